@@ -1,0 +1,21 @@
+#pragma once
+#include <functional>
+
+namespace engine {
+
+/// Services that sit beside the frame loop (input, web requests) register here to run at fixed points of every
+/// frame. Callbacks run on the main thread in the order they were added.
+class FrameHooks {
+public:
+    enum class Point {
+        FrameStart,  ///< before the fixed steps: input edges advance, finished web requests complete
+        FrameEnd,    ///< after deferred destroys and scene activation
+    };
+
+    /// Returns an id for Remove.
+    static int Add(Point point, std::function<void()> callback);
+    static void Remove(int id);
+    static void Run(Point point);
+};
+
+}  // namespace engine
