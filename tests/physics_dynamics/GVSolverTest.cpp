@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "physics/dynamics/GVSolver.h"
+
+using engine::Vector3;
+using namespace GV;
+
+namespace {
+
+int g_draws = 0;
+int CountingDraw(int n) {
+    ++g_draws;
+    return n - 1;
+}
+
+constexpr float h = 0.02f;
+
+// One unit-mass body moving at v, solved against `rows` the way the island stepper prepares them.
+struct OneBodyIsland {
+    std::vector<Constraint> J;
+    BodyInfo body;
+    Vector3 v;
+
+    explicit OneBodyIsland(int m) : J(m) {
+        PrefillRows(J.data(), m);
+        body.invMass = 1.0f;
+        body.invI = engine::Matrix4x4::identity;
+    }
+    void Solve(int iterations = 64) {
+        int m = static_cast<int>(J.size());
+        body.tmp1l = v / h;
+        for (auto& r : J) r.b2 = -1;
+        multiply_J(m, J.data(), &body);
+        for (auto& r : J) {
+            r.rhs = r.c / h - r.rhs;
+            r.cfm /= h;
+            r.lambda = 0;
+        }
+        QuickStepParameters qs;
+        qs.num_iterations = iterations;
+        SOR_LCP_Managed(m, J.data(), 1, &body, qs, CountingDraw);
+        v += body.cforcel * h;
+    }
+};
+
+TEST(Solver, PrefilledRowsAreHardUnboundedAndUnlinked) {
+    std::vector<Constraint> J(3);
+    J[1].c = 5;
+    J[1].cfm = 2;
+    PrefillRows(J.data(), 3);
+    for (const auto& r : J) {
+        EXPECT_EQ(0.0f, r.c);
+        EXPECT_EQ(0.0f, r.cfm);
+        EXPECT_EQ(-3.4028235e38f, r.lo);
+        EXPECT_EQ(3.4028235e38f, r.hi);
+        EXPECT_EQ(-1, r.findex);
+        EXPECT_EQ(Vector3(), r.J1l);
+    }
+}
+
+TEST(Solver, AHardRowStopsTheBodyAlongItsAxis) {
+    OneBodyIsland island(1);
+    island.v = {1, -2, 0};
+    island.J[0].J1l = {0, 1, 0};
+    island.Solve();
+    EXPECT_NEAR(0.0f, island.v.y, 1e-4f);
+    EXPECT_FLOAT_EQ(1.0f, island.v.x);
+}
+
+TEST(Solver, ALowerBoundOfZeroNeverPulls) {
+    OneBodyIsland island(1);
+    island.v = {0, 2, 0};  // separating: the row would have to pull to reach c = 0
+    island.J[0].J1l = {0, 1, 0};
+    island.J[0].lo = 0;
+    island.Solve();
+    EXPECT_EQ(0.0f, island.J[0].lambda);
+    EXPECT_FLOAT_EQ(2.0f, island.v.y);
+}
+
+TEST(Solver, FrictionBoundFollowsTheNormalMultiplier) {
+    struct Case {
+        float approach;  // downward speed into the normal row
+        bool pinned;     // friction multiplier forced to zero
+    };
+    for (Case c : {Case{0.0f, true}, Case{-1.0f, false}}) {
+        OneBodyIsland island(2);
+        island.v = {3, c.approach, 0};
+        island.J[0].J1l = {0, 1, 0};
+        island.J[0].lo = 0;
+        island.J[1].J1l = {1, 0, 0};
+        island.J[1].hi = 0.5f;
+        island.J[1].findex = 0;
+        island.Solve();
+        float bound = std::fabs(0.5f * island.J[0].lambda);
+        EXPECT_LE(std::fabs(island.J[1].lambda), bound + 1e-6f);
+        if (c.pinned) EXPECT_EQ(0.0f, island.J[1].lambda);
+        else EXPECT_NEAR(bound, std::fabs(island.J[1].lambda), 1e-4f);
+    }
+}
+
+TEST(Solver, OrderIsReshuffledEveryEightSweepsOnlyWithTwoOrMoreRows) {
+    const struct {
+        int rows, iterations, draws;
+    } cases[] = {{1, 64, 0}, {2, 64, 8}, {3, 64, 16}, {3, 10, 4}, {3, 1, 2}};
+    for (const auto& c : cases) {
+        OneBodyIsland island(c.rows);
+        for (auto& r : island.J) r.J1l = {0, 1, 0};
+        g_draws = 0;
+        island.Solve(c.iterations);
+        EXPECT_EQ(c.draws, g_draws) << c.rows << " rows, " << c.iterations << " iterations";
+    }
+}
+
+TEST(Solver, VisitsFixedBoundRowsBeforeLinkedRows) {
+    OneBodyIsland island(3);
+    island.J[0].findex = 2;
+    island.J[1].findex = -1;
+    island.J[2].findex = -1;
+    for (auto& r : island.J) r.J1l = {0, 1, 0};
+    island.Solve(0);
+    EXPECT_EQ(1, island.J[0].order);
+    EXPECT_EQ(2, island.J[1].order);
+    EXPECT_EQ(0, island.J[2].order);
+}
+
+TEST(Solver, FeedbackSumsTheUnscaledJacobians) {
+    OneBodyIsland island(1);
+    island.v = {0, -2, 0};
+    island.J[0].J1l = {0, 1, 0};
+    island.J[0].J1a = {0, 0, 1};
+    island.Solve();
+    JointFeedback fb;
+    fb.f2 = {7, 7, 7};
+    AccumulateFeedback(island.J.data(), 0, 1, false, fb);
+    EXPECT_FLOAT_EQ(island.J[0].lambda, fb.f1.y);
+    EXPECT_FLOAT_EQ(island.J[0].lambda, fb.t1.z);
+    EXPECT_EQ(Vector3(7, 7, 7), fb.f2);
+}
+
+}  // namespace
