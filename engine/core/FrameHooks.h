@@ -8,8 +8,13 @@ namespace engine {
 class FrameHooks {
 public:
     enum class Point {
-        FrameStart,  ///< before the fixed steps: input edges advance, finished web requests complete
-        FrameEnd,    ///< after deferred destroys and scene activation
+        FrameStart,   ///< before the fixed steps: input edges advance, finished web requests complete
+        PhysicsStep,  ///< in each fixed step, after every FixedUpdate: the built-in physics steps and reports
+        Render,       ///< after LateUpdate: cameras render
+        GUIBegin,     ///< before the OnGUI pass
+        GUIEnd,       ///< after the OnGUI pass
+        FrameEnd,     ///< after deferred destroys and scene activation
+        Reset,        ///< the runtime is being reset (tests): services drop their state
     };
 
     /// Returns an id for Remove.
