@@ -1,0 +1,52 @@
+#include "server/Envelope.h"
+
+#include "server/AesCbc.h"
+#include "server/Base64.h"
+#include "server/Dates.h"
+#include "server/PasswordHash.h"
+
+namespace server {
+
+namespace {
+
+std::string FieldText(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "";
+  return JsonText(value);
+}
+
+}  // namespace
+
+std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions,
+                                                const ServiceSettings& settings) {
+  auto token = form.find("token");
+  if (token == form.end() || token->second.empty()) return std::string("Missing session token");
+  auto tokenText = Base64Decode(token->second);
+  if (!tokenText) return std::string("Invalid session token");
+  auto session = sessions.Find(*tokenText);
+  if (!session) return std::string("Invalid session");
+  if (!session->authorized) return std::string("Session not authorized");
+
+  auto data = form.find("data");
+  if (data == form.end() || data->second.empty()) return std::string("Missing data");
+  auto cipher = Base64Decode(data->second);
+  auto plain = cipher ? AesDecrypt(session->aes, *cipher) : std::nullopt;
+  if (!plain) return std::string("Invalid data");
+  Json object = Json::parse(*plain, nullptr, false);
+  if (!object.is_object()) return std::string("Invalid data");
+
+  Request request{*tokenText, *session, {}};
+  for (const auto& [name, value] : object.items()) request.fields[name] = FieldText(value);
+  if (!SecretEquals(request.Field("app_id"), settings.appId) ||
+      !SecretEquals(request.Field("app_secret"), settings.appSecret))
+    return std::string("Invalid application credentials");
+  return request;
+}
+
+std::string SealReply(const Json& reply, const Session& session, bool encrypt) {
+  std::string text = JsonText(reply);
+  if (!encrypt) return text;
+  return JsonText(Json{{"d", Base64Encode(AesEncrypt(session.aes, text))}, {"t", Now()}});
+}
+
+}  // namespace server

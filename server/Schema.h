@@ -1,0 +1,73 @@
+#pragma once
+
+namespace server {
+
+/// Every table of the service. Dates are UTC texts "yyyy-MM-dd HH:mm:ss", which order as they read.
+inline constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  username TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  email TEXT COLLATE NOCASE,
+  password_hash TEXT,                 -- NULL: the account has no password login (made by a platform login)
+  is_guest INTEGER NOT NULL DEFAULT 0,
+  custom_data TEXT NOT NULL DEFAULT '{}',
+  app_custom_data TEXT NOT NULL DEFAULT '{}',
+  created TEXT NOT NULL,
+  last_seen TEXT,
+  reset_code_hash TEXT,
+  reset_expires TEXT
+);
+CREATE INDEX IF NOT EXISTS accounts_email ON accounts(email);
+CREATE TABLE IF NOT EXISTS platform_links (
+  platform_key TEXT NOT NULL,
+  platform_id TEXT NOT NULL,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  PRIMARY KEY (platform_key, platform_id)
+);
+CREATE INDEX IF NOT EXISTS platform_links_account ON platform_links(account_id);
+CREATE TABLE IF NOT EXISTS contacts (
+  owner_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  other_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  state INTEGER NOT NULL,
+  PRIMARY KEY (owner_id, other_id)
+);
+CREATE INDEX IF NOT EXISTS contacts_other ON contacts(other_id);
+CREATE TABLE IF NOT EXISTS leaderboards (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  code TEXT NOT NULL UNIQUE,
+  title TEXT NOT NULL DEFAULT '',
+  description TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE IF NOT EXISTS scores (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  leaderboard_id INTEGER NOT NULL REFERENCES leaderboards(id) ON DELETE CASCADE,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  score REAL NOT NULL,
+  date TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS scores_board ON scores(leaderboard_id, date);
+CREATE INDEX IF NOT EXISTS scores_account ON scores(account_id);
+CREATE TABLE IF NOT EXISTS mail (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  sender_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  recipient_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  subject TEXT NOT NULL,
+  message TEXT NOT NULL,
+  is_public INTEGER NOT NULL DEFAULT 0,
+  send_date TEXT NOT NULL,
+  read_date TEXT,
+  sender_deleted INTEGER NOT NULL DEFAULT 0,
+  recipient_deleted INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS mail_recipient ON mail(recipient_id);
+CREATE INDEX IF NOT EXISTS mail_sender ON mail(sender_id);
+CREATE TABLE IF NOT EXISTS news (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  subject TEXT NOT NULL,
+  message TEXT NOT NULL,
+  url TEXT NOT NULL DEFAULT '',
+  publish_date TEXT NOT NULL
+);
+)sql";
+
+}  // namespace server

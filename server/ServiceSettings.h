@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace server {
+
+/// Settings of one `VornaService`. Only the data folder and the application credentials are required.
+struct ServiceSettings {
+  /// Holds the database "vorna.db", the service key "service-key.pem" and the reset-code outbox "outbox/";
+  /// made owner-only when missing.
+  std::filesystem::path dataDir;
+  /// The credentials every client must present, in the handshake and inside every envelope.
+  std::string appId;
+  std::string appSecret;
+  /// Served as the static content host under "/content/" when not empty.
+  std::filesystem::path contentDir;
+  /// Port to listen on at 127.0.0.1; 0 picks a free one.
+  int port = 0;
+  /// Announced in "info": replies to envelopes then travel AES-encrypted as {"d", "t"}.
+  bool encryptReplies = true;
+  /// Larger request bodies are refused before they are read.
+  size_t maxBodyBytes = 1 << 20;
+  /// PBKDF2 rounds for newly stored password hashes.
+  int passwordIterations = 100000;
+  /// "login_platform" trusts the platform identity the client names, since the protocol carries no proof of
+  /// it; an operator who cannot accept that switches it off.
+  bool platformLogin = true;
+  /// A user seen within this many seconds counts as online for the directory search.
+  int onlineSeconds = 120;
+};
+
+}  // namespace server

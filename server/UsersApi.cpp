@@ -1,0 +1,270 @@
+#include "server/UsersApi.h"
+
+#include "server/Dates.h"
+#include "server/PasswordHash.h"
+#include "server/ResetOutbox.h"
+#include "server/SecureRandom.h"
+#include "server/UserRecord.h"
+#include "server/Validation.h"
+
+#include <chrono>
+
+namespace server {
+
+namespace {
+
+constexpr const char* kBadLogin = "Invalid username or password";
+constexpr const char* kNotLoggedIn = "Not logged in";
+constexpr auto kResetLifetime = std::chrono::hours(1);
+
+}  // namespace
+
+Json UsersApi::Handle(const Request& request) {
+  using Action = Json (UsersApi::*)(const Request&);
+  static const std::pair<const char*, Action> kActions[] = {
+      {"login", &UsersApi::Login},
+      {"create_guest", &UsersApi::CreateGuest},
+      {"create", &UsersApi::Create},
+      {"update", &UsersApi::Update},
+      {"delete", &UsersApi::Delete},
+      {"exists", &UsersApi::Exists},
+      {"reset_pwd", &UsersApi::ResetPassword},
+      {"change_pwd", &UsersApi::ChangePassword},
+      {"login_platform", &UsersApi::LoginPlatform},
+      {"link_platform", &UsersApi::LinkPlatform},
+      {"link_account", &UsersApi::LinkAccount},
+      {"logout", &UsersApi::Logout},
+  };
+  std::string action = request.action();
+  for (const auto& [name, handler] : kActions)
+    if (action == name) return (this->*handler)(request);
+  return Fail("Unknown action");
+}
+
+Json UsersApi::LogIn(const Request& request, int64_t accountId) {
+  std::string loginToken = context_.sessions.BindAccount(request.token, accountId);
+  std::lock_guard lock(context_.db.mutex());
+  Accounts(context_.db).Touch(accountId);
+  return OwnReply(request, accountId, loginToken);
+}
+
+Json UsersApi::OwnReply(const Request&, int64_t accountId, const std::string& loginToken) {
+  Accounts accounts(context_.db);
+  auto account = accounts.ById(accountId);
+  if (!account) return Fail(kNotLoggedIn);
+  return Ok(JsonText(OwnRecord(*account, accounts.Platforms(accountId), loginToken)));
+}
+
+std::optional<Account> UsersApi::Target(const Request& request) {
+  Accounts accounts(context_.db);
+  auto id = request.IntField("Id");
+  if (id && *id > 0) return accounts.ById(*id);
+  std::string name = request.Field("Username");
+  if (!name.empty()) return accounts.ByName(name);
+  return std::nullopt;
+}
+
+Json UsersApi::Login(const Request& request) {
+  std::optional<Account> account;
+  {
+    std::lock_guard lock(context_.db.mutex());
+    account = Accounts(context_.db).ByName(request.Field("Username"));
+  }
+  if (!account || !account->passwordHash || !VerifyPassword(request.Field("Password"), *account->passwordHash))
+    return Fail(kBadLogin);
+  return LogIn(request, account->id);
+}
+
+int64_t UsersApi::CreateWithGeneratedName(Account account, const std::string& prefix) {
+  std::lock_guard lock(context_.db.mutex());
+  Accounts accounts(context_.db);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    account.username = prefix + RandomDigits(8);
+    if (int64_t id = accounts.Create(account)) return id;
+  }
+  return 0;
+}
+
+Json UsersApi::CreateGuest(const Request& request) {
+  Account guest;
+  guest.guest = true;
+  guest.passwordHash = HashPassword("", context_.settings.passwordIterations);
+  int64_t id = CreateWithGeneratedName(guest, "Guest");
+  if (id == 0) return Fail("Could not create a guest account");
+  return LogIn(request, id);
+}
+
+std::string UsersApi::ApplyProfileFields(const Request& request, Account& account, Accounts& accounts) {
+  if (request.Has("Username")) {
+    account.username = request.Field("Username");
+    if (auto error = CheckUsername(account.username); !error.empty()) return error;
+    auto holder = accounts.ByName(account.username);
+    if (holder && holder->id != account.id) return "Username already exists";
+  }
+  if (std::string email = request.Field("Email"); !email.empty()) {
+    if (auto error = CheckEmail(email); !error.empty()) return error;
+    auto holder = accounts.ByEmail(email);
+    if (holder && holder->id != account.id) return "E-mail address already in use";
+    account.email = email;
+  }
+  for (auto [field, target] : {std::pair{"CustomData", &account.customData},
+                               std::pair{"AppCustomData", &account.appCustomData}}) {
+    if (!request.Has(field) || request.Field(field).empty()) continue;
+    auto data = ParseCustomData(request.Field(field));
+    if (!data) return std::string("Invalid ") + field;
+    *target = *data;
+  }
+  return "";
+}
+
+Json UsersApi::Create(const Request& request) {
+  std::string digest = request.Field("Password");
+  if (auto error = CheckUsername(request.Field("Username")); !error.empty()) return Fail(error);
+  if (auto error = CheckNewPassword(digest); !error.empty()) return Fail(error);
+  Account account;
+  account.passwordHash = HashPassword(digest, context_.settings.passwordIterations);
+  std::lock_guard lock(context_.db.mutex());
+  Accounts accounts(context_.db);
+  if (auto error = ApplyProfileFields(request, account, accounts); !error.empty()) return Fail(error);
+  account.id = accounts.Create(account);
+  if (account.id == 0) return Fail("Username already exists");
+  // The new account is not logged in, so its record carries no session token.
+  return OwnReply(request, account.id, "");
+}
+
+Json UsersApi::Update(const Request& request) {
+  int64_t own = request.session.accountId;
+  if (own == 0) return Fail(kNotLoggedIn);
+  if (request.IntField("Id") != own) return Fail("You can only update your own account");
+  std::lock_guard lock(context_.db.mutex());
+  Accounts accounts(context_.db);
+  auto account = accounts.ById(own);
+  if (!account) return Fail(kNotLoggedIn);
+  if (auto error = ApplyProfileFields(request, *account, accounts); !error.empty()) return Fail(error);
+  if (!accounts.Save(*account)) return Fail("Username already exists");
+  return OwnReply(request, own, request.session.loginToken);
+}
+
+Json UsersApi::Delete(const Request& request) {
+  int64_t own = request.session.accountId;
+  if (own == 0) return Fail(kNotLoggedIn);
+  std::optional<Account> account;
+  {
+    std::lock_guard lock(context_.db.mutex());
+    account = Accounts(context_.db).ByName(request.Field("Username"));
+  }
+  if (!account || account->id != own) return Fail("You can only delete your own account");
+  if (!account->passwordHash || !VerifyPassword(request.Field("Password"), *account->passwordHash))
+    return Fail(kBadLogin);
+  {
+    std::lock_guard lock(context_.db.mutex());
+    Accounts(context_.db).Delete(own);
+  }
+  context_.sessions.UnbindAccount(own);
+  return Ok();
+}
+
+Json UsersApi::Exists(const Request& request) {
+  std::string name = request.Field("Username"), email = request.Field("Email");
+  if (name.empty() && email.empty()) return Fail("Missing username or e-mail address");
+  std::lock_guard lock(context_.db.mutex());
+  Accounts accounts(context_.db);
+  bool found = (!name.empty() && accounts.ByName(name)) || (!email.empty() && accounts.ByEmail(email));
+  return Ok(found ? "true" : "false");
+}
+
+Json UsersApi::ResetPassword(const Request& request) {
+  std::string code = RandomHex(8);
+  std::string codeHash = HashPassword(code, context_.settings.passwordIterations);
+  std::lock_guard lock(context_.db.mutex());
+  auto account = Target(request);
+  if (!account) return Fail("User not found");
+  if (account->email.empty()) return Fail("The account has no e-mail address");
+  account->resetCodeHash = codeHash;
+  account->resetExpires = FormatDate(std::chrono::system_clock::now() + kResetLifetime);
+  Accounts(context_.db).Save(*account);
+  if (auto error = ResetOutbox(context_.settings.dataDir / "outbox").Send(account->id, account->email, code);
+      !error.empty())
+    return Fail("Could not send the reset code");
+  return Ok("A reset code has been sent");
+}
+
+Json UsersApi::ChangePassword(const Request& request) {
+  std::string digest = request.Field("Password");
+  if (auto error = CheckNewPassword(digest); !error.empty()) return Fail(error);
+  std::string newHash = HashPassword(digest, context_.settings.passwordIterations);
+  bool byCode = request.Has("Id") || request.Has("Username");
+  std::optional<Account> account;
+  {
+    std::lock_guard lock(context_.db.mutex());
+    account = byCode ? Target(request) : Accounts(context_.db).ById(request.session.accountId);
+  }
+  if (!byCode && (request.session.accountId == 0 || !account)) return Fail(kNotLoggedIn);
+  if (byCode) {
+    bool valid = account && account->resetCodeHash && account->resetExpires >= Now() &&
+                 !request.Field("Code").empty() && VerifyPassword(request.Field("Code"), *account->resetCodeHash);
+    if (!valid) return Fail("Invalid or expired reset code");
+  }
+  account->passwordHash = newHash;
+  account->guest = false;
+  account->resetCodeHash.reset();
+  account->resetExpires.clear();
+  std::lock_guard lock(context_.db.mutex());
+  Accounts(context_.db).Save(*account);
+  if (byCode) return Ok("Password changed");
+  return OwnReply(request, account->id, request.session.loginToken);
+}
+
+Json UsersApi::LoginPlatform(const Request& request) {
+  if (!context_.settings.platformLogin) return Fail("Platform login is disabled");
+  std::string key = request.Field("PlatformKey"), platformId = request.Field("PlatformId");
+  if (auto error = CheckPlatform(key, platformId); !error.empty()) return Fail(error);
+  std::optional<Account> account;
+  {
+    std::lock_guard lock(context_.db.mutex());
+    account = Accounts(context_.db).ByPlatform(key, platformId);
+  }
+  int64_t id = account ? account->id : CreateWithGeneratedName(Account{}, key.substr(0, 32) + "_");
+  if (id == 0) return Fail("Could not create an account");
+  if (!account) {
+    std::lock_guard lock(context_.db.mutex());
+    if (!Accounts(context_.db).Link(id, key, platformId)) return Fail("Could not link the platform account");
+  }
+  return LogIn(request, id);
+}
+
+Json UsersApi::LinkPlatform(const Request& request) {
+  int64_t own = request.session.accountId;
+  if (own == 0) return Fail(kNotLoggedIn);
+  std::string key = request.Field("PlatformKey"), platformId = request.Field("PlatformId");
+  if (auto error = CheckPlatform(key, platformId); !error.empty()) return Fail(error);
+  std::lock_guard lock(context_.db.mutex());
+  if (!Accounts(context_.db).Link(own, key, platformId))
+    return Fail("This platform account is linked to another user");
+  return OwnReply(request, own, request.session.loginToken);
+}
+
+Json UsersApi::LinkAccount(const Request& request) {
+  int64_t own = request.session.accountId;
+  if (own == 0) return Fail(kNotLoggedIn);
+  std::optional<Account> other;
+  {
+    std::lock_guard lock(context_.db.mutex());
+    other = Accounts(context_.db).ByName(request.Field("Username"));
+  }
+  if (!other || !other->passwordHash || !VerifyPassword(request.Field("Password"), *other->passwordHash))
+    return Fail(kBadLogin);
+  if (other->id != own) {
+    // Both accounts are proven to be the caller's: the session's by its login, the other by its password.
+    std::lock_guard lock(context_.db.mutex());
+    Accounts(context_.db).MovePlatforms(own, other->id);
+  }
+  return LogIn(request, other->id);
+}
+
+Json UsersApi::Logout(const Request& request) {
+  context_.sessions.Unbind(request.token);
+  return Ok();
+}
+
+}  // namespace server

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "server/Accounts.h"
+#include "server/Reply.h"
+#include "server/Request.h"
+#include "server/ServiceContext.h"
+
+#include <string>
+
+namespace server {
+
+/// "users.php" account actions. Every change acts on the session's own account only:
+///  - "login", "create_guest", "login_platform", "link_account" log the session in and reply the own record
+///    with a fresh "GUID" (login token); "link_platform" replies the own record.
+///  - "create" makes an account without logging in; "update", "change_pwd" (without a reset code) and "delete"
+///    need the session to be logged in to that very account ("delete" also its password).
+///  - "reset_pwd" sends a one-hour reset code to the account's e-mail (see `ResetOutbox`); "change_pwd" with
+///    "Id" or "Username" and "Code" sets the password of whoever holds that code.
+///  - Guests have the empty password; any other account needs a non-empty one.
+/// Passwords arrive as the client's MD5 digest and are stored as salted PBKDF2 hashes of it.
+class UsersApi {
+ public:
+  explicit UsersApi(ServiceContext& context) : context_(context) {}
+
+  Json Handle(const Request& request);
+
+ private:
+  Json Login(const Request& request);
+  Json CreateGuest(const Request& request);
+  Json Create(const Request& request);
+  Json Update(const Request& request);
+  Json Delete(const Request& request);
+  Json Exists(const Request& request);
+  Json ResetPassword(const Request& request);
+  Json ChangePassword(const Request& request);
+  Json LoginPlatform(const Request& request);
+  Json LinkPlatform(const Request& request);
+  Json LinkAccount(const Request& request);
+  Json Logout(const Request& request);
+
+  /// Binds the account to the session and replies its own record with the new login token.
+  Json LogIn(const Request& request, int64_t accountId);
+  /// The own record of the session's account, as it is now.
+  Json OwnReply(const Request& request, int64_t accountId, const std::string& loginToken);
+  /// Finds the account by "Id" (when above 0) or "Username".
+  std::optional<Account> Target(const Request& request);
+  /// Reads name, e-mail and custom data fields into `account`; returns an error text.
+  std::string ApplyProfileFields(const Request& request, Account& account, Accounts& accounts);
+  int64_t CreateWithGeneratedName(Account account, const std::string& prefix);
+
+  ServiceContext& context_;
+};
+
+}  // namespace server

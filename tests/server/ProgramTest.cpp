@@ -1,0 +1,137 @@
+#include "TestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+extern char** environ;
+
+namespace server_test {
+namespace {
+
+/// The program running with its stdout on a pipe; ended with SIGTERM when dropped.
+class Program {
+ public:
+  explicit Program(std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    args.insert(args.begin(), VORNA_SERVER_PROGRAM);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, VORNA_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fdopen(fds[0], "r");
+  }
+  ~Program() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGTERM);
+      Wait();
+    }
+    if (out_) fclose(out_);
+  }
+
+  std::string ReadLine() {
+    char line[512];
+    return out_ && fgets(line, sizeof line, out_) ? std::string(line) : "";
+  }
+  std::string ReadAll() {
+    std::string text;
+    for (std::string line = ReadLine(); !line.empty(); line = ReadLine()) text += line;
+    return text;
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    exited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void Terminate() { kill(pid_, SIGTERM); }
+
+ private:
+  pid_t pid_ = 0;
+  FILE* out_ = nullptr;
+  bool exited_ = false;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vorna-program-XXXXXX";
+    root_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    unsetenv("VORNA_APP_ID");
+    unsetenv("VORNA_APP_SECRET");
+    std::filesystem::remove_all(root_);
+  }
+  std::string data() const { return (root_ / "data").string(); }
+
+  std::filesystem::path root_;
+};
+
+int PortOf(const std::string& line) {
+  std::smatch match;
+  static const std::regex kFirstLine(R"(vorna-server listening on http://127\.0\.0\.1:(\d+)/\n)");
+  return std::regex_match(line, match, kFirstLine) ? std::stoi(match[1]) : 0;
+}
+
+TEST_F(ProgramTest, PrintsItsAddressFirstAndServesUntilTerminated) {
+  Program program({"--data", data(), "--port", "0", "--app-id", "id-1", "--app-secret", "s-1"});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  TestClient client(port, "id-1", "s-1");
+  EXPECT_TRUE(client.Handshake());
+  program.Terminate();
+  EXPECT_EQ(program.Wait(), 0);
+}
+
+TEST_F(ProgramTest, CredentialsComeFromTheEnvironmentAndOptionsWin) {
+  setenv("VORNA_APP_ID", "env-id", 1);
+  setenv("VORNA_APP_SECRET", "env-secret", 1);
+  Program program({"--data", data(), "--app-id", "flag-id"});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  EXPECT_TRUE(TestClient(port, "flag-id", "env-secret").Handshake());
+  EXPECT_FALSE(TestClient(port, "env-id", "env-secret").Handshake());
+}
+
+TEST_F(ProgramTest, ServesTheContentFolderUnderContent) {
+  std::filesystem::create_directories(root_ / "content" / "ab");
+  FILE* file = fopen((root_ / "content" / "ab" / "list.csv").c_str(), "w");
+  fputs("updatecache,1\n", file);
+  fclose(file);
+  Program program({"--data", data(), "--app-id", "a", "--app-secret", "s", "--content", (root_ / "content").string()});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  httplib::Client http("127.0.0.1", port);
+  auto res = http.Get("/content/ab/list.csv");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, "updatecache,1\n");
+  auto missing = http.Get("/content/../data/vorna.db");
+  ASSERT_TRUE(missing);
+  EXPECT_NE(missing->status, 200);
+}
+
+TEST_F(ProgramTest, RefusesToServeWithoutCredentials) {
+  Program program({"--data", data()});
+  EXPECT_EQ(program.ReadAll(), "");
+  EXPECT_EQ(program.Wait(), 1);
+}
+
+}  // namespace
+}  // namespace server_test

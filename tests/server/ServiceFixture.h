@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TestClient.h"
+
+#include "server/VornaService.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace server_test {
+
+inline constexpr const char* kAppId = "prize-parade";
+inline constexpr const char* kAppSecret = "test-secret-7f3a";
+
+/// A service on an ephemeral loopback port over a fresh data folder, and clients that have shaken hands.
+class ServiceFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vorna-test-XXXXXX";
+    root_ = mkdtemp(pattern);
+    settings_.dataDir = root_ / "data";
+    settings_.appId = kAppId;
+    settings_.appSecret = kAppSecret;
+    settings_.passwordIterations = 1000;  // the stored hashes name their cost, so tests may pay less
+    StartService();
+  }
+
+  void TearDown() override {
+    service_.reset();
+    std::filesystem::remove_all(root_);
+  }
+
+  void StartService() {
+    service_ = std::make_unique<server::VornaService>(settings_);
+    ASSERT_GT(service_->Start(), 0) << service_->error();
+  }
+
+  void RestartService() {
+    service_.reset();
+    StartService();
+  }
+
+  /// A client that has completed the handshake.
+  std::unique_ptr<TestClient> Connect() {
+    auto client = std::make_unique<TestClient>(service_->port(), kAppId, kAppSecret);
+    EXPECT_TRUE(client->Handshake());
+    return client;
+  }
+
+  /// A connected client logged in to a new account `name` (password = name + "-pw"); its id in `id`.
+  std::unique_ptr<TestClient> Account(const std::string& name, int64_t* id = nullptr) {
+    auto client = Connect();
+    EXPECT_EQ(client->Create(name, name + "-pw").value("success", false), true) << client->raw();
+    Json login = client->Login(name, name + "-pw");
+    EXPECT_EQ(login.value("success", false), true) << client->raw();
+    if (id) *id = TestClient::Message(login).value("Id", int64_t(0));
+    client->Ping();
+    return client;
+  }
+
+  std::filesystem::path root_;
+  server::ServiceSettings settings_;
+  std::unique_ptr<server::VornaService> service_;
+};
+
+}  // namespace server_test

@@ -1,0 +1,65 @@
+#include "ServiceFixture.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+
+namespace server_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using StorageTest = ServiceFixture;
+
+fs::perms Mode(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
+
+TEST_F(StorageTest, DataFolderAndSecretsAreOwnerOnly) {
+  Account("ann");
+  constexpr auto kOwnerRw = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(Mode(settings_.dataDir), fs::perms::owner_all);
+  EXPECT_EQ(Mode(settings_.dataDir / "vorna.db"), kOwnerRw);
+  EXPECT_EQ(Mode(settings_.dataDir / "service-key.pem"), kOwnerRw);
+  ASSERT_TRUE(fs::exists(settings_.dataDir / "vorna.db-wal"));
+  EXPECT_EQ(Mode(settings_.dataDir / "vorna.db-wal"), kOwnerRw);
+}
+
+TEST_F(StorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
+  Account("ann");
+  RestartService();
+  EXPECT_EQ(Connect()->Login("ann", "ann-pw")["success"], true);
+  service_.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &row, nullptr);
+  ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "wal");
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+}
+
+TEST_F(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey) {
+  server::ServiceSettings missing = settings_;
+  missing.appSecret.clear();
+  server::VornaService noSecret(missing);
+  EXPECT_EQ(noSecret.Start(), 0);
+  EXPECT_EQ(noSecret.error(), "missing app id or app secret");
+
+  service_.reset();
+  std::ofstream(settings_.dataDir / "service-key.pem") << "not a key";
+  server::VornaService damaged(settings_);
+  EXPECT_EQ(damaged.Start(), 0);
+  EXPECT_NE(damaged.error().find("cannot read the service key"), std::string::npos);
+}
+
+TEST_F(StorageTest, StopRightAfterStartAndTwiceIsSafe) {
+  for (int i = 0; i < 3; ++i) {
+    server::VornaService service(settings_);
+    ASSERT_GT(service.Start(), 0);
+    service.Stop();
+    service.Stop();
+  }
+}
+
+}  // namespace
+}  // namespace server_test

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace server_test {
+
+using Json = nlohmann::json;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+/// A small client of the service written from the protocol alone (it shares no code with the service): the
+/// three-step handshake, encrypted request envelopes and the opening of encrypted replies.
+class TestClient {
+ public:
+  TestClient(int port, std::string appId, std::string appSecret);
+
+  /// "token": keeps the session token and the public key. Returns the reply.
+  Json RequestToken();
+  /// "authorize" with the given credentials; draws a fresh AES key and IV first.
+  Json Authorize(const std::string& appId, const std::string& appSecret);
+  /// "info", opened plain; remembers whether replies come encrypted.
+  Json Info();
+  /// The whole handshake with this client's credentials; false when a step failed.
+  bool Handshake();
+
+  /// An envelope with "action" and `fields` (after "app_id", "app_secret", "sig_time") posted to `path`;
+  /// the reply opened and parsed (a null value when it is not JSON).
+  Json Call(const std::string& path, const std::string& action, const Fields& fields = {});
+  /// The reply text of the last call, as received.
+  const std::string& raw() const { return raw_; }
+
+  /// A plain form POST; the reply parsed as JSON (null when it is not JSON).
+  Json PostForm(const std::string& path, const httplib::Params& form);
+  httplib::Client& http() { return http_; }
+
+  /// The token text the envelopes carry; a ping's "GUID" replaces it as the real client does.
+  const std::string& token() const { return token_; }
+  void SetToken(std::string token) { token_ = std::move(token); }
+  void SetAppSecret(std::string secret) { appSecret_ = std::move(secret); }
+  /// Encrypts as the envelope does, with this client's key: for tests that build envelopes by hand.
+  std::string EncryptData(const std::string& plain) const;
+
+  const std::string& modulus() const { return modulus_; }
+  const std::string& exponent() const { return exponent_; }
+  bool responseEncrypted() const { return responseEncrypted_; }
+
+  // Helpers over `Call` for the account actions, with the password sent as its MD5 digest.
+  Json Create(const std::string& name, const std::string& password, const Fields& more = {});
+  Json Login(const std::string& name, const std::string& password);
+  /// Pings and, on success, takes the record's "GUID" as the token, as the client does after a login.
+  Json Ping();
+
+  static std::string Md5Hex(const std::string& text);
+  static std::string Base64(const std::string& bytes);
+  static std::string Unbase64(const std::string& text);
+  /// The JSON held as text in the reply's "message".
+  static Json Message(const Json& reply);
+
+ private:
+  std::string RsaEncrypt(const std::string& plain) const;
+  std::string Aes(const std::string& input, bool encrypt) const;
+
+  httplib::Client http_;
+  std::string appId_, appSecret_;
+  std::string handshakeToken_;  // as received: Base64
+  std::string token_;
+  std::string modulus_, exponent_;
+  std::string key_, iv_;
+  bool responseEncrypted_ = false;
+  std::string raw_;
+};
+
+}  // namespace server_test

@@ -1,0 +1,266 @@
+#include "ServiceFixture.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <regex>
+
+namespace server_test {
+namespace {
+
+using UsersAccountTest = ServiceFixture;
+
+Json Fails(const std::string& message) { return Json{{"success", false}, {"message", message}}; }
+
+TEST_F(UsersAccountTest, CreateThenLoginGivesTheOwnRecordWithASessionToken) {
+  auto client = Connect();
+  Json created = client->Create("Ann", "secret", {{"Email", "ann@example.org"},
+                                                  {"CustomData", R"({"ticket": 10})"},
+                                                  {"AppCustomData", "{}"}});
+  ASSERT_EQ(created["success"], true) << client->raw();
+  Json record = TestClient::Message(created);
+  EXPECT_GT(record["Id"].get<int64_t>(), 0);
+  EXPECT_EQ(record["CustomData"], (Json{{"ticket", 10}}));
+  EXPECT_FALSE(record.contains("GUID"));  // creating does not log in
+  EXPECT_EQ(client->Call("server.php", "ping")["success"], false);
+
+  Json login = client->Login("ann", "secret");  // names are matched without regard to case
+  ASSERT_EQ(login["success"], true);
+  Json own = TestClient::Message(login);
+  EXPECT_EQ(own["Id"], record["Id"]);
+  EXPECT_EQ(own["Username"], "Ann");
+  EXPECT_EQ(own["Email"], "ann@example.org");
+  EXPECT_EQ(own["GUID"].get<std::string>().size(), 64u);
+  EXPECT_EQ(own["Platforms"], Json::array());
+}
+
+TEST_F(UsersAccountTest, LoginRefusals) {
+  auto client = Connect();
+  client->Create("ann", "secret");
+  EXPECT_EQ(client->Login("ann", "wrong"), Fails("Invalid username or password"));
+  EXPECT_EQ(client->Login("nobody", "secret"), Fails("Invalid username or password"));
+  EXPECT_EQ(client->Call("users.php", "login", {{"Username", "ann"}, {"Password", ""}}),
+            Fails("Invalid username or password"));
+}
+
+TEST_F(UsersAccountTest, CreateRefusals) {
+  auto client = Connect();
+  client->Create("ann", "secret");
+  struct Case {
+    Fields fields;
+    const char* message;
+  } cases[] = {
+      {{{"Password", "x"}, {"Username", "ANN"}}, "Username already exists"},
+      {{{"Password", ""}, {"Username", "bob"}}, "Missing password"},
+      {{{"Password", "x"}, {"Username", ""}}, "Missing username"},
+      {{{"Password", "x"}, {"Username", std::string(65, 'b')}}, "Invalid username"},
+      {{{"Password", "x"}, {"Username", "bo\nb"}}, "Invalid username"},
+      {{{"Password", "x"}, {"Username", "bob"}, {"Email", "no-at-sign"}}, "Invalid e-mail address"},
+      {{{"Password", "x"}, {"Username", "bob"}, {"CustomData", "[1, 2]"}}, "Invalid CustomData"},
+      {{{"Password", "x"}, {"Username", "bob"}, {"AppCustomData", "{oops"}}, "Invalid AppCustomData"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(client->Call("users.php", "create", c.fields), Fails(c.message));
+  EXPECT_EQ(client->Call("users.php", "exists", {{"Username", "bob"}})["message"], "false");
+}
+
+TEST_F(UsersAccountTest, GuestKeepsTheEmptyPasswordForItsAutomaticLogin) {
+  auto client = Connect();
+  Json guest = client->Call("users.php", "create_guest");
+  ASSERT_EQ(guest["success"], true) << client->raw();
+  std::string name = TestClient::Message(guest)["Username"];
+  EXPECT_TRUE(std::regex_match(name, std::regex("Guest[0-9]{8}")));
+
+  auto later = Connect();
+  Json again = later->Call("users.php", "login", {{"Username", name}, {"Password", ""}});
+  EXPECT_EQ(again["success"], true);
+  EXPECT_EQ(TestClient::Message(again)["Id"], TestClient::Message(guest)["Id"]);
+
+  // Once the guest sets a password, the empty one no longer opens the account.
+  ASSERT_EQ(later->Call("users.php", "change_pwd", {{"Password", TestClient::Md5Hex("now-secret")}})["success"],
+            true);
+  EXPECT_EQ(Connect()->Call("users.php", "login", {{"Username", name}, {"Password", ""}})["success"], false);
+  EXPECT_EQ(Connect()->Login(name, "now-secret")["success"], true);
+}
+
+TEST_F(UsersAccountTest, UpdateChangesOnlyTheSessionsOwnAccount) {
+  int64_t annId = 0, bobId = 0;
+  auto ann = Account("ann", &annId);
+  auto bob = Account("bob", &bobId);
+  auto update = [](TestClient& c, int64_t id, const std::string& name) {
+    return c.Call("users.php", "update", {{"Id", std::to_string(id)},
+                                          {"Username", name},
+                                          {"CustomData", R"({"ticket": 9})"},
+                                          {"AppCustomData", "{}"}});
+  };
+  EXPECT_EQ(update(*bob, annId, "ann"), Fails("You can only update your own account"));
+  EXPECT_EQ(update(*Connect(), annId, "ann"), Fails("Not logged in"));
+  EXPECT_EQ(update(*bob, bobId, "ANN"), Fails("Username already exists"));
+
+  Json updated = update(*ann, annId, "ann2");
+  ASSERT_EQ(updated["success"], true) << ann->raw();
+  Json record = TestClient::Message(updated);
+  EXPECT_EQ(record["Username"], "ann2");
+  EXPECT_EQ(record["CustomData"], (Json{{"ticket", 9}}));
+  EXPECT_EQ(record["GUID"], ann->token());
+
+  Json bobNow = TestClient::Message(bob->Ping());
+  EXPECT_EQ(bobNow["Username"], "bob");
+  EXPECT_EQ(bobNow["CustomData"], Json::object());
+}
+
+TEST_F(UsersAccountTest, DeleteNeedsTheOwnLoginAndPassword) {
+  auto ann = Account("ann");
+  auto bob = Account("bob");
+  EXPECT_EQ(bob->Call("users.php", "delete", {{"Username", "ann"}, {"Password", TestClient::Md5Hex("ann-pw")}}),
+            Fails("You can only delete your own account"));
+  EXPECT_EQ(Connect()->Call("users.php", "delete",
+                            {{"Username", "ann"}, {"Password", TestClient::Md5Hex("ann-pw")}}),
+            Fails("Not logged in"));
+  EXPECT_EQ(ann->Call("users.php", "delete", {{"Username", "ann"}, {"Password", TestClient::Md5Hex("wrong")}}),
+            Fails("Invalid username or password"));
+  EXPECT_EQ(ann->Call("users.php", "delete", {{"Username", "ann"}, {"Password", TestClient::Md5Hex("ann-pw")}}),
+            (Json{{"success", true}, {"message", ""}}));
+  EXPECT_EQ(ann->Ping(), Fails("Not logged in"));
+  EXPECT_EQ(Connect()->Login("ann", "ann-pw")["success"], false);
+  EXPECT_EQ(bob->Ping()["success"], true);
+}
+
+TEST_F(UsersAccountTest, ExistsByNameOrEmail) {
+  auto client = Connect();
+  client->Create("ann", "pw", {{"Email", "ann@example.org"}});
+  struct Case {
+    Fields fields;
+    Json reply;
+  } cases[] = {
+      {{{"Username", "ann"}}, {{"success", true}, {"message", "true"}}},
+      {{{"Username", "ANN"}}, {{"success", true}, {"message", "true"}}},
+      {{{"Username", "bob"}}, {{"success", true}, {"message", "false"}}},
+      {{{"Email", "Ann@Example.org"}}, {{"success", true}, {"message", "true"}}},
+      {{{"Email", "bob@example.org"}}, {{"success", true}, {"message", "false"}}},
+      {{}, Fails("Missing username or e-mail address")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(client->Call("users.php", "exists", c.fields), c.reply);
+}
+
+std::string ResetCodeFromOutbox(const std::filesystem::path& outbox) {
+  for (const auto& entry : std::filesystem::directory_iterator(outbox)) {
+    EXPECT_EQ(std::filesystem::status(entry).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch match;
+    if (std::regex_search(text, match, std::regex("reset code: ([0-9a-f]+)"))) return match[1];
+  }
+  return "";
+}
+
+TEST_F(UsersAccountTest, ResetCodeChangesThePasswordOnce) {
+  auto client = Connect();
+  client->Create("ann", "old", {{"Email", "ann@example.org"}});
+  client->Create("bob", "bob-pw");
+  EXPECT_EQ(client->Call("users.php", "reset_pwd", {{"Username", "bob"}}),
+            Fails("The account has no e-mail address"));
+  EXPECT_EQ(client->Call("users.php", "reset_pwd", {{"Username", "nobody"}}), Fails("User not found"));
+  ASSERT_EQ(client->Call("users.php", "reset_pwd", {{"Username", "ann"}})["success"], true);
+  std::string code = ResetCodeFromOutbox(settings_.dataDir / "outbox");
+  ASSERT_FALSE(code.empty());
+
+  auto change = [&](const std::string& code) {
+    return client->Call("users.php", "change_pwd",
+                        {{"Password", TestClient::Md5Hex("new")}, {"Username", "ann"}, {"Code", code}});
+  };
+  EXPECT_EQ(change("0000"), Fails("Invalid or expired reset code"));
+  EXPECT_EQ(change(""), Fails("Invalid or expired reset code"));
+  EXPECT_EQ(change(code), (Json{{"success", true}, {"message", "Password changed"}}));
+  EXPECT_EQ(change(code), Fails("Invalid or expired reset code"));
+  EXPECT_EQ(client->Login("ann", "old")["success"], false);
+  EXPECT_EQ(client->Login("ann", "new")["success"], true);
+}
+
+TEST_F(UsersAccountTest, ChangeOwnPasswordRepliesTheRecord) {
+  auto ann = Account("ann");
+  EXPECT_EQ(Connect()->Call("users.php", "change_pwd", {{"Password", TestClient::Md5Hex("x")}}),
+            Fails("Not logged in"));
+  EXPECT_EQ(ann->Call("users.php", "change_pwd", {{"Password", ""}}), Fails("Missing password"));
+  Json changed = ann->Call("users.php", "change_pwd", {{"Password", TestClient::Md5Hex("fresh")}});
+  ASSERT_EQ(changed["success"], true);
+  EXPECT_EQ(TestClient::Message(changed)["Username"], "ann");
+  EXPECT_EQ(Connect()->Login("ann", "fresh")["success"], true);
+}
+
+TEST_F(UsersAccountTest, PlatformLoginMakesOrFindsTheLinkedAccount) {
+  Fields identity{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}};
+  Json first = Connect()->Call("users.php", "login_platform", identity);
+  ASSERT_EQ(first["success"], true) << first;
+  Json record = TestClient::Message(first);
+  EXPECT_EQ(record["Platforms"], (Json::array({{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}}})));
+  Json second = Connect()->Call("users.php", "login_platform", identity);
+  EXPECT_EQ(TestClient::Message(second)["Id"], record["Id"]);
+  EXPECT_EQ(Connect()->Call("users.php", "login_platform", {{"PlatformKey", "GameCenter"}}),
+            Fails("Missing platform key or id"));
+
+  settings_.platformLogin = false;
+  RestartService();
+  EXPECT_EQ(Connect()->Call("users.php", "login_platform", identity), Fails("Platform login is disabled"));
+}
+
+TEST_F(UsersAccountTest, LinkPlatformBindsTheIdentityToTheOwnAccountOnly) {
+  int64_t annId = 0;
+  auto ann = Account("ann", &annId);
+  auto bob = Account("bob");
+  Fields identity{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:7"}};
+  EXPECT_EQ(Connect()->Call("users.php", "link_platform", identity), Fails("Not logged in"));
+  ASSERT_EQ(ann->Call("users.php", "link_platform", identity)["success"], true);
+  EXPECT_EQ(bob->Call("users.php", "link_platform", identity),
+            Fails("This platform account is linked to another user"));
+  Json viaPlatform = Connect()->Call("users.php", "login_platform", identity);
+  EXPECT_EQ(TestClient::Message(viaPlatform)["Id"], annId);
+}
+
+TEST_F(UsersAccountTest, LinkAccountMovesTheSessionToTheProvenAccount) {
+  auto guest = Connect();
+  ASSERT_EQ(guest->Call("users.php", "create_guest")["success"], true);
+  guest->Call("users.php", "link_platform", {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:9"}});
+  int64_t annId = 0;
+  Account("ann", &annId);
+  EXPECT_EQ(guest->Call("users.php", "link_account", {{"Username", "ann"}, {"Password", TestClient::Md5Hex("x")}}),
+            Fails("Invalid username or password"));
+  Json linked =
+      guest->Call("users.php", "link_account", {{"Username", "ann"}, {"Password", TestClient::Md5Hex("ann-pw")}});
+  ASSERT_EQ(linked["success"], true);
+  Json record = TestClient::Message(linked);
+  EXPECT_EQ(record["Id"], annId);
+  EXPECT_EQ(record["Platforms"].size(), 1u);
+  EXPECT_EQ(TestClient::Message(guest->Ping())["Username"], "ann");
+}
+
+TEST_F(UsersAccountTest, LogoutEndsTheLoginButNotTheSession) {
+  auto ann = Account("ann");
+  EXPECT_EQ(ann->Call("users.php", "logout"), (Json{{"success", true}, {"message", ""}}));
+  EXPECT_EQ(ann->Ping(), Fails("Not logged in"));
+  EXPECT_EQ(ann->Login("ann", "ann-pw")["success"], true);  // still on the account token of the old login
+}
+
+TEST_F(UsersAccountTest, PasswordsAreStoredAsSaltedSlowHashes) {
+  auto client = Connect();
+  client->Create("ann", "same");
+  client->Create("bob", "same");
+  service_.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db, "SELECT password_hash FROM accounts ORDER BY id", -1, &row, nullptr);
+  std::vector<std::string> hashes;
+  while (sqlite3_step(row) == SQLITE_ROW) hashes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
+  sqlite3_finalize(row);
+  sqlite3_close(db);
+  ASSERT_EQ(hashes.size(), 2u);
+  EXPECT_NE(hashes[0], hashes[1]);
+  for (const auto& hash : hashes) {
+    EXPECT_EQ(hash.rfind("pbkdf2-sha256$1000$", 0), 0u) << hash;
+    EXPECT_EQ(hash.find(TestClient::Md5Hex("same")), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace server_test
