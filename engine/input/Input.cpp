@@ -6,6 +6,7 @@
 
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -14,11 +15,11 @@ using namespace input_detail;
 
 namespace {
 
-constexpr float kDefaultDeltaTime = 0.02f;
 constexpr double kTapInterval = 0.3;  // seconds between a touch's end and the next touch's start
 constexpr float kTapDistance = 30.0f; // pixels
 
-float DefaultDeltaTime() { return kDefaultDeltaTime; }
+// Unscaled, so that axes still ease while the game is paused with a time scale of 0.
+float DefaultDeltaTime() { return Time::unscaledDeltaTime(); }
 float (*deltaTimeSource)() = DefaultDeltaTime;
 bool hooked = false;
 

@@ -80,7 +80,7 @@ public:
     /// Advances the state to a new frame: called by the frame-start hook with the frame time of the delta-time
     /// source. deltaTime drives the axis smoothing and the touches' deltaTime.
     static void BeginFrame(float deltaTime);
-    /// Where the frame-start hook takes its frame time; nullptr restores the default (0.02 s).
+    /// Where the frame-start hook takes its frame time; nullptr restores the default (the frame's unscaled time).
     static void SetDeltaTimeSource(float (*source)());
     /// Clears every key, button, touch, axis, joystick, the cursor and the settings above (for tests). The frame
     /// hook and the delta-time source stay.

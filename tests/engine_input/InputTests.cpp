@@ -13,7 +13,8 @@ class InputTest : public testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        Input::SetDeltaTimeSource(nullptr);
+        // These tests run the frame-start hook by hand, without the frame loop: a fixed 0.02 s frame.
+        Input::SetDeltaTimeSource([] { return 0.02f; });
         Input::Reset();
     }
     void TearDown() override { Input::Reset(); }
