@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "physics/dynamics/DebugLines.h"
+
 namespace GV {
 
 using engine::Quaternion;
@@ -35,6 +37,12 @@ bool Vector3Extension::HasScale(const Vector3& v, float epsilon) {
     float lo = 1.0f - epsilon;
     float hi = 1.0f + epsilon;
     return v.x < lo || v.x > hi || v.y < lo || v.y > hi || v.z < lo || v.z > hi;
+}
+
+void Vector3Extension::Draw(const Vector3& point, float size, const engine::Color& color) {
+    DebugLines::Line(point - Vector3{size, 0, 0}, point + Vector3{size, 0, 0}, color);
+    DebugLines::Line(point - Vector3{0, size, 0}, point + Vector3{0, size, 0}, color);
+    DebugLines::Line(point - Vector3{0, 0, size}, point + Vector3{0, 0, size}, color);
 }
 
 }  // namespace GV

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -14,6 +15,8 @@ struct Vector3Extension {
     static bool IsValid(const engine::Vector3& v);
     /// True when v, read as a scale, differs from one by more than epsilon on some axis.
     static bool HasScale(const engine::Vector3& v, float epsilon);
+    /// A one-frame debug cross of half-size `size` at `point`.
+    static void Draw(const engine::Vector3& point, float size, const engine::Color& color);
 };
 
 }  // namespace GV

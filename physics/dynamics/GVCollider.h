@@ -1,0 +1,63 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/math/Plane.h"
+#include "physics/dynamics/GVColliderSwitch.h"
+#include "physics/dynamics/GVContactGeom.h"
+
+namespace GV {
+
+class GVContact;
+class GVRigidbody;
+
+/// Base of every collider. Ties the collider to its body and to the world's layers, registers it with the world,
+/// and takes the platform's trigger reports as candidate pairs. Concrete classes answer CanHandleCollision and
+/// Collide from their class-wide tables, keyed by the other collider's exact type.
+class GVCollider : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(GVCollider, engine::MonoBehaviour)
+public:
+    using CanHandleCollisionSwitch = GV::CanHandleCollisionSwitch;
+    using CollideSwitch = GV::CollideSwitch;
+    /// Called with (collider, contact) for every contact joint made from a pair this collider belongs to.
+    using ContactSetup = engine::Event<GVCollider*, GVContact*>;
+
+    ContactSetup contactSetup;
+    /// The body this collider belongs to; null for a static collider.
+    engine::Handle<GVRigidbody> gvRigidbody;
+    /// Row and column in the world's pair-stamp table; -1 until the first registration.
+    int colliderId = -1;
+
+    /// Base: makes the platform's own body kinematic and its box, sphere or capsule collider a trigger.
+    /// Overrides call the base first, then read their dimensions and fill the object's GVMassBehaviour.
+    virtual void InitAfterResetScales();
+    virtual bool CanHandleCollision(GVCollider* other);
+    /// Appends the contact points of the pair (this handling it) and returns how many it appended.
+    virtual int Collide(GVCollider* other, std::vector<GVContactGeom>& contactGeoms);
+
+    void SetGVRigidbody(GVRigidbody* body);
+    /// The first body on this object or an ancestor; null when there is none.
+    GVRigidbody* GetGVRigidbody() const;
+    /// The plane through the object's position with its world up as normal.
+    engine::Plane GetPlane() const;
+    /// A trigger report: the other collider's object overlaps this collider's volume. Filters the pair and hands
+    /// it to the world.
+    void registerCollision(engine::GameObject* other);
+
+protected:
+    GVCollider() = default;
+    GVCollider(const GVCollider&) = default;
+
+    void Awake() override { SetUpAtCreation(); }
+    virtual void SetUpAtCreation();
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnTransformParentChanged() override;
+
+private:
+    void updateLayer();
+};
+
+}  // namespace GV

@@ -1,0 +1,174 @@
+#include "physics/dynamics/GVContact.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "physics/dynamics/GVRigidbody.h"
+#include "physics/dynamics/Vector3Extension.h"
+
+namespace GV {
+
+ENGINE_REGISTER_COMPONENT(GVContact);
+
+using engine::Vector3;
+using Mode = GVSurfaceParameters::Mode;
+
+GVContact::GVContact() {
+    erp = CONTACT_ERP;
+    cfm = CONTACT_CFM;
+}
+
+void GVContact::Awake() {
+    node1_.joint = this;
+    node0_.joint = this;
+}
+
+void GVContact::AttachContact() {
+    if (!body0 && !body1) return;
+    if (!body0) {
+        body0 = body1;
+        body1 = nullptr;
+        reverse = true;
+    } else {
+        reverse = false;
+    }
+    node1_.body = body0;
+    node0_.body = body1;
+    body0->contactNodes.push_back(node0_);
+    if (body1) body1->contactNodes.push_back(node1_);
+}
+
+void GVContact::DetachContact() {
+    auto remove = [](GVRigidbody* body, const JointNode& node) {
+        if (!body) return;
+        auto it = std::find(body->contactNodes.begin(), body->contactNodes.end(), node);
+        if (it != body->contactNodes.end()) body->contactNodes.erase(it);
+    };
+    remove(node1_.body, node0_);
+    remove(node0_.body, node1_);
+}
+
+void GVContact::getInfo1(Info1& info) {
+    GVSurfaceParameters& s = *contactInfo.surface;
+    s.mu = std::max(s.mu, 0.0f);
+    bool axisDependant = s.Has(Mode::AxisDependant);
+    float mu2 = axisDependant ? s.mu2 : s.mu;
+    int rows = 1 + (s.mu > 0 ? 1 : 0) + (mu2 > 0 ? 1 : 0);
+    if (s.Has(Mode::Rolling)) {
+        float rho2 = axisDependant ? s.rho2 : s.rho;
+        float rhoN = axisDependant ? s.rhoN : s.rho;
+        rows += (s.rho > 0 ? 1 : 0) + (rho2 > 0 ? 1 : 0) + (rhoN > 0 ? 1 : 0);
+    }
+    m = rows;
+    info.m = rows;
+}
+
+namespace {
+
+struct ContactBodies {
+    GVRigidbody* first;
+    GVRigidbody* second;
+    Vector3 c1, c2;
+};
+
+void WriteFrictionRow(Constraint& row, const ContactBodies& b, const Vector3& t) {
+    row.J1l = t;
+    row.J1a = Vector3::Cross(b.c1, t);
+    if (b.second) {
+        row.J2l = -t;
+        row.J2a = -Vector3::Cross(b.c2, t);
+    }
+}
+
+}  // namespace
+
+void GVContact::getInfo2(ConstraintRows rows) {
+    const GVSurfaceParameters& s = *contactInfo.surface;
+    const float fps = Constraint::fps;
+    ContactBodies b{firstBody(), secondBody(), {}, {}};
+    Vector3 n = reverse ? -contactGeom.normal : contactGeom.normal;
+    b.c1 = contactGeom.pos - b.first->transform()->position();
+    if (b.second) b.c2 = contactGeom.pos - b.second->transform()->position();
+
+    Constraint& normal = rows[0];
+    normal.J1l = n;
+    normal.J1a = Vector3::Cross(b.c1, n);
+    if (b.second) {
+        normal.J2l = -n;
+        normal.J2a = -Vector3::Cross(b.c2, n);
+    }
+    float erp1 = s.Has(Mode::SoftERP) ? s.soft_erp : erp;
+    normal.cfm = s.Has(Mode::SoftCFM) ? s.soft_cfm : cfm;
+    float motionN = s.Has(Mode::MotionN) ? s.motionN : 0.0f;
+    normal.c = erp1 * fps * std::max(contactGeom.depth - s.min_depth, 0.0f) + motionN;
+    if (s.Has(Mode::Bounce)) {
+        const auto& v1 = b.first->velocities.current;
+        float outgoing = Vector3::Dot(normal.J1l, v1.linear) + Vector3::Dot(normal.J1a, v1.angular);
+        if (b.second) {
+            const auto& v2 = b.second->velocities.current;
+            outgoing += Vector3::Dot(normal.J2l, v2.linear) + Vector3::Dot(normal.J2a, v2.angular);
+        }
+        outgoing -= motionN;
+        if (s.bounce_vel >= 0 && -outgoing > s.bounce_vel) {
+            float newc = motionN - s.bounce * outgoing;
+            if (newc > normal.c) normal.c = newc;
+        }
+    }
+    normal.lo = 0.0f;
+    normal.hi = GV_MAX;
+    if (m <= 1) return;
+
+    Vector3 t1, t2;
+    if (s.Has(Mode::FDir1) && contactInfo.fdir1.sqrMagnitude() >= 1e-10f) {
+        t1 = contactInfo.fdir1;
+        t2 = Vector3::Cross(n, contactInfo.fdir1);
+    } else {
+        Vector3Extension::PlaneSpace(n, t1, t2);
+    }
+    bool axisDependant = s.Has(Mode::AxisDependant);
+    float mu2 = axisDependant ? s.mu2 : s.mu;
+    int k = 1;
+    if (s.mu > 0) {
+        Constraint& row = rows[k++];
+        WriteFrictionRow(row, b, t1);
+        if (s.Has(Mode::Motion1)) row.c = s.motion1;
+        row.lo = -(s.mu * oneOverNumContacts);
+        row.hi = s.mu * oneOverNumContacts;
+        if (s.Has(Mode::Approx1_1)) row.findex = 0;
+        row.cfm = s.Has(Mode::Slip1) ? s.slip1 : cfm;
+    }
+    if (mu2 > 0) {
+        Constraint& row = rows[k++];
+        WriteFrictionRow(row, b, t2);
+        if (s.Has(Mode::Motion2)) row.c = s.motion2;
+        row.lo = -(mu2 * oneOverNumContacts);
+        row.hi = mu2 * oneOverNumContacts;
+        if (s.Has(Mode::Approx1_2)) row.findex = 0;
+        row.cfm = s.Has(Mode::Slip2) ? s.slip2 : cfm;
+    }
+    if (!s.Has(Mode::Rolling)) return;
+
+    Vector3 spin = b.first->velocities.current.angular;
+    if (b.second) spin -= b.second->velocities.current.angular;
+    const struct {
+        Vector3 axis;
+        float coefficient;
+        Mode flag;
+    } rolling[] = {{t1, s.rho, Mode::Approx1_1},
+                   {t2, axisDependant ? s.rho2 : s.rho, Mode::Approx1_2},
+                   {n, axisDependant ? s.rhoN : s.rho, Mode::Approx1_N}};
+    for (const auto& r : rolling) {
+        if (r.coefficient <= 0) continue;
+        Constraint& row = rows[k++];
+        row.J1a = r.axis;
+        if (b.second) row.J2a = -r.axis;
+        row.cfm = cfm;
+        float bound = std::fabs(Vector3::Dot(r.axis, spin)) * r.coefficient * oneOverNumContacts;
+        row.lo = -bound;
+        row.hi = bound;
+        if (s.Has(r.flag)) row.findex = 0;
+    }
+}
+
+}  // namespace GV

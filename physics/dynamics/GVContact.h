@@ -1,0 +1,44 @@
+#pragma once
+#include "physics/dynamics/GVContactGeom.h"
+#include "physics/dynamics/GVContactInfo.h"
+#include "physics/dynamics/GVJoint.h"
+
+namespace GV {
+
+/// A pooled contact joint: normal, friction and rolling-friction rows for one contact point. It never registers
+/// with the world; the solver reaches it through the bodies' contactNodes, which the world empties every step.
+class GVContact : public GVJoint {
+    ENGINE_COMPONENT(GVContact, GVJoint)
+public:
+    static constexpr float CONTACT_ERP = 0.2f;
+    static constexpr float CONTACT_CFM = 1e-5f;
+
+    GVContact();
+    GVContact(const GVContact&) = default;
+
+    GVContactGeom contactGeom;
+    GVContactInfo contactInfo;
+    /// 1 / the number of contact points of the pair: friction bounds are shared among them.
+    float oneOverNumContacts = 1.0f;
+    /// The bodies were swapped at attach, so the normal is used negated.
+    bool reverse = false;
+
+    /// Links the contact into its bodies' contactNodes, making sure the first body is present.
+    void AttachContact();
+    void DetachContact();
+    void getInfo1(Info1& info) override;
+    void getInfo2(ConstraintRows rows) override;
+    void InitAfterResetScales() override {}
+
+protected:
+    void Awake() override;
+    void Start() override {}
+    void OnEnable() override {}
+    void OnDisable() override {}
+    void OnDestroy() override {}
+
+private:
+    int m = 0;
+};
+
+}  // namespace GV

@@ -1,0 +1,180 @@
+// The island search and the per-island stepper of the world step.
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "physics/dynamics/GVContact.h"
+#include "physics/dynamics/GVEngine.h"
+#include "physics/dynamics/GVRigidbody.h"
+#include "physics/dynamics/Vector3Extension.h"
+
+namespace GV {
+
+using engine::Vector3;
+
+namespace {
+
+int DrawRowIndex(int n) { return engine::Random::Range(0, n); }
+
+bool IsActive(const GVRigidbody* body) { return body->isActiveAndEnabled(); }
+
+}  // namespace
+
+void GVEngine::InternalHandleAutoDisabling() {
+    for (auto& handle : rigidbodies)
+        if (GVRigidbody* body = handle.get()) body->HandleAutoDisabling();
+}
+
+void GVEngine::ProcessIslands() {
+    const size_t nb = rigidbodies.size();
+    if (nb == 0) return;
+    if (handleAutoDisablingOfBodies) InternalHandleAutoDisabling();
+    const size_t nj = joints.size() + contactsPool.size();
+    p.body.reserve(nb);
+    p.joint.reserve(nj);
+    p.stack.reserve(std::min(nb, nj));
+    for (auto& b : rigidbodies)
+        if (b) b->tag = 0;
+    for (auto& j : joints)
+        if (j) j->tag = 0;
+    for (auto& c : contactsPool)
+        if (c) c->tag = 0;
+
+    for (auto& handle : rigidbodies) {
+        GVRigidbody* b = handle.get();
+        if (!b || b->tag || !b->autoEnabled()) continue;
+        b->tag = 1;
+        p.body.clear();
+        p.joint.clear();
+        p.body.push_back(b);
+        ExpandIslandBody(b);
+        while (!p.stack.empty()) {
+            GVRigidbody* next = p.stack.back();
+            p.stack.pop_back();
+            p.body.push_back(next);
+            ExpandIslandBody(next);
+        }
+        QuickStepper(p.body, p.joint);
+        for (GVRigidbody* body : p.body) {
+            body->tag = 1;
+            body->setAutoEnabled(true);
+        }
+        for (GVJoint* joint : p.joint) joint->tag = 1;
+    }
+    p.body.clear();
+    p.joint.clear();
+    p.stack.clear();
+}
+
+void GVEngine::ExpandIslandBody(GVRigidbody* b) {
+    auto visit = [this](const GVJoint::JointNode& node) {
+        GVJoint* j = node.joint.get();
+        if (!j || j->tag) return;
+        GVRigidbody* o = node.body.get();
+        if (o && !IsActive(o)) return;
+        j->tag = 1;
+        p.joint.push_back(j);
+        if (o && !o->tag) {
+            o->tag = 1;
+            p.stack.push_back(o);
+        }
+    };
+    for (const auto& node : b->jointNodes) visit(node);
+    for (const auto& node : b->contactNodes) visit(node);
+}
+
+int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
+    const size_t nj = jointOri.size();
+    if (p2.jinfo.size() < nj) p2.jinfo = std::vector<Info1>(nj);
+    p2.joint.clear();
+    int m = 0;
+    for (GVJoint* joint : jointOri) {
+        Info1& info = p2.jinfo[p2.joint.size()];
+        joint->getInfo1(info);
+        // A joint without its first body cannot build rows: it sits this step out.
+        if (info.m < 1 || !joint->firstBody()) continue;
+        info.ofs = m;
+        m += info.m;
+        p2.joint.push_back(joint);
+    }
+    return m;
+}
+
+void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::vector<GVJoint*>& jointOri) {
+    const int nb = static_cast<int>(body.size());
+    const float h = engine::Time::fixedDeltaTime();
+    for (int i = 0; i < nb; ++i) body[i]->tag = i;
+    if (static_cast<int>(p2.binfo.size()) < nb) p2.binfo = std::vector<BodyInfo>(nb);
+    BodyInfo* binfo = p2.binfo.data();
+    for (int i = 0; i < nb; ++i) {
+        const engine::Transform* t = body[i]->transform();
+        binfo[i].invI = t->localToWorldMatrix() * body[i]->mass->invI * t->worldToLocalMatrix();
+        binfo[i].invMass = body[i]->mass->invMass;
+    }
+    GVEngine* world = Instance();
+    const Vector3 g = world ? world->Gravity : Gravity;
+    for (GVRigidbody* b : body)
+        if (!b->noGravity) b->facc += g * b->mass->mass;
+
+    const int m = GatherRows(jointOri);
+    if (m > 0) {
+        if (static_cast<int>(p2.J.size()) < m) p2.J = std::vector<Constraint>(m);
+        Constraint* J = p2.J.data();
+        PrefillRows(J, m);
+        Constraint::fps = 1.0f / h;
+        for (size_t k = 0; k < p2.joint.size(); ++k) {
+            GVJoint* joint = p2.joint[k];
+            const Info1& info = p2.jinfo[k];
+            joint->getInfo2(ConstraintRows(J + info.ofs, info.m));
+            GVRigidbody* second = joint->secondBody();
+            const int b1 = joint->firstBody()->tag;
+            const int b2 = second ? second->tag : -1;
+            for (int r = info.ofs; r < info.ofs + info.m; ++r) {
+                if (J[r].findex >= 0) J[r].findex += info.ofs;
+                J[r].b1 = b1;
+                J[r].b2 = b2;
+            }
+        }
+        for (int i = 0; i < nb; ++i) {
+            const auto& v = body[i]->velocities.current;
+            binfo[i].tmp1l = body[i]->facc * binfo[i].invMass + v.linear / h;
+            binfo[i].tmp1a = Mul3(binfo[i].invI, body[i]->tacc) + v.angular / h;
+        }
+        multiply_J(m, J, binfo);
+        for (int r = 0; r < m; ++r) {
+            J[r].rhs = J[r].c / h - J[r].rhs;
+            J[r].cfm = J[r].cfm / h;
+            J[r].lambda = 0.0f;
+        }
+        SOR_LCP_Managed(m, J, nb, binfo, qs, DrawRowIndex);
+        for (int i = 0; i < nb; ++i) {
+            // A NaN constraint force is dropped for this step; infinities pass.
+            if (!Vector3Extension::IsValid(binfo[i].cforcel) || !Vector3Extension::IsValid(binfo[i].cforcea))
+                continue;
+            GVRigidbody* b = body[i];
+            b->cforcel = binfo[i].cforcel;
+            b->cforcea = binfo[i].cforcea;
+            b->velocities.current.linear += b->cforcel * h;
+            b->velocities.current.angular += b->cforcea * h;
+        }
+        for (size_t k = 0; k < p2.joint.size(); ++k) {
+            GVJoint* joint = p2.joint[k];
+            if (joint->feedback)
+                AccumulateFeedback(J, p2.jinfo[k].ofs, p2.jinfo[k].m, joint->secondBody() != nullptr,
+                                   *joint->feedback);
+        }
+    }
+    for (int i = 0; i < nb; ++i) {
+        GVRigidbody* b = body[i];
+        b->velocities.current.linear += b->facc * (binfo[i].invMass * h);
+        b->tacc = b->tacc * h;
+        b->velocities.current.angular += Mul3(binfo[i].invI, b->tacc);
+        b->facc = Vector3{};
+        b->tacc = Vector3{};
+    }
+    p2.joint.clear();
+}
+
+}  // namespace GV

@@ -1,0 +1,11 @@
+#include "physics/dynamics/GVMassBehaviour.h"
+
+namespace GV {
+
+ENGINE_REGISTER_COMPONENT(GVMassBehaviour);
+
+void GVMassBehaviour::Awake() {
+    if (computeMode != ComputeMode::DoNotCompute && value <= 0.0f) value = 1.0f;
+}
+
+}  // namespace GV

@@ -1,0 +1,52 @@
+#include "physics/dynamics/GVResetScale.h"
+
+#include "engine/core/Transform.h"
+#include "physics/dynamics/GVEngine.h"
+
+namespace GV {
+
+ENGINE_REGISTER_COMPONENT(GVResetScale);
+
+using engine::Vector3;
+
+int GVResetScale::CompareTo(const GVResetScale& other) const {
+    if (depthInHierarchy < other.depthInHierarchy) return -1;
+    return depthInHierarchy > other.depthInHierarchy ? 1 : 0;
+}
+
+void GVResetScale::Awake() {}
+
+void GVResetScale::OnEnable() {
+    if (registered) return;
+    GVEngine* world = GVEngine::Instance();
+    if (!world) return;
+    world->RegisterResetScale(this);
+    registered = true;
+}
+
+void GVResetScale::OnDisable() {
+    if (!registered) return;
+    if (GVEngine* world = GVEngine::Instance()) world->UnregisterResetScale(this);
+    registered = false;
+}
+
+void GVResetScale::SaveTransform() {
+    engine::Transform* t = transform();
+    worldPosition = t->position();
+    worldRotation = t->rotation();
+    worldScale = t->lossyScale();
+}
+
+void GVResetScale::ResetTheScale() {
+    engine::Transform* t = transform();
+    const Vector3 s = worldScale;
+    // At the origin with every scaled ancestor already baked, the object's transform is the pure scale s.
+    t->setPosition(Vector3{});
+    t->setLocalScale(s);
+    t->setRotation(engine::Quaternion::identity);
+    t->setLocalScale(Vector3::one);
+    t->setPosition(worldPosition);
+    t->setRotation(worldRotation);
+}
+
+}  // namespace GV

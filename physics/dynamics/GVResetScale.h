@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/MonoBehaviour.h"
+#include "engine/math/Quaternion.h"
+
+namespace GV {
+
+/// Bakes the object's world scale into its geometry and collider sizes before the first step that sees it, and
+/// sets its scale to one, keeping its world pose.
+class GVResetScale : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(GVResetScale, engine::MonoBehaviour)
+public:
+    /// Transforms from the object up to the scene root, both included; set by the world's pending pass.
+    int depthInHierarchy = 0;
+    engine::Vector3 originalBoxSize{1.0f, 1.0f, 1.0f};
+    engine::Vector3 worldPosition;
+    engine::Quaternion worldRotation{0, 0, 0, 0};
+    engine::Vector3 worldScale;
+
+    /// -1, 0 or 1 by depth: shallower resetters bake first.
+    int CompareTo(const GVResetScale& other) const;
+    void SaveTransform();
+    void ResetTheScale();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool registered = false;
+};
+
+}  // namespace GV

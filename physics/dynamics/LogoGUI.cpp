@@ -1,0 +1,14 @@
+#include "physics/dynamics/LogoGUI.h"
+
+namespace GV {
+
+ENGINE_REGISTER_COMPONENT(LogoGUI);
+
+engine::Rect LogoGUI::ScreenRect(float screenWidth, float screenHeight) const {
+    float width = height * static_cast<float>(texture->width) / static_cast<float>(texture->height);
+    return {screenWidth - pos.x, screenHeight - pos.y, width, height};
+}
+
+void LogoGUI::OnGUI() {}
+
+}  // namespace GV
