@@ -23,6 +23,7 @@ template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component class");
     if constexpr (detail::HasRequiredComponents<T>) detail::AddRequired<typename T::RequiredComponents>::To(this);
+    T::StaticType();  // a class added once is known by name from then on
     return static_cast<T*>(Attach(std::unique_ptr<Component>(new T())));
 }
 
