@@ -1,8 +1,13 @@
 #include "server/VornaService.h"
 
+#include "server/ContactsApi.h"
 #include "server/Database.h"
+#include "server/DirectoryApi.h"
 #include "server/Envelope.h"
 #include "server/HandshakeApi.h"
+#include "server/LeaderboardsApi.h"
+#include "server/MailApi.h"
+#include "server/NewsApi.h"
 #include "server/PrivateFiles.h"
 #include "server/RsaKey.h"
 #include "server/ServiceContext.h"
@@ -33,7 +38,7 @@ FormFields ReadForm(const httplib::Request& req) {
 struct VornaService::Impl {
   Impl(const ServiceSettings& settings, std::unique_ptr<Database> database, RsaKey key)
       : db(std::move(database)), rsa(std::move(key)), context{settings, *db, sessions, rsa}, handshake(context),
-        users(context) {}
+        users(context), directory(context), contacts(context), leaderboards(context), mail(context), news(context) {}
 
   std::string Dispatch(const std::string& path, const FormFields& form);
   Json Route(const std::string& path, const Request& request);
@@ -45,6 +50,11 @@ struct VornaService::Impl {
   ServiceContext context;
   HandshakeApi handshake;
   UsersApi users;
+  DirectoryApi directory;
+  ContactsApi contacts;
+  LeaderboardsApi leaderboards;
+  MailApi mail;
+  NewsApi news;
   httplib::Server http;
   std::thread thread;
   std::atomic<bool> listenEnded{false};
@@ -69,7 +79,12 @@ std::string VornaService::Impl::Dispatch(const std::string& path, const FormFiel
 
 Json VornaService::Impl::Route(const std::string& path, const Request& request) {
   if (path == "server.php") return handshake.Handle(request);
-  if (path == "users.php") return users.Handle(request);
+  if (path == "users.php")
+    return DirectoryApi::Handles(request.action()) ? directory.Handle(request) : users.Handle(request);
+  if (path == "contacts.php") return contacts.Handle(request);
+  if (path == "leaderboards.php") return leaderboards.Handle(request);
+  if (path == "mail.php") return mail.Handle(request);
+  if (path == "news.php") return news.Handle(request);
   return Fail("Unknown path");
 }
 

@@ -1,6 +1,10 @@
 // vorna-server: the online service and content host, or an owner command on its data folder.
 #include "CommandLine.h"
 
+#include "server/Database.h"
+#include "server/Leaderboards.h"
+#include "server/NewsBoard.h"
+#include "server/PrivateFiles.h"
 #include "server/VornaService.h"
 
 #include <csignal>
@@ -35,6 +39,35 @@ int Serve(const CommandLine& line) {
   return 0;
 }
 
+/// Runs an owner command on the data folder, with no server started. Returns the exit code.
+int RunCommand(const CommandLine& line) {
+  const auto& words = line.command;
+  bool leaderboardAdd = words.size() == 4 && words[0] == "leaderboard" && words[1] == "add";
+  bool newsAdd = (words.size() == 4 || words.size() == 5) && words[0] == "news" && words[1] == "add";
+  if (!leaderboardAdd && !newsAdd) {
+    std::cerr << "vorna-server: unknown command\n" << kUsage;
+    return 2;
+  }
+  std::filesystem::path dataDir = line.data;
+  std::string error = server::MakePrivateDirectory(dataDir);
+  auto db = error.empty() ? server::Database::Open(dataDir / "vorna.db", error) : nullptr;
+  if (!db) {
+    std::cerr << "vorna-server: " << error << "\n";
+    return 1;
+  }
+  if (leaderboardAdd) {
+    int64_t id = server::Leaderboards(*db).Add(words[2], words[3]);
+    if (id == 0) {
+      std::cerr << "vorna-server: a leaderboard with the code " << words[2] << " exists already\n";
+      return 1;
+    }
+    std::cout << id << "\n";
+    return 0;
+  }
+  std::cout << server::NewsBoard(*db).Add(words[2], words[3], words.size() == 5 ? words[4] : "") << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +76,5 @@ int main(int argc, char** argv) {
     std::cerr << "vorna-server: " << line.error << "\n" << kUsage;
     return 2;
   }
-  if (line.command.empty()) return Serve(line);
-  std::cerr << "vorna-server: unknown command " << line.command[0] << "\n" << kUsage;
-  return 2;
+  return line.command.empty() ? Serve(line) : RunCommand(line);
 }

@@ -127,6 +127,38 @@ TEST_F(ProgramTest, ServesTheContentFolderUnderContent) {
   EXPECT_NE(missing->status, 200);
 }
 
+TEST_F(ProgramTest, OwnerCommandsAddLeaderboardsAndNewsThatTheServiceThenServes) {
+  {
+    Program add({"--data", data(), "leaderboard", "add", "score", "Best score"});
+    EXPECT_EQ(add.ReadAll(), "1\n");
+    EXPECT_EQ(add.Wait(), 0);
+  }
+  {
+    Program again({"--data", data(), "leaderboard", "add", "score", "Other"});
+    EXPECT_EQ(again.ReadAll(), "");
+    EXPECT_EQ(again.Wait(), 1);
+  }
+  {
+    Program news({"--data", data(), "news", "add", "Welcome", "New prizes", "https://example.org/news"});
+    EXPECT_EQ(news.ReadAll(), "1\n");
+    EXPECT_EQ(news.Wait(), 0);
+  }
+  {
+    Program wrong({"--data", data(), "news", "remove", "1"});
+    EXPECT_EQ(wrong.Wait(), 2);
+  }
+  Program program({"--data", data(), "--app-id", "a", "--app-secret", "s"});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  TestClient client(port, "a", "s");
+  ASSERT_TRUE(client.Handshake());
+  Json board = TestClient::Message(client.Call("leaderboards.php", "load", {{"IdLeaderboard", "score"}}));
+  EXPECT_EQ(board["Title"], "Best score");
+  Json news = client.Call("news.php", "list", {{"Limit", "10"}, {"Page", "1"}});
+  EXPECT_EQ(news["results"][0]["Subject"], "Welcome");
+  EXPECT_EQ(news["results"][0]["Url"], "https://example.org/news");
+}
+
 TEST_F(ProgramTest, RefusesToServeWithoutCredentials) {
   Program program({"--data", data()});
   EXPECT_EQ(program.ReadAll(), "");

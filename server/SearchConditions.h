@@ -1,0 +1,26 @@
+#pragma once
+
+#include "server/Statement.h"
+
+#include <string>
+#include <vector>
+
+namespace server {
+
+/// A SQL condition with its values, to be bound in order to its "?" placeholders.
+struct SqlFilter {
+  std::string sql = "1";
+  std::vector<SqlValue> values;
+
+  /// Adds "AND (condition)" with its values.
+  void And(const std::string& condition, std::vector<SqlValue> conditionValues = {});
+};
+
+/// Turns the directory's custom-data conditions (the JSON text of [{"key", "value", "op"}, ...]) into a filter
+/// on the accounts' custom data, whose table alias is "a". Only the operators "=", "!", "%", ">", ">=", "<",
+/// "<=" (missing: "=") and keys of letters, digits, " ", "_", "-" and "." are accepted; every key and value
+/// reaches SQL as a bound parameter. A value that reads as a number compares as one. Returns an error text,
+/// empty on success.
+std::string AddCustomDataConditions(const std::string& json, SqlFilter& filter);
+
+}  // namespace server

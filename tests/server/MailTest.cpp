@@ -1,0 +1,127 @@
+#include "ServiceFixture.h"
+
+#include <regex>
+
+namespace server_test {
+namespace {
+
+class MailTest : public ServiceFixture {
+ protected:
+  void SetUp() override {
+    ServiceFixture::SetUp();
+    ann_ = Account("ann", &annId_);
+    bob_ = Account("bob", &bobId_);
+    cat_ = Account("cat", &catId_);
+  }
+
+  Json Send(TestClient& from, const std::string& field, const std::string& to, const std::string& subject) {
+    return from.Call("mail.php", "send",
+                     {{field, to}, {"Subject", subject}, {"Message", "body of " + subject}, {"IsPublic", "0"}});
+  }
+
+  Json List(TestClient& client, int type, Fields extra = {}) {
+    Fields fields{{"Type", std::to_string(type)}, {"IdRecipient", "0"}, {"IdSender", "0"}, {"IdGroup", "0"},
+                  {"Limit", "10"}, {"Page", "1"}};
+    for (auto& [name, value] : extra)
+      for (auto& f : fields)
+        if (f.first == name) f.second = value;
+    return client.Call("mail.php", "list", fields);
+  }
+
+  static std::vector<std::string> Subjects(const Json& reply) {
+    std::vector<std::string> subjects;
+    for (const auto& m : reply["results"]) subjects.push_back(m["Subject"]);
+    return subjects;
+  }
+
+  int64_t annId_ = 0, bobId_ = 0, catId_ = 0;
+  std::unique_ptr<TestClient> ann_, bob_, cat_;
+};
+
+using SubjectList = std::vector<std::string>;
+
+TEST_F(MailTest, SendToIdsOrNamesAndListTheMailboxes) {
+  ASSERT_EQ(Send(*ann_, "Id", std::to_string(bobId_) + "," + std::to_string(catId_), "first")["success"], true);
+  ASSERT_EQ(Send(*cat_, "Username", "bob", "second")["success"], true);
+  Json inbox = List(*bob_, 0);
+  EXPECT_EQ(inbox["total"], 2);
+  EXPECT_EQ(Subjects(inbox), (SubjectList{"second", "first"}));
+  Json mail = inbox["results"][1];
+  EXPECT_EQ(mail["Message"], "body of first");
+  EXPECT_EQ(mail["ReadDate"], "");
+  EXPECT_EQ(mail["IsPublic"], "false");
+  EXPECT_TRUE(std::regex_match(mail["SendDate"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+  Json from = Json::parse(mail["From"].get<std::string>());
+  EXPECT_EQ(from["Id"], annId_);
+  EXPECT_FALSE(from.contains("GUID"));
+  EXPECT_FALSE(Json::parse(mail["To"].get<std::string>()).contains("GUID"));
+
+  EXPECT_EQ(Subjects(List(*ann_, 1)), (SubjectList{"first", "first"}));
+  EXPECT_EQ(Subjects(List(*bob_, 0, {{"IdSender", std::to_string(catId_)}})), (SubjectList{"second"}));
+  EXPECT_EQ(List(*cat_, 2)["total"], 2);
+}
+
+TEST_F(MailTest, ReadUnreadCountAndConversations) {
+  Send(*ann_, "Username", "bob", "a1");
+  Send(*ann_, "Username", "bob", "a2");
+  Send(*cat_, "Username", "bob", "c1");
+  Json inbox = List(*bob_, 0);
+  int64_t c1 = inbox["results"][0]["Id"];
+  ASSERT_EQ(bob_->Call("mail.php", "read", {{"Id", std::to_string(c1)}})["success"], true);
+  EXPECT_EQ(Subjects(List(*bob_, 3)), (SubjectList{"a2", "a1"}));
+  ASSERT_EQ(bob_->Call("mail.php", "read", {{"Id", "-1"}, {"IdSender", std::to_string(annId_)}, {"IdGroup", ""}})["success"],
+            true);
+  EXPECT_EQ(List(*bob_, 3)["total"], 0);
+  ASSERT_EQ(bob_->Call("mail.php", "unread", {{"Id", std::to_string(c1)}})["success"], true);
+  EXPECT_EQ(Subjects(List(*bob_, 3)), (SubjectList{"c1"}));
+
+  Json counts = bob_->Call("mail.php", "count", {{"IdSender", ""}, {"IdGroup", ""}});
+  EXPECT_EQ(counts, (Json::array({{{"IdSender", annId_}, {"IdGroup", 0}, {"Read", 2}, {"Unread", 0}},
+                                  {{"IdSender", catId_}, {"IdGroup", 0}, {"Read", 0}, {"Unread", 1}}})));
+  Json conversations = bob_->Call("mail.php", "list_conv");
+  EXPECT_EQ(conversations["total"], 2);
+  EXPECT_TRUE(conversations["results"][0].contains("Username"));
+}
+
+TEST_F(MailTest, ASecondAccountCannotReadOrChangeTheFirstOnesMail) {
+  Send(*ann_, "Username", "bob", "private");
+  std::string id = std::to_string(List(*bob_, 0)["results"][0]["Id"].get<int64_t>());
+  // cat lists her own empty mailbox whatever filters she names, and cannot touch bob's mail by its id.
+  EXPECT_EQ(List(*cat_, 0, {{"IdRecipient", std::to_string(bobId_)}})["total"], 0);
+  EXPECT_EQ(List(*cat_, 2, {{"IdSender", std::to_string(annId_)}})["total"], 0);
+  for (const char* action : {"read", "unread"})
+    EXPECT_EQ(cat_->Call("mail.php", action, {{"Id", id}}), (Json{{"success", false}, {"message", "Mail not found"}}));
+  EXPECT_EQ(cat_->Call("mail.php", "delete", {{"Id", id}}), (Json{{"success", false}, {"message", "Mail not found"}}));
+  EXPECT_EQ(Connect()->Call("mail.php", "list", {{"Type", "0"}}), (Json{{"success", false}, {"message", "Not logged in"}}));
+  EXPECT_EQ(List(*bob_, 3)["total"], 1);
+  EXPECT_EQ(List(*ann_, 1)["total"], 1);
+}
+
+TEST_F(MailTest, DeletedBySenderAndRecipientItIsGone) {
+  Send(*ann_, "Username", "bob", "bye");
+  std::string id = std::to_string(List(*bob_, 0)["results"][0]["Id"].get<int64_t>());
+  ASSERT_EQ(bob_->Call("mail.php", "delete", {{"Id", id}})["success"], true);
+  EXPECT_EQ(List(*bob_, 0)["total"], 0);
+  EXPECT_EQ(List(*ann_, 1)["total"], 1);
+  ASSERT_EQ(ann_->Call("mail.php", "delete", {{"Id", id}})["success"], true);
+  EXPECT_EQ(ann_->Call("mail.php", "delete", {{"Id", id}})["message"], "Mail not found");
+}
+
+TEST_F(MailTest, SendRefusals) {
+  struct Case {
+    Fields fields;
+    const char* message;
+  } cases[] = {
+      {{{"Subject", "s"}, {"Message", "m"}, {"IsPublic", "0"}}, "No recipient"},
+      {{{"IdGroup", "7"}, {"Subject", "s"}, {"Message", "m"}}, "Unknown group"},
+      {{{"Username", "bob,nobody"}, {"Subject", "s"}, {"Message", "m"}}, "User not found: nobody"},
+      {{{"Id", "2,x"}, {"Subject", "s"}, {"Message", "m"}}, "Invalid recipient id"},
+      {{{"Id", "2"}, {"Subject", std::string(300, 's')}, {"Message", "m"}}, "Mail too long"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ann_->Call("mail.php", "send", c.fields), (Json{{"success", false}, {"message", c.message}}));
+  EXPECT_EQ(List(*bob_, 0)["total"], 0);
+}
+
+}  // namespace
+}  // namespace server_test
