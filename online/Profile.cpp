@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "online/MiniJSON.h"
+#include "online/User.h"
+#include "online/VornaManager.h"
 #include "online/VornaUtils.h"
 
 namespace online {
@@ -65,7 +67,18 @@ UserState Profile::StateAt(DateTime nowUtc, int onlineSeconds, int playingSecond
     return UserState::Playing;
 }
 
-bool Profile::isFriend() const { return false; }
-UserState Profile::state() const { return StateAt(DateTime::UtcNow(), 120, 120); }
+bool Profile::isFriend() const {
+    auto* manager = VornaManager::instance();
+    if (!VornaManager::isInitialized() || !manager->isAuthenticated()) return false;
+    std::string mine = id();
+    for (auto& f : VornaManager::localUser()->friends())
+        if (f && f->id() == mine) return true;
+    return false;
+}
+
+UserState Profile::state() const {
+    auto* manager = VornaManager::instance();
+    return StateAt(DateTime::UtcNow(), manager ? manager->onlineSeconds : 120, manager ? manager->playingSeconds : 120);
+}
 
 }  // namespace online

@@ -1,12 +1,21 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "online/Profile.h"
+#include "online/VornaException.h"
 
 namespace online {
+
+class VornaForm;
+class User;
+using UserPtr = std::shared_ptr<User>;
+/// Makes the users an operation creates (a subclass may be supplied); empty means plain User.
+using UserFactory = std::function<UserPtr()>;
 
 /// An online account with its contacts and login state. The local user, held by VornaPlatform, is the player.
 class User : public Profile {
@@ -32,6 +41,54 @@ public:
     /// data tables (no copy). Platforms, password and the authenticated flag stay.
     virtual void FromUser(const User& source);
 
+    // Account operations on "users.php". Every one raises VornaException("Vorna Manager not initialized") at the
+    // call while the client is not initialised, and answers once, from the request pipe. The user must be held
+    // by a std::shared_ptr.
+    using ResultCallback = std::function<void(bool success, const std::string& error)>;
+
+    static constexpr std::string_view AUTOLOGIN_USERNAME = "LoginUsername";
+    static constexpr std::string_view AUTOLOGIN_PASSWORD = "LoginPassword";
+    static const VornaException& ExceptionVornaNotInitialized();
+    static const VornaException& ExceptionOnlyLocalUser();
+
+    /// Logs in with `password` (sent as its MD5 digest); success makes this user authenticated and local, and
+    /// remembers the login while the manager's `rememberCredentials` is on.
+    virtual void Authenticate(std::string_view password, ResultCallback callback);
+    /// Logs in with the `password` field.
+    virtual void Authenticate(ResultCallback callback);
+    virtual void Authenticate(std::function<void(bool success)> callback);
+    virtual void CreateGuest(ResultCallback callback);
+    /// Creates the account (id 0 or less, with `password`) or saves it, custom data included.
+    virtual void Update(ResultCallback callback);
+    virtual void Delete(ResultCallback callback);
+    virtual void ResetPassword(ResultCallback callback);
+    /// The callback receives the service's message as its text on success too.
+    virtual void ChangePassword(std::string_view newPassword, ResultCallback callback);
+    virtual void AuthenticatePlatform(std::string_view platformKey, std::string_view platformId,
+                                      ResultCallback callback, const UserFactory& factory = {});
+    /// Local user only (else VornaException("This method works only on localUser")).
+    virtual void LinkAccount(std::string_view userName, std::string_view password, ResultCallback callback);
+    virtual void LinkPlatform(std::string_view platformKey, std::string_view platformId, ResultCallback callback);
+
+    static void Delete(std::string_view userName, std::string_view password, ResultCallback callback);
+    /// The callback's first argument is the answer.
+    static void Exists(std::string_view userName, std::string_view email, ResultCallback callback);
+    static void ResetPassword(std::int64_t userId, std::string_view userName, ResultCallback callback);
+    static void ResetPassword(std::int64_t userId, ResultCallback callback);
+    static void ResetPassword(std::string_view userName, ResultCallback callback);
+    static void ChangePassword(std::int64_t userId, std::string_view userName, std::string_view resetCode,
+                               std::string_view newPassword, ResultCallback callback);
+    /// The remembered login (name and password digest); true when a name is remembered. A login still kept
+    /// in the plain preferences store is moved into the protected credential store on this first read.
+    static bool CanAutoLogin(std::string& userName, std::string& passwordDigest);
+    static void AutoLogin(ResultCallback callback, const UserFactory& factory = {});
+    /// Keeps the login in the protected credential store while the manager's `rememberCredentials` is on.
+    static void StoreUserCredentials(std::string_view userName, std::string_view passwordDigest);
+
+    /// Posts a login-type form for this user: success with a record marks it authenticated, reads the record
+    /// and makes it the local user.
+    void DoAuthenticate(const VornaForm& form, ResultCallback handler);
+
 protected:
     std::vector<ProfilePtr> _friends;
     std::vector<ProfilePtr> _ignored;
@@ -39,7 +96,5 @@ protected:
     std::vector<ProfilePtr> _pendingRequests;
     bool _authenticated = false;
 };
-
-using UserPtr = std::shared_ptr<User>;
 
 }  // namespace online

@@ -20,7 +20,17 @@ public:
     void Add(std::shared_ptr<WebRequest> request) {
         curl_multi_add_handle(multi_, static_cast<CURL*>(request->easy_));
         active_.emplace(request->easy_, std::move(request));
-        if (hook_ == 0) hook_ = FrameHooks::Add(FrameHooks::Point::FrameStart, [] { WebRequest::Poll(); });
+        if (hook_ == 0) {
+            hook_ = FrameHooks::Add(FrameHooks::Point::FrameStart, [] { WebRequest::Poll(); });
+            FrameHooks::Add(FrameHooks::Point::Reset, [] { instance().AbortAll(); });
+        }
+    }
+
+    // A reset runtime (between tests) starts without transfers of the old one.
+    void AbortAll() {
+        std::vector<std::shared_ptr<WebRequest>> requests;
+        for (auto& [easy, request] : active_) requests.push_back(request);
+        for (auto& r : requests) r->Abort();
     }
 
     // Detaches the request's handle; the loop's reference is returned so the caller decides when it is dropped.
