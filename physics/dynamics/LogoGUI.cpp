@@ -9,6 +9,8 @@ engine::Rect LogoGUI::ScreenRect(float screenWidth, float screenHeight) const {
     return {screenWidth - pos.x, screenHeight - pos.y, width, height};
 }
 
+// The runtime's immediate-mode GUI records labels only so far; the logo is drawn into ScreenRect once it can
+// draw textures.
 void LogoGUI::OnGUI() {}
 
 }  // namespace GV
