@@ -1,5 +1,6 @@
 #include "physics/dynamics/SetJointSpringAndDamping.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "physics/dynamics/GVJoint.h"
 
