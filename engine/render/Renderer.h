@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+
+namespace engine {
+
+/// The base of everything that draws: its material, its per-renderer property block and its enabled switch.
+/// Headless: the state is kept for tests and the rasterizer; nothing here draws.
+class Renderer : public Component {
+    ENGINE_COMPONENT(Renderer, Component)
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value) { enabled_ = value; }
+
+    /// The material shared with every renderer that uses it; may be null.
+    const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
+    void setSharedMaterial(std::shared_ptr<Material> material);
+    /// This renderer's own copy of its material, made on first use (from the shared one, or a new default
+    /// material when there is none): changing it changes no other renderer.
+    Material& material();
+
+    /// Copies `block` into this renderer; it overrides the material's values for this renderer only.
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    /// Copies this renderer's overrides into `block`.
+    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+    bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+    /// How often SetPropertyBlock was called (tests).
+    int propertyBlockWrites() const { return propertyBlockWrites_; }
+
+    /// World bounds: the object's position with its lossy scale as size.
+    Bounds bounds() const;
+
+protected:
+    Renderer() = default;
+    /// A copy shares the material but makes its own copy when material() is first asked for.
+    Renderer(const Renderer& source);
+
+private:
+    bool enabled_ = true;
+    bool instanced_ = false;
+    std::shared_ptr<Material> sharedMaterial_;
+    MaterialPropertyBlock propertyBlock_;
+    int propertyBlockWrites_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+/// The on-screen joystick control: a finger dragging its knob. What it reports is what Input::GetJoystick and
+/// Input::GetJoystickHeld read under `joystickName`, at once. Letting go (or disabling the control) returns it
+/// to zero, not held.
+class OnScreenJoystick final : public Behaviour {
+    ENGINE_COMPONENT(OnScreenJoystick, Behaviour)
+public:
+    OnScreenJoystick() = default;
+    OnScreenJoystick(const OnScreenJoystick&) = default;
+
+    std::string joystickName = "Joystick";
+
+    /// A finger holds the knob at `deflection` (each component clamped to [-1, 1]).
+    void Drag(Vector2 deflection);
+    /// The finger leaves the knob.
+    void Release();
+    Vector2 value() const { return value_; }
+    bool held() const { return held_; }
+
+    void OnDisable() override;
+
+private:
+    Vector2 value_;
+    bool held_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+/// A text label. Headless: the text and its look are kept for tests and the rasterizer.
+class Text final : public Behaviour {
+    ENGINE_COMPONENT(Text, Behaviour)
+public:
+    Text() = default;
+    Text(const Text&) = default;
+
+    std::string text;
+    Color color{0.196f, 0.196f, 0.196f, 1.0f};
+    int fontSize = 14;
+};
+
+}  // namespace engine
