@@ -41,12 +41,15 @@ protected:
     /// A manager on its own object, set up as the scene would before its first frame.
     online::VornaManager* MakeManager(const std::string& root, const std::string& appId, const std::string& appSecret,
                                       float pingInterval = 0.0f) {
+        // Built inactive, as a scene sets a component's fields before it wakes.
         auto* go = engine::GameObject::Create("VornaManager");
+        go->SetActive(false);
         auto* manager = go->AddComponent<online::VornaManager>();
         manager->appId = appId;
         manager->appSecret = appSecret;
         manager->urlRootProduction = root;
         manager->pingIntervalSeconds = pingInterval;
+        go->SetActive(true);
         return manager;
     }
 
