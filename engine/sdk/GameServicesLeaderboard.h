@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/social/ILeaderboard.h"
+
+namespace engine {
+
+class GameServices;
+
+/// A score the stand-in keeps: the best report of the device's player on one board.
+class GameServicesScore final : public IScore {
+public:
+    GameServicesScore(std::string board, std::int64_t value, std::string userId)
+        : board_(std::move(board)), value_(value), userId_(std::move(userId)) {}
+    std::string leaderboardID() const override { return board_; }
+    std::int64_t value() const override { return value_; }
+    std::string userID() const override { return userId_; }
+    std::string formattedValue() const override { return std::to_string(value_); }
+    int rank() const override { return 1; }
+    void ReportScore(SocialCallback callback) override;
+
+private:
+    std::string board_;
+    std::int64_t value_;
+    std::string userId_;
+};
+
+/// A leaderboard of the stand-in: only the device's player is on it. Made by GameServices::CreateLeaderboard
+/// (held by a std::shared_ptr).
+class GameServicesLeaderboard final : public ILeaderboard,
+                                      public std::enable_shared_from_this<GameServicesLeaderboard> {
+public:
+    explicit GameServicesLeaderboard(GameServices& services) : services_(services) {}
+    std::string id() const override { return id_; }
+    void setId(std::string id) override { id_ = std::move(id); }
+    UserScope userScope() const override { return scope_; }
+    void setUserScope(UserScope scope) override { scope_ = scope; }
+    Range range() const override { return range_; }
+    void setRange(Range range) override { range_ = range; }
+    TimeScope timeScope() const override { return timeScope_; }
+    void setTimeScope(TimeScope scope) override { timeScope_ = scope; }
+    bool loading() const override { return loading_; }
+    std::string title() const override { return id_; }
+    std::shared_ptr<IScore> localUserScore() const override { return scores_.empty() ? nullptr : scores_.front(); }
+    std::vector<std::shared_ptr<IScore>> scores() const override { return scores_; }
+    void LoadScores(SocialCallback callback) override;
+
+private:
+    GameServices& services_;
+    std::string id_;
+    UserScope scope_ = UserScope::Global;
+    Range range_;
+    TimeScope timeScope_ = TimeScope::AllTime;
+    bool loading_ = false;
+    std::vector<std::shared_ptr<IScore>> scores_;
+};
+
+}  // namespace engine

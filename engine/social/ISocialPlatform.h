@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/social/IAchievement.h"
+#include "engine/social/ILeaderboard.h"
+#include "engine/social/ILocalUser.h"
+#include "engine/social/IScore.h"
+
+namespace engine {
+
+/// A social platform: the player, leaderboards and achievements. One platform is active at a time (Social).
+class ISocialPlatform {
+public:
+    virtual ~ISocialPlatform() = default;
+
+    virtual ILocalUser& localUser() = 0;
+    virtual void ReportScore(std::int64_t score, const std::string& board, SocialCallback callback) = 0;
+    virtual void ReportProgress(const std::string& achievementID, double progress, SocialCallback callback) = 0;
+    virtual void LoadScores(const std::string& leaderboardID,
+                            std::function<void(std::vector<std::shared_ptr<IScore>>)> callback) = 0;
+    virtual std::shared_ptr<ILeaderboard> CreateLeaderboard() = 0;
+    virtual void ShowAchievementsUI() = 0;
+    virtual void ShowLeaderboardUI() = 0;
+};
+
+}  // namespace engine

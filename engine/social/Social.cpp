@@ -1,0 +1,21 @@
+#include "engine/social/Social.h"
+
+#include "engine/core/FrameHooks.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<ISocialPlatform>& active() {
+    static std::shared_ptr<ISocialPlatform> platform;
+    static const bool resetHook = (FrameHooks::Add(FrameHooks::Point::Reset, [] { platform.reset(); }), true);
+    (void)resetHook;
+    return platform;
+}
+
+}  // namespace
+
+ISocialPlatform* Social::Active() { return active().get(); }
+
+void Social::SetActive(std::shared_ptr<ISocialPlatform> platform) { active() = std::move(platform); }
+
+}  // namespace engine
