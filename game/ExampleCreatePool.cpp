@@ -1,0 +1,14 @@
+#include "game/ExampleCreatePool.h"
+
+#include "game/PoolManager.h"
+
+using namespace engine;
+
+void ExampleCreatePool::Awake() {
+    PoolManager::CreatePool(myRef, amount);
+    StartSpawning();
+}
+
+void ExampleCreatePool::CreateObj() { SpawnHere(myRef, 2, true); }
+
+void ExampleCreatePool::OnGUI() { ShowCounters(); }

@@ -1,0 +1,17 @@
+#pragma once
+#include "game/PoolExample.h"
+
+/// Spawns into a pool made up front; the space bar stops spawning and destroys the pool.
+class ExampleDestroyPool : public PoolExample {
+    ENGINE_COMPONENT(ExampleDestroyPool, PoolExample)
+public:
+    ExampleDestroyPool() = default;
+    ExampleDestroyPool(const ExampleDestroyPool&) = default;
+
+    int amount = 0;
+
+    void Awake() override;
+    void CreateObj() override;
+    void Update() override;
+    void OnGUI() override;
+};

@@ -1,0 +1,18 @@
+#include "game/ExampleGetObjectCountInPool.h"
+
+#include <string>
+#include "engine/core/Log.h"
+#include "game/PoolManager.h"
+
+using namespace engine;
+
+void ExampleGetObjectCountInPool::Awake() {
+    PoolManager::CreatePool(myRef, amount);
+    StartSpawning();
+}
+
+void ExampleGetObjectCountInPool::CreateObj() { SpawnHere(myRef, 2, true); }
+
+void ExampleGetObjectCountInPool::Update() { Log::Info(std::to_string(PoolManager::GetObjectCountInPool(myRef))); }
+
+void ExampleGetObjectCountInPool::OnGUI() { ShowCounters(); }

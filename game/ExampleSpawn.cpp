@@ -1,0 +1,11 @@
+#include "game/ExampleSpawn.h"
+
+#include "game/PoolManager.h"
+
+using namespace engine;
+
+void ExampleSpawn::Awake() { StartSpawning(); }
+
+void ExampleSpawn::CreateObj() { SpawnHere(myRef, 10, true); }
+
+void ExampleSpawn::OnGUI() { ShowCounters(); }

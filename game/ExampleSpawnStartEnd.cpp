@@ -1,0 +1,20 @@
+#include "game/ExampleSpawnStartEnd.h"
+
+#include "engine/core/Random.h"
+#include "game/PoolManager.h"
+
+using namespace engine;
+
+void ExampleSpawnStartEnd::Awake() { StartSpawning(); }
+
+void ExampleSpawnStartEnd::CreateObj() {
+    GameObject* copy = PoolManager::SpawnStart(myRef, transform()->position(), Random::rotation(), 10, true);
+    if (!copy) return;
+    float x = Random::Range(0.5f, 2.0f);
+    float y = Random::Range(0.5f, 2.0f);
+    float z = Random::Range(0.5f, 2.0f);
+    copy->transform()->setLocalScale(Vector3(x, y, z));
+    PoolManager::SpawnEnd(copy);
+}
+
+void ExampleSpawnStartEnd::OnGUI() { ShowCounters(); }

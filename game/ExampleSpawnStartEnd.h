@@ -1,0 +1,14 @@
+#pragma once
+#include "game/PoolExample.h"
+
+/// Spawns in two steps, scaling each copy at random while it is still inactive.
+class ExampleSpawnStartEnd : public PoolExample {
+    ENGINE_COMPONENT(ExampleSpawnStartEnd, PoolExample)
+public:
+    ExampleSpawnStartEnd() = default;
+    ExampleSpawnStartEnd(const ExampleSpawnStartEnd&) = default;
+
+    void Awake() override;
+    void CreateObj() override;
+    void OnGUI() override;
+};
