@@ -15,7 +15,7 @@ struct HandleRemap {
         std::shared_ptr<LifeToken>* life;
         Object** target;
     };
-    static thread_local std::vector<Slot>* active;
+    static inline constinit thread_local std::vector<Slot>* active = nullptr;
 };
 }  // namespace detail
 

@@ -10,9 +10,6 @@
 
 namespace engine {
 
-namespace detail {
-thread_local std::vector<HandleRemap::Slot>* HandleRemap::active = nullptr;
-}
 
 namespace {
 int nextObjectId = 1;
