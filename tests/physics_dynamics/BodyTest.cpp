@@ -69,19 +69,22 @@ TEST_F(WorldTest, ZeroMassCollidersGiveTheFallbackBoxWithoutMovingTheBody) {
 }
 
 TEST_F(WorldTest, MassBehaviourReplacesANonPositiveValueUnlessItDoesNotCompute) {
-    auto* go = GameObject::Create("Mass");
-    auto* density = go->AddComponent<GVMassBehaviour>();
-    EXPECT_EQ(1.0f, density->value);
-    struct Probe : GVMassBehaviour {
-        using GVMassBehaviour::Awake;
-    };
-    density->value = 0;
-    static_cast<Probe*>(density)->Awake();
-    EXPECT_EQ(1.0f, density->value);
-    density->computeMode = GVMassBehaviour::ComputeMode::DoNotCompute;
-    density->value = 0;
-    static_cast<Probe*>(density)->Awake();
-    EXPECT_EQ(0.0f, density->value);
+    const struct {
+        GVMassBehaviour::ComputeMode mode;
+        float value;
+    } cases[] = {{GVMassBehaviour::ComputeMode::ValueIsDensity, 1},
+                 {GVMassBehaviour::ComputeMode::ValueIsFinalMass, 1},
+                 {GVMassBehaviour::ComputeMode::DoNotCompute, 0}};
+    for (auto c : cases) {
+        // Created on an inactive object, so the creation hook runs with the scene's values on activation.
+        auto* go = GameObject::Create("Mass");
+        go->SetActive(false);
+        auto* mb = go->AddComponent<GVMassBehaviour>();
+        mb->computeMode = c.mode;
+        mb->value = 0;
+        go->SetActive(true);
+        EXPECT_EQ(c.value, mb->value);
+    }
 }
 
 TEST_F(WorldTest, DampingSpinAndPointVelocity) {

@@ -17,6 +17,7 @@ namespace {
 
 // Exposes the base's row builders.
 class BallRows : public TestJoint {
+    ENGINE_COMPONENT(BallRows, TestJoint)
 public:
     using GVJoint::setBall;
     using GVJoint::setFixedOrientation;
@@ -36,8 +37,9 @@ protected:
         Constraint::fps = 50.0f;
         PrefillRows(rows.data(), 4);
     }
-    TestJoint* Join(GVRigidbody* first, GVRigidbody* second) {
-        auto* joint = GameObject::Create("Joint")->AddComponent<TestJoint>();
+    template <class T = TestJoint>
+    T* Join(GVRigidbody* first, GVRigidbody* second) {
+        auto* joint = GameObject::Create("Joint")->AddComponent<T>();
         joint->body1 = first;
         joint->body0 = second;
         joint->setEnabled(false);
@@ -47,7 +49,7 @@ protected:
 };
 
 TEST_F(JointTest, BallRowsWithoutASecondBodyPinToTheJointsPosition) {
-    auto* joint = static_cast<BallRows*>(Join(a, nullptr));
+    auto* joint = Join<BallRows>(a, nullptr);
     joint->transform()->setPosition({0, 1, 0});
     joint->setBall(ConstraintRows(rows.data(), 3), {0, 1, 0}, {});
     for (int i = 0; i < 3; ++i) {
@@ -60,7 +62,7 @@ TEST_F(JointTest, BallRowsWithoutASecondBodyPinToTheJointsPosition) {
 }
 
 TEST_F(JointTest, BallRowsPullAnchorsTogether) {
-    auto* joint = static_cast<BallRows*>(Join(a, b));
+    auto* joint = Join<BallRows>(a, b);
     joint->setBall(ConstraintRows(rows.data(), 3), {0, 0.5f, 0}, {0, -0.5f, 0});
     EXPECT_FLOAT_EQ(0.2f * 50.0f * 1.0f, rows[1].c);
     EXPECT_EQ(Vector3(0, -1, 0), rows[1].J2l);
@@ -68,7 +70,7 @@ TEST_F(JointTest, BallRowsPullAnchorsTogether) {
 }
 
 TEST_F(JointTest, FixedOrientationRowsMeasureTheRelativeTurn) {
-    auto* joint = static_cast<BallRows*>(Join(a, b));
+    auto* joint = Join<BallRows>(a, b);
     b->transform()->setRotation(Quaternion::AngleAxis(10, {0, 0, 1}));
     joint->setFixedOrientation(ConstraintRows(rows.data(), 4), Quaternion::identity, 1);
     EXPECT_EQ(Vector3(0, 0, 1), rows[3].J1a);

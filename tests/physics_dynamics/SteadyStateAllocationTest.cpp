@@ -4,12 +4,17 @@
 
 #include "WorldFixture.h"
 
-// Counts every allocation of the test binary while `counting` is set.
+// Counts every allocation of the test binary while `counting` is set. AddressSanitizer brings its own allocator,
+// which a replacement would mix with malloc, so under it the count is not taken.
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GV_COUNT_ALLOCATIONS 0
+#else
+#define GV_COUNT_ALLOCATIONS 1
 // The replacements pair malloc with free, which the compiler cannot see through the replaceable operators.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -20,6 +25,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 using namespace GV;
 using namespace gvtest;
@@ -27,6 +33,7 @@ using namespace gvtest;
 namespace {
 
 TEST_F(WorldTest, NoSteadyStateStepAllocates) {
+    if (!GV_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     auto* world = MakeWorld();
     world->GetComponent<GVSurfaceParameters>()->mu = 0.5f;
     auto* ground = MakeGround();
