@@ -26,11 +26,13 @@ public:
         }
     }
 
-    // A reset runtime (between tests) starts without transfers of the old one.
+    // A reset runtime (between tests) starts without the transfers and the open connections of the old one.
     void AbortAll() {
         std::vector<std::shared_ptr<WebRequest>> requests;
         for (auto& [easy, request] : active_) requests.push_back(request);
         for (auto& r : requests) r->Abort();
+        curl_multi_cleanup(multi_);
+        multi_ = curl_multi_init();
     }
 
     // Detaches the request's handle; the loop's reference is returned so the caller decides when it is dropped.
