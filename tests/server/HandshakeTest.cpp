@@ -1,11 +1,7 @@
 #include "ServiceFixture.h"
 
-#include <regex>
-
 namespace server_test {
 namespace {
-
-const std::regex kDate(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
 
 using HandshakeTest = ServiceFixture;
 
@@ -30,7 +26,7 @@ TEST_F(HandshakeTest, InfoIsPlainAndAnnouncesEncryptedReplies) {
   EXPECT_EQ(info["version"], "3.0.15");
   EXPECT_EQ(info["requireUpdate"], false);
   EXPECT_EQ(info["responseEncrypted"], true);
-  EXPECT_TRUE(std::regex_match(info["time"].get<std::string>(), kDate));
+  EXPECT_TRUE(HasShape(info["time"].get<std::string>(), kDateShape));
   ASSERT_TRUE(info["settings"].is_string());
   EXPECT_TRUE(Json::parse(info["settings"].get<std::string>()).is_object());
 }
@@ -77,7 +73,7 @@ TEST_F(HandshakeTest, RepliesToEnvelopesTravelEncrypted) {
   EXPECT_EQ(reply, (Json{{"success", false}, {"message", "Not logged in"}}));
   Json wrapped = Json::parse(client->raw());
   ASSERT_TRUE(wrapped.contains("d"));
-  EXPECT_TRUE(std::regex_match(wrapped["t"].get<std::string>(), kDate));
+  EXPECT_TRUE(HasShape(wrapped["t"].get<std::string>(), kDateShape));
   EXPECT_EQ(client->raw().find("Not logged in"), std::string::npos);
 }
 
@@ -102,7 +98,7 @@ TEST_F(HandshakeTest, PingAfterLoginHandsOverTheAccountTokenWhichThenNamesTheSes
   Json record = TestClient::Message(ping);
   EXPECT_EQ(record["Username"], "ann");
   EXPECT_EQ(record["GUID"], guid);
-  EXPECT_TRUE(std::regex_match(record["LastSeen"].get<std::string>(), kDate));
+  EXPECT_TRUE(HasShape(record["LastSeen"].get<std::string>(), kDateShape));
   EXPECT_EQ(client->token(), guid);
   EXPECT_NE(guid, handshakeToken);
   EXPECT_EQ(client->Ping()["success"], true);  // now sent with the account's token

@@ -1,7 +1,5 @@
 #include "ServiceFixture.h"
 
-#include <regex>
-
 namespace server_test {
 namespace {
 
@@ -50,7 +48,7 @@ TEST_F(MailTest, SendToIdsOrNamesAndListTheMailboxes) {
   EXPECT_EQ(mail["Message"], "body of first");
   EXPECT_EQ(mail["ReadDate"], "");
   EXPECT_EQ(mail["IsPublic"], "false");
-  EXPECT_TRUE(std::regex_match(mail["SendDate"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+  EXPECT_TRUE(HasShape(mail["SendDate"].get<std::string>(), kDateShape));
   Json from = Json::parse(mail["From"].get<std::string>());
   EXPECT_EQ(from["Id"], annId_);
   EXPECT_FALSE(from.contains("GUID"));

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 extern char** environ;
 
@@ -84,9 +83,11 @@ class ProgramTest : public ::testing::Test {
 };
 
 int PortOf(const std::string& line) {
-  std::smatch match;
-  static const std::regex kFirstLine(R"(vorna-server listening on http://127\.0\.0\.1:(\d+)/\n)");
-  return std::regex_match(line, match, kFirstLine) ? std::stoi(match[1]) : 0;
+  const std::string prefix = "vorna-server listening on http://127.0.0.1:";
+  if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 3 || line.substr(line.size() - 2) != "/\n")
+    return 0;
+  std::string port = line.substr(prefix.size(), line.size() - prefix.size() - 2);
+  return HasShape(port, std::string(port.size(), '9')) ? std::stoi(port) : 0;
 }
 
 TEST_F(ProgramTest, PrintsItsAddressFirstAndServesUntilTerminated) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,5 +74,16 @@ class TestClient {
   bool responseEncrypted_ = false;
   std::string raw_;
 };
+
+/// True when `text` has the shape of `pattern`, where "9" stands for any digit and every other character for
+/// itself, e.g. "9999-99-99 99:99:99" for a date.
+inline bool HasShape(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (pattern[i] == '9' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != pattern[i]) return false;
+  return true;
+}
+
+inline constexpr const char* kDateShape = "9999-99-99 99:99:99";
 
 }  // namespace server_test

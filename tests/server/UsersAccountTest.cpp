@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <fstream>
-#include <regex>
 
 namespace server_test {
 namespace {
@@ -68,7 +67,7 @@ TEST_F(UsersAccountTest, GuestKeepsTheEmptyPasswordForItsAutomaticLogin) {
   Json guest = client->Call("users.php", "create_guest");
   ASSERT_EQ(guest["success"], true) << client->raw();
   std::string name = TestClient::Message(guest)["Username"];
-  EXPECT_TRUE(std::regex_match(name, std::regex("Guest[0-9]{8}")));
+  EXPECT_TRUE(HasShape(name, "Guest99999999")) << name;
 
   auto later = Connect();
   Json again = later->Call("users.php", "login", {{"Username", name}, {"Password", ""}});
@@ -148,8 +147,9 @@ std::string ResetCodeFromOutbox(const std::filesystem::path& outbox) {
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::ifstream in(entry.path());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::smatch match;
-    if (std::regex_search(text, match, std::regex("reset code: ([0-9a-f]+)"))) return match[1];
+    const std::string marker = "reset code: ";
+    size_t at = text.find(marker);
+    if (at != std::string::npos) return text.substr(at + marker.size(), text.find('\n', at) - at - marker.size());
   }
   return "";
 }
