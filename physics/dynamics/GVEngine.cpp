@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,6 @@
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/dynamics/Vector3Extension.h"
 #include "physics/dynamics/Logo.h"
-#include "physics/dynamics/PlatformLayers.h"
 #include "physics/dynamics/TransformExtension.h"
 
 namespace GV {
@@ -65,7 +65,7 @@ void GVEngine::Awake() {
 }
 
 void GVEngine::WarnAboutLayer(int layer, const char* layerName) const {
-    if (PlatformLayers::NameToLayer(layerName) != layer)
+    if (engine::LayerMask::NameToLayer(layerName) != layer)
         engine::Log::Warning("Layer " + std::to_string(layer) + " is used by GVEngine and should be named " +
                              layerName);
 }

@@ -67,7 +67,9 @@ public:
 
 protected:
     GVJoint() = default;
-    GVJoint(const GVJoint&) = default;
+    /// A copy for Instantiate is not attached until its own hooks attach it.
+    GVJoint(const GVJoint& source) : engine::MonoBehaviour(source), body0(source.body0), body1(source.body1),
+        node1_(source.node1_), node0_(source.node0_), erp(source.erp), cfm(source.cfm) {}
 
     void Awake() override;
     void Start() override { Attach(); }

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "WorldFixture.h"
+#include "engine/core/LayerMask.h"
 #include "physics/dynamics/GVContact.h"
 #include "physics/dynamics/GVProfiler.h"
 #include "physics/dynamics/GVResetScale.h"
@@ -22,11 +23,20 @@ TEST_F(WorldTest, ASecondWorldIsReportedAndIgnored) {
     EXPECT_NE(first, second);
 }
 
-TEST_F(WorldTest, UnnamedLayersAreWarnedAbout) {
+TEST_F(WorldTest, LayersMustCarryTheirNames) {
+    {
+        LogCapture log;
+        MakeWorld();
+        EXPECT_TRUE(log.Contains("Layer 8 is used by GVEngine and should be named Static"));
+        EXPECT_TRUE(log.Contains("Layer 9 is used by GVEngine and should be named Dynamic"));
+    }
+    engine::Runtime::Reset();
+    engine::LayerMask::SetLayerName(8, "Static");
+    engine::LayerMask::SetLayerName(9, "Dynamic");
     LogCapture log;
     MakeWorld();
-    EXPECT_TRUE(log.Contains("Layer 8 is used by GVEngine and should be named Static"));
-    EXPECT_TRUE(log.Contains("Layer 9 is used by GVEngine and should be named Dynamic"));
+    engine::LayerMask::ResetNames();
+    EXPECT_FALSE(log.Contains("is used by GVEngine"));
 }
 
 TEST_F(WorldTest, AddingAWorldAddsItsCompanions) {

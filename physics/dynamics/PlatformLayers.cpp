@@ -1,7 +1,0 @@
-#include "physics/dynamics/PlatformLayers.h"
-
-namespace GV {
-
-int PlatformLayers::NameToLayer(const char*) { return -1; }
-
-}  // namespace GV
