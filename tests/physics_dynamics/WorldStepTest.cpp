@@ -1,8 +1,10 @@
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "WorldFixture.h"
 #include "physics/dynamics/GVContact.h"
+#include "physics/dynamics/Vector3Extension.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -80,6 +82,31 @@ TEST_F(WorldTest, AOneRowJointPinsABodyWhileAFreeOneFalls) {
     Frames(50);
     EXPECT_NEAR(5.0f, pinned->transform()->position().y, 2e-3f);
     EXPECT_LT(free->transform()->position().y, 0.0f);
+}
+
+TEST_F(WorldTest, NaNConstraintForcesAreDroppedForTheStep) {
+    MakeWorld();
+    auto* pinned = MakeBody("Pinned", {0, 5, 0});
+    auto* joint = GameObject::Create("Pin")->AddComponent<TestJoint>();
+    joint->rows = 1;
+    joint->body1 = pinned;
+    Frames(1);
+    joint->height = std::numeric_limits<float>::quiet_NaN();
+    float before = pinned->velocities.current.linear.y;
+    Frames(1);
+    EXPECT_NEAR(before - 9.81f * h, pinned->velocities.current.linear.y, 1e-5f) << "gravity alone";
+    EXPECT_TRUE(Vector3Extension::IsValid(pinned->velocities.current.linear));
+}
+
+TEST_F(WorldTest, NoGravityKeepsAccumulatedForces) {
+    MakeWorld();
+    auto* body = MakeBody("Floating", {0, 0, 0});
+    body->noGravity = true;
+    Frames(1);
+    body->AddForce({0.8888f, 0, 0});
+    Frames(1);
+    EXPECT_NEAR(h, body->velocities.current.linear.x, 1e-6f);
+    EXPECT_EQ(0.0f, body->velocities.current.linear.y);
 }
 
 TEST_F(WorldTest, ABallComesToRestOnTheGroundAndSleeps) {
