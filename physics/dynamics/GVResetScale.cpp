@@ -14,8 +14,6 @@ int GVResetScale::CompareTo(const GVResetScale& other) const {
     return depthInHierarchy > other.depthInHierarchy ? 1 : 0;
 }
 
-void GVResetScale::Awake() {}
-
 void GVResetScale::OnEnable() {
     if (registered) return;
     GVEngine* world = GVEngine::Instance();

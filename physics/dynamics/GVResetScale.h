@@ -22,7 +22,6 @@ public:
     void ResetTheScale();
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
