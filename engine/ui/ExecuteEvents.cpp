@@ -1,0 +1,50 @@
+#include "engine/ui/ExecuteEvents.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+template <class Handler, class Call>
+void Deliver(GameObject* target, Call call) {
+    if (!IsAlive(target) || !target->activeInHierarchy()) return;
+    std::vector<Handle<Component>> receivers;
+    for (auto& c : target->components()) receivers.emplace_back(c.get());
+    for (auto& c : receivers) {
+        if (!c) continue;  // a handler may destroy another
+        auto* behaviour = dynamic_cast<Behaviour*>(c.get());
+        if (behaviour && !behaviour->isActiveAndEnabled()) continue;
+        if (auto* handler = dynamic_cast<Handler*>(c.get())) call(*handler);
+    }
+}
+
+}  // namespace
+
+void ExecuteEvents::BeginDrag(GameObject* target, const PointerEventData& data) {
+    Deliver<IBeginDragHandler>(target, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+}
+
+void ExecuteEvents::Drag(GameObject* target, const PointerEventData& data) {
+    Deliver<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void ExecuteEvents::EndDrag(GameObject* target, const PointerEventData& data) {
+    Deliver<IEndDragHandler>(target, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+}
+
+void ExecuteEvents::DragGesture(GameObject* target, Vector2 from, Vector2 to, int steps) {
+    steps = std::max(steps, 1);
+    BeginDrag(target, {from, Vector2::zero});
+    Vector2 at = from;
+    for (int i = 1; i <= steps; ++i) {
+        Vector2 next = Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps));
+        Drag(target, {next, next - at});
+        at = next;
+    }
+    EndDrag(target, {to, Vector2::zero});
+}
+
+}  // namespace engine

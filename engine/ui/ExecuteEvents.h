@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/math/Vector2.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class GameObject;
+
+/// The UI event system's delivery of pointer drags: each call hands the event to every enabled component of
+/// `target` that handles it, in the order they were added. Headless runs and tests drive gestures with it.
+class ExecuteEvents {
+public:
+    static void BeginDrag(GameObject* target, const PointerEventData& data);
+    static void Drag(GameObject* target, const PointerEventData& data);
+    static void EndDrag(GameObject* target, const PointerEventData& data);
+    /// A whole gesture: begin at `from`, `steps` drag movements to `to`, end there.
+    static void DragGesture(GameObject* target, Vector2 from, Vector2 to, int steps = 1);
+};
+
+}  // namespace engine

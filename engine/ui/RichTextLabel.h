@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+#include "engine/ui/RichText.h"
+
+namespace engine {
+
+/// A text label that reads rich-text markup (RichText). Headless: the markup and what it shows are kept for
+/// tests and the rasterizer.
+class RichTextLabel final : public Behaviour {
+    ENGINE_COMPONENT(RichTextLabel, Behaviour)
+public:
+    RichTextLabel() = default;
+    RichTextLabel(const RichTextLabel&) = default;
+
+    Color color = Color::white;
+    float fontSize = 36.0f;
+    bool richText = true;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string_view text) { text_ = std::string(text); }
+    /// What the label shows: the text without its markup (or as written when `richText` is off).
+    std::string shownText() const { return richText ? RichText::PlainText(text_) : text_; }
+    std::vector<RichText::Run> runs() const {
+        if (richText) return RichText::Parse(text_);
+        if (text_.empty()) return {};
+        RichText::Run run;
+        run.text = text_;
+        return {run};
+    }
+
+private:
+    std::string text_;
+};
+
+}  // namespace engine
