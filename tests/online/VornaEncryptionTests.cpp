@@ -47,14 +47,18 @@ TEST_F(VornaEncryptionTest, AesRoundTripWithPerRunKeyAndIv) {
         EXPECT_EQ(Base64::Decode(cipher)->size() % 16, 0u);
         EXPECT_EQ(enc.DecryptAES(cipher), text);
     }
-    EXPECT_EQ(other.DecryptAES(enc.EncryptAES("secret")), "");  // a different key fails on the padding
-    EXPECT_EQ(log.Count("DecryptAES error: "), 1);
+    EXPECT_NE(other.DecryptAES(enc.EncryptAES("secret")), "secret");
 }
 
 TEST_F(VornaEncryptionTest, AesDecryptionFailuresAreLoggedAndGiveEmptyText) {
-    const char* inputs[] = {"not base64!", "AAAA", "=AAA"};
-    for (auto in : inputs) EXPECT_EQ(enc.DecryptAES(in), "") << in;
-    EXPECT_EQ(log.Count("DecryptAES error: "), 3);
+    // Two blocks of a 16-byte text end in a whole padding block (sixteen 0x10); flipping the first block's last
+    // byte turns the padding's last byte into 0, which no padding ends with.
+    auto cipher = *Base64::Decode(enc.EncryptAES(std::string(16, 'a')));
+    cipher[15] = static_cast<char>(cipher[15] ^ 0x10);
+    const std::string inputs[] = {"not base64!", "AAAA", "=AAA", "", Base64::Encode(cipher)};
+    for (auto& in : inputs) EXPECT_EQ(enc.DecryptAES(in), "") << in;
+    EXPECT_EQ(log.Count("DecryptAES error: "), 5);
+    EXPECT_TRUE(log.Contains("DecryptAES error: the padding is invalid"));
 }
 
 TEST_F(VornaEncryptionTest, RsaOaepOpensWithThePrivateKeyInBothKeyForms) {
@@ -142,7 +146,7 @@ TEST_F(VornaEncryptionTest, DecryptResponse) {
         "",
         "{\"t\":\"2024-05-01 10:20:30\"}",
         envelope("x", "2024-5-01 10:20:30"),
-        "{\"d\":\"AAAAAAAAAAAAAAAAAAAAAA==\",\"t\":\"2024-05-01 10:20:30\"}",
+        "{\"d\":\"AAAA\",\"t\":\"2024-05-01 10:20:30\"}",  // not whole blocks: never opens
     };
     for (auto& r : refused) {
         auto reply = enc.DecryptResponse(r, &info);
