@@ -10,7 +10,7 @@ void ScrollRect::setVerticalNormalizedPosition(float value) { SetPosition({posit
 
 void ScrollRect::SetPosition(Vector2 position) {
     Vector2 clamped{Mathf::Clamp01(position.x), Mathf::Clamp01(position.y)};
-    if (clamped == position_) return;
+    if (clamped.x == position_.x && clamped.y == position_.y) return;  // exact: small glide steps count
     position_ = clamped;
     onValueChanged.Invoke(position_);
 }
