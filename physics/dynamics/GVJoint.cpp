@@ -41,7 +41,9 @@ void GVJoint::Attach() { Link(body1.get(), body0.get()); }
 void GVJoint::Attach2() { Link(body0.get(), body1.get()); }
 
 void GVJoint::Detach() {
-    if (!attached || (!body0 && !body1)) return;
+    // Only the attached state matters: the links to undo are those recorded in the nodes at attach, whatever the
+    // body fields say now, so a disabled joint never stays in the world's list.
+    if (!attached) return;
     if (GVEngine* world = GVEngine::Instance()) world->UnregisterJoint(this);
     auto remove = [](GVRigidbody* body, const JointNode& node) {
         if (!body) return;

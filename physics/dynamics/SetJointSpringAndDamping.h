@@ -19,6 +19,8 @@ protected:
 
 private:
     engine::Handle<GVJoint> joint;
+    /// Set while the settings are unusable, so the warning comes once per episode.
+    bool warnedAboutSettings = false;
 };
 
 }  // namespace GV
