@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+/// The password of the automatic online login: a random secret made on the device's first start from the
+/// system's cryptographic generator and kept in the protected credential store, so the account named after the
+/// player can only be logged in to from this device. Never logged.
+class AutoLoginSecret {
+public:
+    static constexpr const char* CredentialKey = "autologin.secret";
+
+    /// The kept secret, made and stored when there is none. When it cannot be stored, the secret still serves
+    /// this run (an error is logged: the next start will not be able to log in to the account).
+    static std::string Get();
+};

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/OnlineLogin.h"
+
+/// The services object, kept across scene loads: it signs the player in to game services, then logs in to the
+/// online service by itself with an account named after the player (the game-services display name, or the
+/// device's identifier for a guest), creating that account with 10 credits when it does not exist yet. It keeps
+/// the welcome text, the online-login button and a greyed image up to date on every scene load, and offers the
+/// leaderboard and achievement operations.
+///
+/// The account's password is the device's own random secret (AutoLoginSecret), never the account name.
+class MeboPlayGameScript : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(MeboPlayGameScript, engine::MonoBehaviour)
+public:
+    MeboPlayGameScript() = default;
+    MeboPlayGameScript(const MeboPlayGameScript& source);
+
+    static void DeclareMethods(engine::MethodTable<MeboPlayGameScript>& methods);
+
+    /// The kept instance; null before one exists.
+    static MeboPlayGameScript* Instance() { return instance.get(); }
+    /// The kept instance's login; Failed when there is no services object at all.
+    static OnlineLogin loginState();
+
+    engine::Handle<engine::Text> ttttt;
+    /// Raised at the end of the automatic login and when SetGravity succeeds; may be null (EventSet sets it).
+    std::shared_ptr<engine::Event<>> SucessEvent;
+    engine::Handle<engine::Transform> hidebutton;
+    std::string autoname;
+    engine::Handle<engine::Image> Im;
+    bool IInGoogle = false;
+    OnlineLogin login = OnlineLogin::Pending;
+
+    static void AddScoreToLeaderboard(std::string_view leaderboardId, std::int64_t score);
+    static void UnlockAchievement(std::string_view id);
+    static void IncrementAchievement(std::string_view id, int stepsToIncrement);
+    static void ShowAchievementsUI();
+    static void ShowLeaderboardsUI();
+
+    void SignIn();
+    void SetGravity();
+    engine::Coroutine Autovorna();
+    void OnAuthenticatesuscess(bool success, const std::string& error);
+    void OnAddcoinFun(bool success, const std::string& error);
+    void OnUpdatWriteSucess(bool success, const std::string& error);
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void SetSaturation(float value);
+    void SetButtonText(std::string_view text);
+    void RaiseSucessEvent();
+
+    bool duplicate_ = false;
+    std::string secret_;
+    static inline engine::Handle<MeboPlayGameScript> instance;
+};
