@@ -2,12 +2,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "online/Profile.h"
+#include "online/SearchCustomData.h"
 #include "online/VornaException.h"
+#include "online/eContactType.h"
 
 namespace online {
 
@@ -88,6 +91,56 @@ public:
     /// Posts a login-type form for this user: success with a record marks it authenticated, reads the record
     /// and makes it the local user.
     void DoAuthenticate(const VornaForm& form, ResultCallback handler);
+
+    // The directory ("users.php" "load", "search", "random", "search_platform") and the contacts
+    // ("contacts.php"). Each raises ExceptionVornaNotInitialized at the call while the client is not initialised
+    // and answers once, from the request pipe. A list callback's error is "" when the list was read, else the
+    // transport's error, the service's reason for a refusal, or VornaReply::InvalidReply.
+    using UsersCallback = std::function<void(std::vector<UserPtr> users, const std::string& error)>;
+    using UserCallback = std::function<void(UserPtr user, const std::string& error)>;
+    using SearchCallback =
+        std::function<void(std::vector<UserPtr> users, int total, int pages, const std::string& error)>;
+    using ContactCallback = std::function<void(bool success, const std::string& error,
+                                               std::optional<eContactType> state, UserPtr user)>;
+
+    static void Load(const std::vector<std::int64_t>& ids, UsersCallback callback);
+    static void Load(const std::vector<std::string>& userNames, UsersCallback callback);
+    /// The first user that came back, or null.
+    static void Load(std::int64_t id, UserCallback callback);
+    static void Load(std::string_view userName, UserCallback callback);
+    /// Reloads this user's own record; the callback receives whether it came back.
+    virtual void Load(std::function<void(bool loaded)> callback);
+    /// Refreshes every given user from the service by id; true at once for no users, else whether any came back.
+    static void Load(const std::vector<UserPtr>& users, std::function<void(bool loaded)> callback);
+    /// One page of a search; empty texts and an empty condition list leave those filters out.
+    static void Load(std::string_view userName, std::string_view email, const std::vector<SearchCustomData>& conditions,
+                     bool onlineOnly, int pageNumber, int pageSize, SearchCallback callback,
+                     const UserFactory& factory = {});
+    static void Random(const std::vector<SearchCustomData>& conditions, int count, UsersCallback callback,
+                       const UserFactory& factory = {});
+    /// The accounts linked to the identities (key i with id i). Lists of unequal length log a warning and call
+    /// back at once with no users.
+    static void LoadPlatform(const std::vector<std::string>& platformKeys, const std::vector<std::string>& platformIds,
+                             UsersCallback callback, const UserFactory& factory = {});
+
+    /// Reloads the Friend list; the callback receives whether the list was read.
+    virtual void LoadFriends(std::function<void(bool success)> callback);
+    /// Empties the array of `contactType` at once and fills it from the reply; the callback receives whether the
+    /// list was read (false after a transport failure or a refusal).
+    virtual void LoadFriends(eContactType contactType, std::function<void(bool success)> callback,
+                             const UserFactory& factory = {});
+    /// This user's relation to the account named by id or account name (one field carries either).
+    virtual void GetContact(std::string_view idOrUserName, ContactCallback callback, const UserFactory& factory = {});
+    // Local user only (else ExceptionOnlyLocalUser). The service's lists change; reload them with LoadFriends.
+    virtual void AddContact(std::string_view otherId, std::string_view otherUserName, eContactType contactType,
+                            ResultCallback callback);
+    virtual void AddContact(std::string_view otherUserName, eContactType contactType, ResultCallback callback);
+    virtual void AddContact(std::int64_t otherId, eContactType contactType, ResultCallback callback);
+    virtual void AddContact(const ProfilePtr& other, eContactType contactType, ResultCallback callback);
+    virtual void RemoveContact(std::string_view otherId, std::string_view otherUserName, ResultCallback callback);
+    virtual void RemoveContact(std::string_view otherUserName, ResultCallback callback);
+    virtual void RemoveContact(std::int64_t otherId, ResultCallback callback);
+    virtual void RemoveContact(const ProfilePtr& other, ResultCallback callback);
 
 protected:
     std::vector<ProfilePtr> _friends;
