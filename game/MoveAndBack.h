@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/ui/TweenAnimation.h"
+
+/// A panel that slides in and back out through its tween animation, alternately, each time Chick() is called.
+class MoveAndBack : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(MoveAndBack, engine::MonoBehaviour)
+public:
+    MoveAndBack() = default;
+    MoveAndBack(const MoveAndBack&) = default;
+
+    static void DeclareMethods(engine::MethodTable<MoveAndBack>& methods) { methods.Add("Chick", &MoveAndBack::Chick); }
+
+    /// The slide-in.
+    engine::Handle<engine::TweenAnimation> DTA;
+    /// The panel is shown.
+    bool DTAKey = false;
+
+    void Chick() {
+        if (DTAKey) {
+            if (DTA) DTA->PlayBackwards();
+            DTAKey = false;
+        } else {
+            if (DTA) DTA->Restart();
+            DTAKey = true;
+        }
+    }
+};
