@@ -8,6 +8,8 @@
 
 namespace online {
 
+class Leaderboard;
+
 /// The client's social-platform object: holds the local user (the player's account) and logs in and out.
 class VornaPlatform {
 public:
@@ -26,6 +28,8 @@ public:
     /// Replaces the local user with an empty account, then tells the service; `callback` runs once the
     /// exchange ends, whatever the reply.
     void Logout(std::function<void()> callback = {});
+    /// A new leaderboard with neither id nor code. Raises VornaException while the client is not initialised.
+    std::shared_ptr<Leaderboard> CreateLeaderboard() const;
 
 private:
     UserPtr _localUser;
