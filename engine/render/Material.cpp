@@ -12,11 +12,15 @@ T Lookup(const Map& map, std::string_view key, T fallback) {
 
 Material::Material(std::string name_, std::string shader_) : name(std::move(name_)), shader(std::move(shader_)) {}
 
-void Material::SetFloat(std::string_view property, float value) { floats_.insert_or_assign(std::string(property), value); }
+void Material::SetFloat(std::string_view property, float value) {
+    floats_.insert_or_assign(std::string(property), value);
+}
 
 float Material::GetFloat(std::string_view property) const { return Lookup(floats_, property, 0.0f); }
 
-void Material::SetColor(std::string_view property, Color value) { colors_.insert_or_assign(std::string(property), value); }
+void Material::SetColor(std::string_view property, Color value) {
+    colors_.insert_or_assign(std::string(property), value);
+}
 
 Color Material::GetColor(std::string_view property) const { return Lookup(colors_, property, Color::clear); }
 

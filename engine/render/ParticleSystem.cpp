@@ -43,9 +43,7 @@ double ParticleSystem::emissionEnd() const {
     return end < now ? end : now;
 }
 
-bool ParticleSystem::isPlaying() const {
-    return playing_ && (loop || Time::timeAsDouble() < playStart_ + duration);
-}
+bool ParticleSystem::isPlaying() const { return playing_ && (loop || Time::timeAsDouble() < playStart_ + duration); }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     bool alive = false;

@@ -1,0 +1,79 @@
+#include "engine/physics/CollisionFilter.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::detail {
+namespace {
+
+bool CompoundPartsMayMeet(const btCollisionShape* shape0, const btCollisionShape* shape1) {
+    auto* a = static_cast<const ColliderState*>(shape0->getUserPointer());
+    auto* b = static_cast<const ColliderState*>(shape1->getUserPointer());
+    return !a || !b || CollidersMayMeet(*a, *b);
+}
+
+bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                    const btCollisionObjectWrapper* wrapper1, int, int) {
+    ColliderState* a = ColliderOf(wrapper0);
+    ColliderState* b = ColliderOf(wrapper1);
+    point.m_index0 = a ? a->slot : -1;
+    point.m_index1 = b ? b->slot : -1;
+    if (a && b) {
+        const PhysicMaterial& ma = a->collider->material;
+        const PhysicMaterial& mb = b->collider->material;
+        point.m_combinedFriction = 0.5f * (ma.dynamicFriction + mb.dynamicFriction);
+        point.m_combinedRestitution = 0.5f * (ma.bounciness + mb.bounciness);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MayPair(const SimObject& a, const SimObject& b) {
+    if (!(a.layerBits & b.collidesWith) || !(b.layerBits & a.collidesWith)) return false;
+    if (a.owner && a.owner == b.owner) return false;
+    if (!a.owner && !b.owner && a.gameObject == b.gameObject) return false;
+    if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
+    if (a.single && b.single) {
+        PhysicsWorld* world = PhysicsWorld::Find();
+        if (world && world->IsIgnored(a.single->id, b.single->id)) return false;
+    }
+    return true;
+}
+
+bool CollidersMayMeet(const ColliderState& a, const ColliderState& b) {
+    if (!PhysicsSettings::Get().LayersCollide(a.layer, b.layer)) return false;
+    PhysicsWorld* world = PhysicsWorld::Find();
+    return !world || !world->IsIgnored(a.id, b.id);
+}
+
+ColliderState* ColliderOf(const btCollisionObjectWrapper* wrapper) {
+    for (; wrapper; wrapper = wrapper->m_parent)
+        if (void* p = wrapper->getCollisionShape()->getUserPointer()) return static_cast<ColliderState*>(p);
+    return nullptr;
+}
+
+bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    auto* a = SimOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+    auto* b = SimOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+    return a && b && MayPair(*a, *b);
+}
+
+bool Dispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
+    const SimObject* a = SimOf(body0);
+    const SimObject* b = SimOf(body1);
+    if ((a && a->trigger) || (b && b->trigger)) return true;
+    return btCollisionDispatcher::needsCollision(body0, body1);
+}
+
+void InstallCallbacks() {
+    gContactAddedCallback = &OnContactAdded;
+    gCompoundChildShapePairCallback = &CompoundPartsMayMeet;
+    gCompoundCompoundChildShapePairCallback = &CompoundPartsMayMeet;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,35 @@
+#pragma once
+// Internal to engine/physics: what Bullet asks before it pairs, collides and records: the layer matrix, ignored
+// pairs, the colliders of one body, triggers (tested every step, sleeping or not), and the collider each contact
+// point belongs to.
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/SimulationState.h"
+
+namespace engine::detail {
+
+/// Whether the broad phase pairs two objects.
+bool MayPair(const SimObject& a, const SimObject& b);
+/// Whether the layers and the ignore flags of two colliders let them meet.
+bool CollidersMayMeet(const ColliderState& a, const ColliderState& b);
+/// The collider a wrapper stands for: the nearest wrapper up its chain whose shape belongs to a collider.
+ColliderState* ColliderOf(const btCollisionObjectWrapper* wrapper);
+inline SimObject* SimOf(const btCollisionObject* object) { return static_cast<SimObject*>(object->getUserPointer()); }
+
+class BroadphaseFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+/// Runs the narrow phase for every trigger pair, also when both sides sleep or are static.
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    explicit Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+};
+
+/// Installs the library-wide callbacks: contact points learn their colliders and mixed surface values; parts of
+/// compounds are filtered by their own layers.
+void InstallCallbacks();
+
+}  // namespace engine::detail

@@ -1,0 +1,101 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+
+/// The built-in physics: project settings, the layer collision matrix and scene queries.
+///
+/// Stepping. Each fixed step of the frame loop, after every FixedUpdate, the simulation advances by
+/// Time::fixedDeltaTime() (default 0.02 s). Poses written to transforms since the last step are taken in first
+/// (kinematic bodies move to them during the step), moving bodies write their poses back after it, and then the
+/// callbacks gathered in the step are delivered, on the main thread, never from inside the physics library:
+/// first OnTriggerEnter/Stay/Exit, then OnCollisionEnter/Stay/Exit, each by pair in the order the two colliders
+/// were first enabled, the side enabled first receiving first. A callback goes to the components of the
+/// collider's object and, when different, of its body's object, disabled components included, as long as that
+/// object is active; what a handler deactivates or destroys takes effect at once, and later callbacks skip it.
+///
+/// Triggers. Every trigger overlapping another collider is reported on both sides each step, with Stay, whether
+/// the bodies sleep or are static, as long as the two layers may collide and the pair is not ignored; Exit comes
+/// the step after the overlap ended or a side left the simulation. Colliders of one body, or static colliders of
+/// one object, do not report each other. The overlap test: Bullet's broad phase pairs every trigger with what its
+/// box meets, and its narrow phase runs for every such pair each step, sleeping or not; an overlap is a pair with
+/// a contact point at a distance of zero or less.
+///
+/// Collisions. Contacts need a dynamic body on at least one side. Enter comes in the step in which a pair gets its
+/// first contact point within defaultContactOffset, Stay each later step while the pair keeps one and at least one
+/// side is awake (a sleeping pair is kept quiet, without Exit), Exit the step after the last point is gone.
+/// Contact normals point from the other collider toward the receiving one.
+///
+/// Queries see the transforms as they are at the call. They ignore trigger colliders unless asked (or
+/// queriesHitTriggers is set), and a ray starting inside a collider does not hit that collider.
+class Physics {
+public:
+    static constexpr int IgnoreRaycastLayer = 1 << 2;
+    static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
+    static constexpr int AllLayers = ~0;
+
+    /// Default (0, -9.81, 0).
+    static Vector3 gravity();
+    static void setGravity(Vector3 gravity);
+    /// Whether queries see triggers by default (default false).
+    static bool queriesHitTriggers();
+    static void setQueriesHitTriggers(bool value);
+    /// Solver iterations per step (default 6).
+    static int defaultSolverIterations();
+    static void setDefaultSolverIterations(int iterations);
+    /// Mass-normalised kinetic energy below which bodies may sleep (default 0.005), for bodies created later.
+    static float sleepThreshold();
+    static void setSleepThreshold(float value);
+    /// How near two surfaces must come to count as touching (default 0.01).
+    static float defaultContactOffset();
+    static void setDefaultContactOffset(float value);
+
+    /// The layer collision matrix: whether colliders on the two layers collide and report to each other.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    /// The layers that `layer` collides with, as a mask.
+    static int GetLayerCollisionMask(int layer);
+    /// Makes two colliders ignore each other (contacts and trigger reports), or not.
+    static void IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider* collider1, const Collider* collider2);
+
+    /// The nearest hit along the ray within `maxDistance` on the layers of `layerMask`.
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                        int layerMask = DefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// Every collider the ray meets (each once, at its nearest point), nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
+                                              int layerMask = DefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
+                                              float maxDistance = Mathf::Infinity,
+                                              int layerMask = DefaultRaycastLayers,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// The nearest hit on the segment from `start` to `end`.
+    static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask = DefaultRaycastLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// Colliders touching or inside the sphere, in the order they were first enabled.
+    static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers,
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool CheckSphere(Vector3 position, float radius, int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    /// Advances the simulation by `step` seconds and delivers its callbacks, as a fixed step of the frame loop
+    /// does (tools and benchmarks).
+    static void Simulate(float step);
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/physics/RaycastHit2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+Transform* RaycastHit2D::transform() const {
+    Collider2D* c = collider.get();
+    return c ? c->transform() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine::detail {
+namespace {
+
+Pose WorldPose(const Transform* t) { return {t->position(), t->rotation()}; }
+
+bool SameLocal(const LocalPose& a, const Transform* t) {
+    Quaternion q = t->localRotation();
+    return SameVector(a.position, t->localPosition()) && SameVector(a.scale, t->localScale()) &&
+           a.rotation.x == q.x && a.rotation.y == q.y && a.rotation.z == q.z && a.rotation.w == q.w;
+}
+
+/// Whether the transforms between a compound part and its body still hold what the compound was built from.
+bool ChainHolds(const ColliderState& c) {
+    const Transform* t = c.transform;
+    for (const LocalPose& step : c.chain) {
+        if (!t || !SameLocal(step, t)) return false;
+        t = t->parent();
+    }
+    return t == c.body->transform;
+}
+
+}  // namespace
+
+void PhysicsWorld::Prepare() {
+    ApplyPendingChanges();
+    SyncFromTransforms();
+    ApplyPendingChanges();
+}
+
+void PhysicsWorld::Step(float dt) {
+    Prepare();
+    BeforeStep();
+    dynamics_->stepSimulation(dt, 0, dt);
+    WriteBack();
+    BreakJoints();
+    events_.Gather(*this, *dispatcher_, PhysicsSettings::Get().contactOffset);
+    events_.Dispatch();
+}
+
+void PhysicsWorld::SyncFromTransforms() {
+    for (auto& b : bodies_) SyncBody(*b);
+    for (auto& c : colliders_) SyncCollider(*c);
+}
+
+void PhysicsWorld::SyncBody(BodyState& b) {
+    if (!b.inWorld) return;
+    Pose now = WorldPose(b.transform);
+    if (SamePose(now, b.objectPose)) return;
+    b.objectPose = now;
+    btRigidBody& body = *b.body;
+    btTransform world = ToBt(now.position, now.rotation) * b.principal;
+    body.setWorldTransform(world);
+    if (b.rigidbody->isKinematic()) {
+        // The interpolation transform keeps the pose of the last step: the step moves the body from there to
+        // here, with the velocity that takes, so that what touches it or hangs on it follows.
+        WakeJointedTo(b);
+    } else {
+        body.setInterpolationWorldTransform(world);
+    }
+    body.activate(true);
+    dynamics_->updateSingleAabb(&body);
+}
+
+void PhysicsWorld::SyncCollider(ColliderState& c) {
+    int layer = c.collider->gameObject()->layer();
+    if (layer != c.layer) {
+        UpdateFilterData(c);
+        if (c.object && c.inWorld) dynamics_->refreshBroadphaseProxy(c.object.get());
+        if (c.body) {
+            UpdateBodyFilter(*c.body);
+            if (c.body->inWorld) dynamics_->refreshBroadphaseProxy(c.body->body.get());
+        }
+    }
+    if (!SameVector(c.transform->lossyScale(), c.objectScale)) {
+        MarkColliderDirty(c);
+        return;
+    }
+    if (c.object && c.inWorld) {
+        Pose now = WorldPose(c.transform);
+        if (SamePose(now, c.objectPose)) return;
+        c.objectPose = now;
+        c.object->setWorldTransform(ToBt(ShapeFrame(c.geometry, now)));
+        dynamics_->updateSingleAabb(c.object.get());
+    } else if (c.body && c.childIndex >= 0 && !ChainHolds(c)) {
+        MarkBodyDirty(*c.body);
+    }
+}
+
+void PhysicsWorld::BeforeStep() {
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->rigidbody->isKinematic()) {
+            b->preStepVelocity = b->inWorld ? b->body->getLinearVelocity() : btVector3(0, 0, 0);
+            continue;
+        }
+        btRigidBody& body = *b->body;
+        float limit = b->rigidbody->maxAngularVelocity();
+        btVector3 w = body.getAngularVelocity();
+        if (w.length2() > limit * limit) body.setAngularVelocity(w * (limit / w.length()));
+        b->preStepVelocity = body.getLinearVelocity();
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    moved_.clear();
+    bool nested = false;
+    for (auto& b : bodies_) {
+        if (!b->inWorld || b->rigidbody->isKinematic() || !b->body->isActive()) continue;
+        moved_.push_back(b.get());
+        nested = nested || b->transform->parent();
+    }
+    // A parent's pose moves its children: write parents first.
+    if (nested)
+        std::stable_sort(moved_.begin(), moved_.end(),
+                         [](auto* x, auto* y) { return x->transform->depth() < y->transform->depth(); });
+    for (BodyState* b : moved_) {
+        btTransform object = b->body->getWorldTransform() * b->principal.inverse();
+        b->transform->SetPositionAndRotation(FromBt(object.getOrigin()), FromBt(object.getRotation()));
+        b->objectPose = WorldPose(b->transform);
+    }
+}
+
+}  // namespace engine::detail

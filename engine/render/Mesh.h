@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Bounds.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+/// Triangle geometry in the object's local space: vertex positions with optional per-vertex normals and texture
+/// coordinates, and triangles as index triples. A triangle's front face is the side its clockwise winding is seen
+/// from, the side Cross(b - a, c - a) points to. Meshes are assets shared by reference (std::shared_ptr).
+class Mesh {
+public:
+    std::string name;
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    /// Replaces the positions. Triangles that now point past the end are dropped (with an error logged).
+    void setVertices(std::vector<Vector3> vertices);
+    /// Three indices per triangle, in vertex order as described above.
+    const std::vector<int>& triangles() const { return triangles_; }
+    /// Refused (error logged, nothing changed) unless the count is a multiple of 3 and every index names a vertex.
+    /// Recalculates the bounds.
+    void setTriangles(std::vector<int> triangles);
+    /// One per vertex, or empty.
+    const std::vector<Vector3>& normals() const { return normals_; }
+    void setNormals(std::vector<Vector3> normals);
+    /// One per vertex, or empty.
+    const std::vector<Vector2>& uv() const { return uv_; }
+    void setUV(std::vector<Vector2> uv);
+
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    /// The box around the vertices, as of the last RecalculateBounds (or setTriangles).
+    const Bounds& bounds() const { return bounds_; }
+    void RecalculateBounds();
+    /// Per-vertex normals: the normalised, area-weighted sum of the front-face normals of the triangles that use
+    /// the vertex.
+    void RecalculateNormals();
+    /// Removes every vertex, triangle and attribute.
+    void Clear();
+
+private:
+    std::vector<Vector3> vertices_;
+    std::vector<int> triangles_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector2> uv_;
+    Bounds bounds_;
+};
+
+}  // namespace engine
