@@ -2,6 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVRigidbody.h"
 
@@ -13,7 +17,24 @@ constexpr int kDefaultStaticLayer = 8;
 constexpr int kDefaultDynamicLayer = 9;
 }  // namespace
 
-void GVCollider::InitAfterResetScales() {}
+void GVCollider::InitAfterResetScales() {
+    // The platform's physics only detects overlaps for this engine: it must never move the object itself.
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->setIsKinematic(true);
+    engine::Collider* shape = GetComponent<engine::Collider>();
+    if (!shape) return;
+    const std::type_info& kind = typeid(*shape);
+    if (kind == typeid(engine::BoxCollider) || kind == typeid(engine::SphereCollider) ||
+        kind == typeid(engine::CapsuleCollider))
+        shape->setIsTrigger(true);
+}
+
+engine::Bounds GVCollider::GetBounds(const engine::Matrix4x4& worldToTriMesh) const {
+    const engine::Vector3 centre = (worldToTriMesh * transform()->localToWorldMatrix()).MultiplyPoint(engine::Vector3{});
+    engine::Vector3 e;
+    if (const engine::Collider* shape = GetComponent<engine::Collider>()) e = shape->bounds().extents;
+    const float half = e.magnitude() / transform()->lossyScale().x;
+    return engine::Bounds(centre, engine::Vector3(half, half, half) * 2.0f);
+}
 
 bool GVCollider::CanHandleCollision(GVCollider*) { return false; }
 
@@ -35,6 +56,14 @@ void GVCollider::OnDisable() {
 void GVCollider::OnTransformParentChanged() {
     gvRigidbody = GetGVRigidbody();
     updateLayer();
+}
+
+void GVCollider::OnTriggerEnter(engine::Collider* other) {
+    if (other) registerCollision(other->gameObject());
+}
+
+void GVCollider::OnTriggerStay(engine::Collider* other) {
+    if (other) registerCollision(other->gameObject());
 }
 
 void GVCollider::SetGVRigidbody(GVRigidbody* body) {

@@ -4,6 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Plane.h"
 #include "physics/dynamics/GVColliderSwitch.h"
 #include "physics/dynamics/GVContactGeom.h"
@@ -36,6 +38,12 @@ public:
     virtual bool CanHandleCollision(GVCollider* other);
     /// Appends the contact points of the pair (this handling it) and returns how many it appended.
     virtual int Collide(GVCollider* other, std::vector<GVContactGeom>& contactGeoms);
+    /// The collider's bounds in the frame worldToTriMesh maps world space into. Base: a cube around the sphere
+    /// that holds the platform collider's world bounds.
+    virtual engine::Bounds GetBounds(const engine::Matrix4x4& worldToTriMesh) const;
+    /// Called by the object's scale resetter as it bakes the world scale s: a collider whose own settings hold a
+    /// size in the object's units scales them. Base: nothing.
+    virtual void BakeScale(const engine::Vector3& s) { (void)s; }
 
     void SetGVRigidbody(GVRigidbody* body);
     /// The first body on this object or an ancestor; null when there is none.
@@ -55,6 +63,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformParentChanged() override;
+    /// The platform's trigger reports are the broad phase: every overlap, each step, is a candidate pair.
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerStay(engine::Collider* other) override;
 
 private:
     void updateLayer();

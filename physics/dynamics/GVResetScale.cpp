@@ -1,6 +1,10 @@
 #include "physics/dynamics/GVResetScale.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "physics/dynamics/GVCollider.h"
 #include "physics/dynamics/GVEngine.h"
 
 namespace GV {
@@ -12,6 +16,10 @@ using engine::Vector3;
 int GVResetScale::CompareTo(const GVResetScale& other) const {
     if (depthInHierarchy < other.depthInHierarchy) return -1;
     return depthInHierarchy > other.depthInHierarchy ? 1 : 0;
+}
+
+void GVResetScale::Awake() {
+    if (auto* box = GetComponent<engine::BoxCollider>()) originalBoxSize = box->size();
 }
 
 void GVResetScale::OnEnable() {
@@ -42,6 +50,10 @@ void GVResetScale::ResetTheScale() {
     t->setPosition(Vector3{});
     t->setLocalScale(s);
     t->setRotation(engine::Quaternion::identity);
+    // A capsule takes its size from its platform box, so it is baked here with it.
+    if (auto* box = GetComponent<engine::BoxCollider>()) box->setSize(Vector3::Scale(s, originalBoxSize));
+    for (GVCollider* collider : gameObject()->GetComponents<GVCollider>()) collider->BakeScale(s);
+    if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->setRadius(sphere->radius() * s.z);
     t->setLocalScale(Vector3::one);
     t->setPosition(worldPosition);
     t->setRotation(worldRotation);

@@ -22,6 +22,7 @@ public:
     void ResetTheScale();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
