@@ -71,7 +71,7 @@ PhysicsWorld::PhysicsWorld() {
     filter_ = std::make_unique<BroadphaseFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+    dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get());
     // Static and trigger objects are moved by hand, which updates their boxes; Bullet keeps the rest.
     dynamics_->setForceUpdateAllAabbs(false);
@@ -418,6 +418,7 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     btTransform world = ToBt(b.objectPose.position, b.objectPose.rotation) * b.principal;
     b.body->setWorldTransform(world);
     b.body->setInterpolationWorldTransform(world);
+    b.hasTarget = false;
     UpdateBodyFilter(b);
     dynamics_->addRigidBody(b.body.get(), 1, -1);
     b.inWorld = true;

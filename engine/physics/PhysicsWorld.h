@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/ContactEvents.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SimulationState.h"
@@ -114,7 +115,8 @@ private:
     void SyncBody(BodyState& b);
     void SyncCollider(ColliderState& c);
     void WriteBack();
-    void BeforeStep();
+    void BeforeStep(float dt);
+    void ReachTargets();
     void WakeJointedTo(const BodyState& b);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -122,7 +124,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<DynamicsWorld> dynamics_;
 
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;

@@ -76,6 +76,9 @@ struct BodyState {
     bool dirty = true;         ///< shape, mass or role must be rebuilt
     uint32_t generation = 0;   ///< bumped on every rebuild: joints on it are remade
     btVector3 preStepVelocity{0, 0, 0};
+    /// Kinematic bodies: the pose written to the transform, which the next step moves the body to.
+    bool hasTarget = false;
+    btTransform target;
 };
 
 struct JointState {

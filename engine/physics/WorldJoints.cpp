@@ -54,7 +54,8 @@ namespace {
 std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBody& connected, btRigidBody& own,
                                                   const btTransform& inConnected, const btTransform& inOwn) {
     if (dynamic_cast<const HingeJoint*>(&joint)) {
-        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(connected, own, inConnected, inOwn, RO_XYZ);
+        // Bullet measures the turn of its first body against the second: the own body goes first.
+        auto c = std::make_unique<btGeneric6DofSpring2Constraint>(own, connected, inOwn, inConnected, RO_XYZ);
         c->setLinearLowerLimit(btVector3(0, 0, 0));
         c->setLinearUpperLimit(btVector3(0, 0, 0));
         return c;

@@ -113,7 +113,7 @@ void ForEachCollider(const btCollisionObject* object, F&& f) {
 btTransform PhysicsWorld::ShapeTransform(const ColliderState& c) const {
     if (c.object) return c.object->getWorldTransform();
     if (c.body) {
-        const btTransform& body = c.body->body->getWorldTransform();
+        const btTransform& body = c.body->hasTarget ? c.body->target : c.body->body->getWorldTransform();
         return c.childIndex >= 0 ? body * c.body->compound->getChildTransform(c.childIndex) : body;
     }
     return ToBt(ShapeFrame(c.geometry, {c.transform->position(), c.transform->rotation()}));

@@ -38,8 +38,9 @@ void PhysicsWorld::Prepare() {
 
 void PhysicsWorld::Step(float dt) {
     Prepare();
-    BeforeStep();
+    BeforeStep(dt);
     dynamics_->stepSimulation(dt, 0, dt);
+    ReachTargets();
     WriteBack();
     BreakJoints();
     events_.Gather(*this, *dispatcher_, PhysicsSettings::Get().contactOffset);
@@ -58,16 +59,35 @@ void PhysicsWorld::SyncBody(BodyState& b) {
     b.objectPose = now;
     btRigidBody& body = *b.body;
     btTransform world = ToBt(now.position, now.rotation) * b.principal;
-    body.setWorldTransform(world);
-    if (b.rigidbody->isKinematic()) {
-        // The interpolation transform keeps the pose of the last step: the step moves the body from there to
-        // here, with the velocity that takes, so that what touches it or hangs on it follows.
-        WakeJointedTo(b);
-    } else {
-        body.setInterpolationWorldTransform(world);
-    }
     body.activate(true);
-    dynamics_->updateSingleAabb(&body);
+    if (!b.rigidbody->isKinematic()) {
+        body.setWorldTransform(world);
+        body.setInterpolationWorldTransform(world);
+        dynamics_->updateSingleAabb(&body);
+        return;
+    }
+    // A target for the next step (see DynamicsWorld). Its box spans the way, so that the step pairs the body
+    // with what lies on it.
+    b.target = world;
+    b.hasTarget = true;
+    WakeJointedTo(b);
+    btVector3 fromMin, fromMax, toMin, toMax;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), fromMin, fromMax);
+    body.getCollisionShape()->getAabb(world, toMin, toMax);
+    fromMin.setMin(toMin);
+    fromMax.setMax(toMax);
+    btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    broadphase_->setAabb(body.getBroadphaseHandle(), fromMin - margin, fromMax + margin, dispatcher_.get());
+}
+
+void PhysicsWorld::ReachTargets() {
+    for (auto& b : bodies_) {
+        if (!b->hasTarget) continue;
+        b->hasTarget = false;
+        b->body->setWorldTransform(b->target);
+        b->body->setInterpolationWorldTransform(b->target);
+        dynamics_->updateSingleAabb(b->body.get());
+    }
 }
 
 void PhysicsWorld::SyncCollider(ColliderState& c) {
@@ -95,10 +115,16 @@ void PhysicsWorld::SyncCollider(ColliderState& c) {
     }
 }
 
-void PhysicsWorld::BeforeStep() {
+void PhysicsWorld::BeforeStep(float dt) {
     for (auto& b : bodies_) {
-        if (!b->inWorld || b->rigidbody->isKinematic()) {
-            b->preStepVelocity = b->inWorld ? b->body->getLinearVelocity() : btVector3(0, 0, 0);
+        if (!b->inWorld) continue;
+        if (b->rigidbody->isKinematic()) {
+            btVector3 linear(0, 0, 0), angular(0, 0, 0);
+            if (b->hasTarget)
+                btTransformUtil::calculateVelocity(b->body->getWorldTransform(), b->target, dt, linear, angular);
+            b->body->setLinearVelocity(linear);
+            b->body->setAngularVelocity(angular);
+            b->preStepVelocity = linear;
             continue;
         }
         btRigidBody& body = *b->body;

@@ -1,0 +1,131 @@
+#include "engine/physics/Physics.h"
+#include "tests/engine_physics/PhysicsScene.h"
+
+using namespace physics_test;
+
+class TriggerTest : public PhysicsTest {
+protected:
+    /// A kinematic body carrying a trigger box, with a log.
+    GameObject* KinematicTrigger(const std::string& name, Vector3 position, Vector3 size) {
+        GameObject* go = StaticBox(name, position, size);
+        go->GetComponent<BoxCollider>()->setIsTrigger(true);
+        go->AddComponent<Rigidbody>()->setIsKinematic(true);
+        go->AddComponent<ContactLog>();
+        return go;
+    }
+};
+
+TEST_F(TriggerTest, KinematicTriggerReportsASleepingBodyEveryStepAndItsExit) {
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* box = DynamicBox("Box", {0, 0.6f, 0});
+    auto* boxLog = box->AddComponent<ContactLog>();
+    GameObject* head = KinematicTrigger("Head", {0, 0.5f, 0}, {2, 2, 2});
+    auto* headLog = head->GetComponent<ContactLog>();
+    Steps(200);
+    ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_EQ(headLog->Count("TriggerEnter", "Box"), 1);
+    EXPECT_EQ(boxLog->Count("TriggerEnter", "Head"), 1);
+    EXPECT_EQ(headLog->Count("TriggerStay", "Box"), 199);  // every step after the first
+    headLog->events.clear();
+    boxLog->events.clear();
+    Steps(10);
+    EXPECT_EQ(headLog->Count("TriggerStay", "Box"), 10);
+    EXPECT_EQ(boxLog->Count("TriggerStay", "Head"), 10);
+    EXPECT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());  // a trigger does not wake what it touches
+    headLog->events.clear();
+    boxLog->events.clear();
+    head->transform()->setPosition({5, 0.5f, 0});
+    Steps(5);
+    EXPECT_EQ(headLog->Count("TriggerExit", "Box"), 1);
+    EXPECT_EQ(boxLog->Count("TriggerExit", "Head"), 1);
+    EXPECT_EQ(headLog->Count("TriggerStay", "Box"), 0);
+    EXPECT_EQ(headLog->Count("TriggerStay", "Floor"), 5);  // the floor is still inside the trigger
+}
+
+TEST_F(TriggerTest, StaticTriggersReportStaticAndSleepingColliders) {
+    GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    auto* wallLog = wall->AddComponent<ContactLog>();
+    GameObject* zone = StaticBox("Zone", {0.5f, 0, 0}, {1, 1, 1});
+    zone->GetComponent<Collider>()->setIsTrigger(true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    Steps(3);
+    EXPECT_EQ(zoneLog->Count("TriggerEnter", "Wall"), 1);
+    EXPECT_EQ(zoneLog->Count("TriggerStay", "Wall"), 2);
+    EXPECT_EQ(wallLog->Count("TriggerStay", "Zone"), 2);
+    // A static trigger moved by its transform, away and back.
+    zone->transform()->setPosition({3, 0, 0});
+    Steps(1);
+    EXPECT_EQ(zoneLog->Count("TriggerExit", "Wall"), 1);
+    zone->transform()->setPosition({0, 0.5f, 0});
+    Steps(1);
+    EXPECT_EQ(zoneLog->Count("TriggerEnter", "Wall"), 2);
+}
+
+TEST_F(TriggerTest, TheLayerMatrixDecidesWhichPairsReport) {
+    GameObject* box = StaticBox("Box", {0, 0, 0}, {1, 1, 1});
+    box->setLayer(9);
+    GameObject* zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->setLayer(8);
+    zone->GetComponent<Collider>()->setIsTrigger(true);
+    auto* log = zone->AddComponent<ContactLog>();
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    EXPECT_EQ(Physics::GetLayerCollisionMask(8) & (1 << 9), 0);
+    Steps(3);
+    EXPECT_TRUE(log->events.empty());
+    Physics::IgnoreLayerCollision(8, 9, false);
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter", "Box"), 1);
+    // Moving an object to an ignored layer ends the pair.
+    box->setLayer(10);
+    Physics::IgnoreLayerCollision(8, 10);
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerExit", "Box"), 1);
+}
+
+TEST_F(TriggerTest, IgnoredPairsAndOneBodysOwnCollidersDoNotReport) {
+    GameObject* body = DynamicBox("Body", {0, 0, 0});
+    body->GetComponent<Rigidbody>()->setUseGravity(false);
+    auto* bodyLog = body->AddComponent<ContactLog>();
+    GameObject* sensor = GameObject::Create("Sensor", body->transform());
+    sensor->AddComponent<SphereCollider>()->setIsTrigger(true);
+    GameObject* other = StaticBox("Other", {0, 0.5f, 0}, {1, 1, 1});
+    other->GetComponent<Collider>()->setIsTrigger(true);
+    Physics::IgnoreCollision(other->GetComponent<Collider>(), body->GetComponent<Collider>());
+    Steps(3);
+    // The sensor reports the other trigger; neither the body's own box nor the ignored pair reports.
+    EXPECT_EQ(bodyLog->Count("TriggerStay", "Other"), 2);
+    EXPECT_EQ(bodyLog->Count("TriggerEnter", "Other"), 1);
+    EXPECT_EQ(bodyLog->Count("TriggerEnter", "Sensor"), 0);
+    EXPECT_EQ(bodyLog->Count("TriggerEnter", "Body"), 0);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(body->GetComponent<Collider>(), other->GetComponent<Collider>()));
+}
+
+TEST_F(TriggerTest, LeavingTheSimulationEndsTheOverlapWithAnExit) {
+    GameObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {3, 3, 3});
+    auto* log = zone->GetComponent<ContactLog>();
+    GameObject* prize = DynamicBox("Prize", {0, 0, 0});
+    prize->GetComponent<Rigidbody>()->setUseGravity(false);
+    GameObject* gone = DynamicBox("Gone", {0.5f, 0, 0});
+    gone->GetComponent<Rigidbody>()->setUseGravity(false);
+    Steps(2);
+    prize->SetActive(false);
+    Object::DestroyImmediate(gone);
+    Steps(1);
+    // The deactivated collider is still there to be named; the destroyed one is not.
+    EXPECT_EQ(log->Count("TriggerExit", "Prize"), 1);
+    EXPECT_EQ(log->Count("TriggerExit", "Gone"), 0);
+    prize->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(log->Count("TriggerEnter", "Prize"), 2);
+}
+
+TEST_F(TriggerTest, DisabledComponentsStillReceiveTriggerReports) {
+    GameObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {3, 3, 3});
+    auto* log = zone->GetComponent<ContactLog>();
+    log->setEnabled(false);
+    StaticBox("Thing", {0, 0, 0}, {1, 1, 1});
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerEnter", "Thing"), 1);
+    EXPECT_EQ(log->fixedUpdates, 0);
+}
