@@ -343,8 +343,9 @@ std::string MiniJSON::FormatNumber(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0) return "0";
+    // to_chars ignores the locale; printf would write a decimal comma wherever the process's locale has one.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
+    *std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 14).ptr = '\0';
     // buf is "[-]d.dddddddddddddde[+-]xx": gather the 15 significant digits and the exponent.
     std::string_view s(buf);
     bool negative = s.front() == '-';
