@@ -95,8 +95,7 @@ bool DespawnObject::ClearTrailFrame() {
 }
 
 void DespawnObject::Update() {
-    if (dynamicParent)
-        transform()->SetPositionAndRotation(dynamicParent->position(), dynamicParent->rotation());
+    if (dynamicParent) transform()->SetPositionAndRotation(dynamicParent->position(), dynamicParent->rotation());
     if (!waitDespawn) return;
     if (!isChild && forceDespawn) {
         waitDespawn = false;

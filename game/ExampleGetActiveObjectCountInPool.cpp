@@ -1,6 +1,7 @@
 #include "game/ExampleGetActiveObjectCountInPool.h"
 
 #include <string>
+
 #include "engine/core/Log.h"
 #include "game/PoolManager.h"
 

@@ -1,6 +1,7 @@
 #include "game/ExampleGetPoolCount.h"
 
 #include <string>
+
 #include "engine/core/Log.h"
 #include "game/PoolManager.h"
 

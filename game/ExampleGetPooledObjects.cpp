@@ -1,6 +1,7 @@
 #include "game/ExampleGetPooledObjects.h"
 
 #include <string>
+
 #include "engine/core/Log.h"
 #include "game/PoolManager.h"
 

@@ -29,9 +29,7 @@ std::vector<GUI::LabelRecord>& Recorded() {
 
 void GUI::Label(Rect position, std::string_view text) { Record(text, position); }
 
-void GUI::Record(std::string_view text, Rect position) {
-    Recorded().push_back({std::string(text), color, position});
-}
+void GUI::Record(std::string_view text, Rect position) { Recorded().push_back({std::string(text), color, position}); }
 
 const std::vector<GUI::LabelRecord>& GUI::labels() { return Recorded(); }
 

@@ -22,8 +22,8 @@ protected:
     }
 
     /// The original of a template built by `build`, kept out of the scene.
-    engine::GameObject* Template(const std::string& name,
-                                 std::function<void(engine::GameObject&)> build = [](engine::GameObject&) {}) {
+    engine::GameObject* Template(
+        const std::string& name, std::function<void(engine::GameObject&)> build = [](engine::GameObject&) {}) {
         std::string unique = name + "-" + std::to_string(++templateSerial);
         engine::Templates::Register(unique, std::move(build));
         return engine::Templates::Get(unique);

@@ -39,13 +39,13 @@ TEST_F(PoolManagerTest, GrowthFollowsTheRuleOfTheCallThatMadeThePool) {
         int amount;
         bool grow;
         int limit;
-        int handedOut;    ///< spawns that succeed before the first refusal
-        int finalCount;   ///< copies in the pool then
+        int handedOut;   ///< spawns that succeed before the first refusal
+        int finalCount;  ///< copies in the pool then
     };
     const Case cases[] = {
         {"defaults: a pool of 2 growing without bound", nullptr, 2, true, -1, 12, 12},
-        {"CreatePool registers no rule: never grows", [](GameObject* t) { PoolManager::CreatePool(t, 10); }, 2,
-         true, -1, 10, 10},
+        {"CreatePool registers no rule: never grows", [](GameObject* t) { PoolManager::CreatePool(t, 10); }, 2, true,
+         -1, 10, 10},
         {"growth off", nullptr, 2, false, -1, 2, 2},
         {"a limited pool never holds more than its limit", nullptr, 2, true, 3, 3, 3},
         {"a first fill above the limit is cut to the limit", nullptr, 5, true, 3, 3, 3},

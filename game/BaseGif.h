@@ -1,0 +1,7 @@
+#pragma once
+
+/// The common part of the prize display strategies.
+class BaseGif {
+public:
+    int GifID = 0;
+};
