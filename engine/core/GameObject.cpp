@@ -34,11 +34,18 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
+namespace {
+uint64_t layerChanges = 0;
+}  // namespace
+
+uint64_t GameObject::layerChangeCount() { return layerChanges; }
+
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
+    if (layer != layer_) ++layerChanges;
     layer_ = layer;
 }
 

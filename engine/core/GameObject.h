@@ -32,6 +32,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);
+    /// Counts the layer changes of all objects, for caches that must notice them.
+    static uint64_t layerChangeCount();
 
     Transform* transform() const { return transform_; }
     Scene scene() const;

@@ -6,8 +6,16 @@
 
 namespace engine {
 
+namespace {
+uint64_t anyChanges = 0;
+}  // namespace
+
+uint64_t Transform::anyChangeCount() { return anyChanges; }
+
 void Transform::MarkChanged() {
     hasChanged = true;
+    ++changeCount_;
+    ++anyChanges;
     for (Transform* c : children_) c->MarkChanged();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +88,11 @@ public:
 
     /// Set whenever the pose of this transform or of an ancestor is written; cleared by whoever reads it.
     bool hasChanged = true;
+    /// Counts the writes that reached this transform's pose (its own, an ancestor's, a new parent), for caches
+    /// that must notice them without clearing hasChanged.
+    uint32_t changeCount() const { return changeCount_; }
+    /// Counts every pose write to any transform.
+    static uint64_t anyChangeCount();
 
 private:
     friend class GameObject;
@@ -102,6 +108,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint32_t changeCount_ = 0;
 };
 
 }  // namespace engine
