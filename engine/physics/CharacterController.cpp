@@ -72,6 +72,12 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         remaining = rest - normal * Vector3::Dot(rest, normal);
     }
     if (!state) p += remaining;
+    // Resting within the gap of the ground counts as standing on it.
+    float fraction = 1.0f;
+    Vector3 normal;
+    if (state && motion.y < 0.0f && !HasFlag(flags, CollisionFlags::Below) &&
+        world.Sweep(*state, p, p + Vector3::down * (2.0f * gap), fraction, normal) && normal.y >= groundY)
+        flags = flags | CollisionFlags::Below;
     t->setPosition(p - offset);
     float dt = Time::deltaTime();
     velocity_ = dt > 0.0f ? (t->position() - start) / dt : Vector3::zero;

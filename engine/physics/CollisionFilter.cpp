@@ -66,7 +66,8 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
 bool Dispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
     const SimObject* a = SimOf(body0);
     const SimObject* b = SimOf(body1);
-    if ((a && a->trigger) || (b && b->trigger)) return true;
+    if ((a && a->trigger) || (b && b->trigger))
+        return body0->isActive() || body1->isActive() || a->movedStep == step || b->movedStep == step;
     return btCollisionDispatcher::needsCollision(body0, body1);
 }
 

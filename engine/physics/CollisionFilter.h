@@ -21,11 +21,15 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
-/// Runs the narrow phase for every trigger pair, also when both sides sleep or are static.
+/// Runs the narrow phase of a trigger pair whenever a side is awake or has been moved by hand (or newly put into
+/// the broad phase) since the last step, also when both sides sleep or are static. A pair where neither moved
+/// keeps its contact points from before: the overlap has not changed.
 class Dispatcher final : public btCollisionDispatcher {
 public:
     explicit Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+    /// The step about to run; an object with this movedStep was moved since the last one.
+    uint32_t step = 1;
 };
 
 /// Installs the library-wide callbacks: contact points learn their colliders and mixed surface values; parts of

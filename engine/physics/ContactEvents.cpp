@@ -71,9 +71,30 @@ uint64_t PairKey(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 3
 
 }  // namespace
 
+Collider* ContactEvents::Side::GetCollider() const { return kept ? keptCollider.get() : collider; }
+
+Rigidbody* ContactEvents::Side::GetBody() const { return kept ? keptBody.get() : body; }
+
+void ContactEvents::Side::Keep() {
+    if (kept) return;
+    kept = true;
+    keptCollider = collider;
+    keptBody = body;
+}
+
 void ContactEvents::Gather(const PhysicsWorld& world, btDispatcher& dispatcher, float contactOffset) {
+    Read(world, dispatcher, contactOffset);
+    std::swap(previousTriggers_, triggers_);
+    std::swap(previousContacts_, contacts_);
+    std::swap(previousPoints_, points_);
+    Collect(rawTriggers_, triggers_, nullptr);
+    Collect(rawContacts_, contacts_, &points_);
+}
+
+void ContactEvents::Read(const PhysicsWorld& world, btDispatcher& dispatcher, float contactOffset) {
     rawTriggers_.clear();
     rawContacts_.clear();
+    uint32_t order = 0;
     int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -82,6 +103,7 @@ void ContactEvents::Gather(const PhysicsWorld& world, btDispatcher& dispatcher, 
         const SimObject* sim0 = SimOf(manifold->getBody0());
         const SimObject* sim1 = SimOf(manifold->getBody1());
         bool trigger = sim0->trigger || sim1->trigger;
+        // A pair of sleeping bodies was not looked at this step: it only has to be kept.
         bool quiet = !trigger && !manifold->getBody0()->isActive() && !manifold->getBody1()->isActive();
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& cp = manifold->getContactPoint(i);
@@ -93,93 +115,97 @@ void ContactEvents::Gather(const PhysicsWorld& world, btDispatcher& dispatcher, 
             bool flip = c1->id < c0->id;
             ColliderState* a = flip ? c1 : c0;
             ColliderState* b = flip ? c0 : c1;
-            Raw raw{PairKey(a->id, b->id), a, b, quiet, {}};
-            if (!trigger) {
-                Vector3 normalOnB = FromBt(cp.m_normalWorldOnB);
-                raw.point.position = FromBt((cp.m_positionWorldOnA + cp.m_positionWorldOnB) * 0.5f);
-                raw.point.normalTowardA = flip ? -normalOnB : normalOnB;
-                raw.point.separation = distance;
-                raw.point.impulse = cp.getAppliedImpulse();
+            Raw raw{PairKey(a->id, b->id), order++, a, b, quiet, {}};
+            if (trigger) {
+                rawTriggers_.push_back(raw);
+                break;  // one point tells the overlap
             }
-            (trigger ? rawTriggers_ : rawContacts_).push_back(raw);
+            Vector3 normalOnB = FromBt(cp.m_normalWorldOnB);
+            raw.point.position = FromBt((cp.m_positionWorldOnA + cp.m_positionWorldOnB) * 0.5f);
+            raw.point.normalTowardA = flip ? -normalOnB : normalOnB;
+            raw.point.separation = distance;
+            raw.point.impulse = cp.getAppliedImpulse();
+            rawContacts_.push_back(raw);
+            if (quiet) break;
         }
     }
-    std::swap(previousTriggers_, triggers_);
-    std::swap(previousContacts_, contacts_);
-    std::swap(previousPoints_, points_);
-    Collect(rawTriggers_, triggers_, nullptr);
-    Collect(rawContacts_, contacts_, &points_);
 }
 
 void ContactEvents::Collect(std::vector<Raw>& raw, std::vector<Pair>& pairs, std::vector<Point>* points) {
-    std::stable_sort(raw.begin(), raw.end(), [](const Raw& x, const Raw& y) { return x.key < y.key; });
+    std::sort(raw.begin(), raw.end(),
+              [](const Raw& x, const Raw& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
     pairs.clear();
     if (points) points->clear();
+    auto side = [](ColliderState* c) {
+        Side s;
+        s.collider = c->collider;
+        if (c->sim.owner) {
+            s.body = c->sim.owner->rigidbody;
+            s.velocity = FromBt(c->sim.owner->preStepVelocity);
+        }
+        return s;
+    };
     for (size_t i = 0; i < raw.size();) {
         size_t end = i;
         bool quiet = true;
         for (; end < raw.size() && raw[end].key == raw[i].key; ++end) quiet = quiet && raw[end].quiet;
-        auto side = [](ColliderState* c) {
-            Side s{Handle<Collider>(c->collider), Handle<Rigidbody>(), Vector3::zero};
-            if (c->body) {
-                s.body = c->body->rigidbody;
-                s.velocity = FromBt(c->body->preStepVelocity);
-            }
-            return s;
-        };
-        Pair pair{raw[i].key, side(raw[i].a), side(raw[i].b), quiet, 0, 0};
+        Pair& pair = pairs.emplace_back();
+        pair.key = raw[i].key;
+        pair.a = side(raw[i].a);
+        pair.b = side(raw[i].b);
+        pair.quiet = quiet;
         if (points) {
             pair.firstPoint = static_cast<int>(points->size());
             pair.pointCount = static_cast<int>(end - i);
             for (size_t k = i; k < end; ++k) points->push_back(raw[k].point);
         }
-        pairs.push_back(std::move(pair));
         i = end;
     }
 }
 
+void ContactEvents::Forget(const Collider* collider, const Rigidbody* body) {
+    for (auto* list : {&triggers_, &previousTriggers_, &contacts_, &previousContacts_}) {
+        for (Pair& pair : *list) {
+            for (Side* side : {&pair.a, &pair.b}) {
+                if (!side->kept && ((collider && side->collider == collider) || (body && side->body == body)))
+                    side->Keep();
+            }
+        }
+    }
+}
+
 void ContactEvents::Dispatch() {
-    // Handlers may change the simulation (and so the next Gather): work on copies of this step's lists.
-    std::vector<Pair> previousTriggers = previousTriggers_, triggers = triggers_;
-    std::vector<Pair> previousContacts = previousContacts_, contacts = contacts_;
-    std::vector<Point> previousPoints = previousPoints_, points = points_;
-    DispatchTriggers(previousTriggers, triggers);
-    DispatchContacts(previousContacts, previousPoints, contacts, points);
+    // A handler that steps the simulation itself would change the lists under this walk.
+    if (dispatching_) return;
+    dispatching_ = true;
+    DispatchTriggers();
+    DispatchContacts();
+    dispatching_ = false;
 }
 
-void ContactEvents::Clear() {
-    triggers_.clear();
-    previousTriggers_.clear();
-    contacts_.clear();
-    previousContacts_.clear();
-    points_.clear();
-    previousPoints_.clear();
-}
-
-void ContactEvents::DispatchTriggers(const std::vector<Pair>& previous, const std::vector<Pair>& current) {
+void ContactEvents::DispatchTriggers() {
     size_t p = 0, c = 0;
-    while (p < previous.size() || c < current.size()) {
-        if (c == current.size() || (p < previous.size() && previous[p].key < current[c].key)) {
-            SendTrigger(previous[p++], Phase::Exit);
-        } else if (p == previous.size() || current[c].key < previous[p].key) {
-            SendTrigger(current[c++], Phase::Enter);
+    while (p < previousTriggers_.size() || c < triggers_.size()) {
+        if (c == triggers_.size() || (p < previousTriggers_.size() && previousTriggers_[p].key < triggers_[c].key)) {
+            SendTrigger(previousTriggers_[p++], Phase::Exit);
+        } else if (p == previousTriggers_.size() || triggers_[c].key < previousTriggers_[p].key) {
+            SendTrigger(triggers_[c++], Phase::Enter);
         } else {
-            SendTrigger(current[c++], Phase::Stay);
+            SendTrigger(triggers_[c++], Phase::Stay);
             ++p;
         }
     }
 }
 
-void ContactEvents::DispatchContacts(const std::vector<Pair>& previous, const std::vector<Point>& previousPoints,
-                                     const std::vector<Pair>& current, const std::vector<Point>& currentPoints) {
+void ContactEvents::DispatchContacts() {
     size_t p = 0, c = 0;
-    while (p < previous.size() || c < current.size()) {
-        if (c == current.size() || (p < previous.size() && previous[p].key < current[c].key)) {
-            SendContact(previous[p++], previousPoints, Phase::Exit);
-        } else if (p == previous.size() || current[c].key < previous[p].key) {
-            SendContact(current[c++], currentPoints, Phase::Enter);
+    while (p < previousContacts_.size() || c < contacts_.size()) {
+        if (c == contacts_.size() || (p < previousContacts_.size() && previousContacts_[p].key < contacts_[c].key)) {
+            SendContact(previousContacts_[p++], previousPoints_, Phase::Exit);
+        } else if (p == previousContacts_.size() || contacts_[c].key < previousContacts_[p].key) {
+            SendContact(contacts_[c++], points_, Phase::Enter);
         } else {
-            if (!current[c].quiet) SendContact(current[c], currentPoints, Phase::Stay);
+            if (!contacts_[c].quiet) SendContact(contacts_[c], points_, Phase::Stay);
             ++c;
             ++p;
         }
@@ -187,8 +213,8 @@ void ContactEvents::DispatchContacts(const std::vector<Pair>& previous, const st
 }
 
 void ContactEvents::SendTrigger(const Pair& pair, Phase phase) {
-    Collider* a = pair.a.collider.get();
-    Collider* b = pair.b.collider.get();
+    Collider* a = pair.a.GetCollider();
+    Collider* b = pair.b.GetCollider();
     if (!a || !b) return;
     auto send = [phase](Collider* other) {
         return [phase, other](Component& c) {
@@ -197,8 +223,11 @@ void ContactEvents::SendTrigger(const Pair& pair, Phase phase) {
             else c.OnTriggerExit(other);
         };
     };
-    SendToSide(a, pair.a.body.get(), send(b));
-    if (a->alive() && b->alive()) SendToSide(b, pair.b.body.get(), send(a));
+    SendToSide(a, pair.a.GetBody(), send(b));
+    // The first side's handlers may have destroyed either collider (Forget then cleared the plain pointers).
+    a = pair.a.GetCollider();
+    b = pair.b.GetCollider();
+    if (a && b && a->alive() && b->alive()) SendToSide(b, pair.b.GetBody(), send(a));
 }
 
 void ContactEvents::SendContact(const Pair& pair, const std::vector<Point>& points, Phase phase) {
@@ -206,18 +235,18 @@ void ContactEvents::SendContact(const Pair& pair, const std::vector<Point>& poin
     for (int s = 0; s < 2; ++s) {
         const Side& self = *sides[s];
         const Side& other = *sides[1 - s];
-        Collider* selfCollider = self.collider.get();
-        Collider* otherCollider = other.collider.get();
-        if (!selfCollider || !otherCollider) return;
-        Rigidbody* body = self.body.get();
+        Collider* selfCollider = self.GetCollider();
+        Collider* otherCollider = other.GetCollider();
+        if (!selfCollider || !otherCollider || !selfCollider->alive() || !otherCollider->alive()) return;
+        Rigidbody* body = self.GetBody();
         GameObject* own = selfCollider->gameObject();
         GameObject* bodyObject = body ? body->gameObject() : nullptr;
         if (!Receives(own) && !(bodyObject && bodyObject != own && Receives(bodyObject))) continue;
         // Side a's points carry normals toward a; side b sees them reversed.
         float sign = s == 0 ? 1.0f : -1.0f;
         Collision collision;
-        collision.collider_ = other.collider;
-        collision.rigidbody_ = other.body;
+        collision.collider_ = otherCollider;
+        collision.rigidbody_ = other.GetBody();
         collision.relativeVelocity_ = other.velocity - self.velocity;
         if (phase != Phase::Exit) {
             collision.contacts_.reserve(static_cast<size_t>(pair.pointCount));

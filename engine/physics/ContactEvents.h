@@ -19,22 +19,35 @@ class Rigidbody;
 namespace engine::detail {
 
 class PhysicsWorld;
+struct BodyState;
 struct ColliderState;
 
 class ContactEvents {
 public:
     /// Reads every manifold of `dispatcher`: trigger pairs at a distance of zero or less, contacts nearer than
-    /// `contactOffset`.
+    /// `contactOffset`. The pairs of the step before become the previous ones.
     void Gather(const PhysicsWorld& world, btDispatcher& dispatcher, float contactOffset);
     /// Delivers the callbacks of the last Gather against the one before.
     void Dispatch();
-    void Clear();
+    /// A collider or body leaves the simulation: the pairs that name it keep it by handle from now on, since it
+    /// may be destroyed before they are delivered.
+    void Forget(const Collider* collider, const Rigidbody* body);
+    bool dispatching() const { return dispatching_; }
 
 private:
+    /// One side of a pair. Sides hold plain pointers, valid until the component leaves the simulation (Forget
+    /// then moves them into the handles).
     struct Side {
-        Handle<Collider> collider;
-        Handle<Rigidbody> body;
+        Collider* collider = nullptr;
+        Rigidbody* body = nullptr;
         Vector3 velocity;
+        bool kept = false;
+        Handle<Collider> keptCollider;
+        Handle<Rigidbody> keptBody;
+
+        Collider* GetCollider() const;
+        Rigidbody* GetBody() const;
+        void Keep();
     };
     struct Point {
         Vector3 position;
@@ -53,6 +66,7 @@ private:
     /// One contact point as read, before the points of a pair are gathered.
     struct Raw {
         uint64_t key;
+        uint32_t order;  ///< reading order: keeps the sort stable
         ColliderState* a;
         ColliderState* b;
         bool quiet;
@@ -60,11 +74,11 @@ private:
     };
     enum class Phase { Enter, Stay, Exit };
 
+    void Read(const PhysicsWorld& world, btDispatcher& dispatcher, float contactOffset);
     /// Sorts the raw points by pair and merges them; `points` is null for triggers, which carry none.
     void Collect(std::vector<Raw>& raw, std::vector<Pair>& pairs, std::vector<Point>* points);
-    void DispatchTriggers(const std::vector<Pair>& previous, const std::vector<Pair>& current);
-    void DispatchContacts(const std::vector<Pair>& previous, const std::vector<Point>& previousPoints,
-                          const std::vector<Pair>& current, const std::vector<Point>& currentPoints);
+    void DispatchTriggers();
+    void DispatchContacts();
     void SendTrigger(const Pair& pair, Phase phase);
     void SendContact(const Pair& pair, const std::vector<Point>& points, Phase phase);
 
@@ -72,6 +86,7 @@ private:
     std::vector<Pair> triggers_, previousTriggers_;
     std::vector<Pair> contacts_, previousContacts_;
     std::vector<Point> points_, previousPoints_;
+    bool dispatching_ = false;
 };
 
 }  // namespace engine::detail

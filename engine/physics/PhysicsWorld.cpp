@@ -124,6 +124,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!b) return;
     rb.velocity_ = FromBt(b->body->getLinearVelocity());
     rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    events_.Forget(nullptr, &rb);
     RemoveBodyFromWorld(*b);
     for (auto& j : joints_) {
         if (j->own == b || j->connected == b) {
@@ -175,6 +176,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderState* c = collider.link_.state;
     if (!c) return;
+    events_.Forget(&collider, nullptr);
     DetachFromBody(*c);
     RemoveObject(*c);
     c->object.reset();
@@ -206,11 +208,17 @@ void PhysicsWorld::MarkSubtreeDirty(Transform* root) {
 void PhysicsWorld::FilterChanged() {
     for (auto& c : colliders_) {
         UpdateFilterData(*c);
-        if (c->object && c->inWorld) dynamics_->refreshBroadphaseProxy(c->object.get());
+        if (c->object && c->inWorld) {
+            dynamics_->refreshBroadphaseProxy(c->object.get());
+            MarkMoved(c->sim);
+        }
     }
     for (auto& b : bodies_) {
         UpdateBodyFilter(*b);
-        if (b->inWorld) dynamics_->refreshBroadphaseProxy(b->body.get());
+        if (b->inWorld) {
+            dynamics_->refreshBroadphaseProxy(b->body.get());
+            MarkMoved(b->sim);
+        }
     }
 }
 
@@ -266,6 +274,7 @@ BodyState* PhysicsWorld::FindBodyFor(const ColliderState& c) const {
 void PhysicsWorld::Place(ColliderState& c) {
     c.placementDirty = false;
     c.objectScale = c.transform->lossyScale();
+    c.seenChange = c.transform->changeCount();
     ShapeGeometry g = DescribeShape(*c.collider);
     bool shapeChanged = !SameShape(g, c.geometry) || (!c.shape && g.kind != ShapeKind::None);
     if (shapeChanged) {
@@ -337,6 +346,7 @@ void PhysicsWorld::AddObject(ColliderState& c) {
     if (c.sim.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
     c.objectPose = WorldPose(c.transform);
+    MarkMoved(c.sim);
     c.object->setWorldTransform(ToBt(ShapeFrame(c.geometry, c.objectPose)));
     if (c.inWorld) {
         dynamics_->refreshBroadphaseProxy(c.object.get());
@@ -391,10 +401,13 @@ void PhysicsWorld::RebuildBody(BodyState& b) {
     std::sort(parts.begin(), parts.end(), [](auto* x, auto* y) { return x->id < y->id; });
     b.solids = parts;
     b.objectPose = WorldPose(b.transform);
+    b.seenChange = b.transform->changeCount();
+    MarkMoved(b.sim);
     b.volume = 0.0f;
     for (ColliderState* c : parts) b.volume += ShapeVolume(c->geometry);
     const Rigidbody& rb = *b.rigidbody;
     bool single = parts.size() == 1 && parts[0]->transform == b.transform && !rb.centerOfMassSet_;
+    b.sim.single = single ? parts[0] : nullptr;
     if (parts.empty()) {
         if (b.compound) retiredCompounds_.push_back(std::move(b.compound));
         b.body->setCollisionShape(&b.empty);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/physics/CollisionFilter.h"
 #include "engine/physics/ContactEvents.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/QueryTriggerInteraction.h"
@@ -98,7 +99,8 @@ private:
     void AddObject(ColliderState& c);
     void RemoveObject(ColliderState& c);
     void RemoveBodyFromWorld(BodyState& b);
-    void RefreshFilter(SimObject& sim, btCollisionObject& object);
+    /// The object was moved by hand or put into the broad phase anew: its trigger pairs must be tested.
+    void MarkMoved(SimObject& sim) { sim.movedStep = dispatcher_->step; }
     void UpdateFilterData(ColliderState& c);
     void UpdateBodyFilter(BodyState& b);
     BodyState* FindBodyFor(const ColliderState& c) const;
@@ -113,14 +115,14 @@ private:
     // Transforms.
     void SyncFromTransforms();
     void SyncBody(BodyState& b);
-    void SyncCollider(ColliderState& c);
+    void SyncCollider(ColliderState& c, bool layersChanged);
     void WriteBack();
     void BeforeStep(float dt);
     void ReachTargets();
     void WakeJointedTo(const BodyState& b);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -138,6 +140,8 @@ private:
     std::unordered_set<uint64_t> ignored_;  ///< pairs of collider ids
     std::vector<BodyState*> moved_;         ///< scratch of WriteBack
     bool structureDirty_ = false;
+    uint64_t syncedChanges_ = ~0ull;  ///< Transform::anyChangeCount() at the last sync
+    uint64_t syncedLayers_ = ~0ull;   ///< GameObject::layerChangeCount() at the last sync
     uint32_t nextColliderId_ = 1;
     ContactEvents events_;
 };

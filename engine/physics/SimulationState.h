@@ -29,7 +29,10 @@ struct SimObject {
     GameObject* gameObject = nullptr;
     bool trigger = false;
     bool dynamic = false;  ///< a non-kinematic body
-    /// The one collider it stands for; null for a body (whose colliders are its shape's children).
+    /// The step in which it was last moved by hand or put into the broad phase (see Dispatcher).
+    uint32_t movedStep = 0;
+    /// The one collider it stands for: a static or trigger collider, or the only part of a body that uses its
+    /// shape directly. Null for a compound (whose colliders are its children).
     struct ColliderState* single = nullptr;
 };
 
@@ -57,6 +60,7 @@ struct ColliderState {
     bool placementDirty = true; ///< the body it belongs to, its role or its shape must be looked at again
     Pose objectPose;            ///< the object's world pose as last synced
     Vector3 objectScale;        ///< the object's lossy scale as last synced
+    uint32_t seenChange = 0;    ///< the transform's change count as last synced
     std::vector<LocalPose> chain;  ///< part of a body: local poses from its object up to the body's, as built
 };
 
@@ -72,6 +76,7 @@ struct BodyState {
     float volume = 0.0f;
     Vector3 inertia{1, 1, 1};
     Pose objectPose;  ///< the object's world pose as last synced or written
+    uint32_t seenChange = 0;  ///< the transform's change count as last synced or written
     bool inWorld = false;
     bool dirty = true;         ///< shape, mass or role must be rebuilt
     uint32_t generation = 0;   ///< bumped on every rebuild: joints on it are remade

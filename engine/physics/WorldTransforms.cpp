@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -37,9 +38,14 @@ void PhysicsWorld::Prepare() {
 }
 
 void PhysicsWorld::Step(float dt) {
+    if (events_.dispatching()) {
+        Log::Error("Physics.Simulate cannot run from inside a trigger or collision callback.");
+        return;
+    }
     Prepare();
     BeforeStep(dt);
     dynamics_->stepSimulation(dt, 0, dt);
+    ++dispatcher_->step;
     ReachTargets();
     WriteBack();
     BreakJoints();
@@ -48,12 +54,17 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
+    uint64_t changes = Transform::anyChangeCount(), layers = GameObject::layerChangeCount();
+    if (changes == syncedChanges_ && layers == syncedLayers_) return;
     for (auto& b : bodies_) SyncBody(*b);
-    for (auto& c : colliders_) SyncCollider(*c);
+    for (auto& c : colliders_) SyncCollider(*c, layers != syncedLayers_);
+    syncedChanges_ = changes;
+    syncedLayers_ = layers;
 }
 
 void PhysicsWorld::SyncBody(BodyState& b) {
-    if (!b.inWorld) return;
+    if (!b.inWorld || b.transform->changeCount() == b.seenChange) return;
+    b.seenChange = b.transform->changeCount();
     Pose now = WorldPose(b.transform);
     if (SamePose(now, b.objectPose)) return;
     b.objectPose = now;
@@ -87,19 +98,27 @@ void PhysicsWorld::ReachTargets() {
         b->body->setWorldTransform(b->target);
         b->body->setInterpolationWorldTransform(b->target);
         dynamics_->updateSingleAabb(b->body.get());
+        MarkMoved(b->sim);
     }
 }
 
-void PhysicsWorld::SyncCollider(ColliderState& c) {
-    int layer = c.collider->gameObject()->layer();
-    if (layer != c.layer) {
+void PhysicsWorld::SyncCollider(ColliderState& c, bool layersChanged) {
+    if (layersChanged && c.collider->gameObject()->layer() != c.layer) {
         UpdateFilterData(c);
-        if (c.object && c.inWorld) dynamics_->refreshBroadphaseProxy(c.object.get());
+        if (c.object && c.inWorld) {
+            dynamics_->refreshBroadphaseProxy(c.object.get());
+            MarkMoved(c.sim);
+        }
         if (c.body) {
             UpdateBodyFilter(*c.body);
-            if (c.body->inWorld) dynamics_->refreshBroadphaseProxy(c.body->body.get());
+            if (c.body->inWorld) {
+                dynamics_->refreshBroadphaseProxy(c.body->body.get());
+                MarkMoved(c.body->sim);
+            }
         }
     }
+    if (c.transform->changeCount() == c.seenChange) return;
+    c.seenChange = c.transform->changeCount();
     if (!SameVector(c.transform->lossyScale(), c.objectScale)) {
         MarkColliderDirty(c);
         return;
@@ -110,6 +129,7 @@ void PhysicsWorld::SyncCollider(ColliderState& c) {
         c.objectPose = now;
         c.object->setWorldTransform(ToBt(ShapeFrame(c.geometry, now)));
         dynamics_->updateSingleAabb(c.object.get());
+        MarkMoved(c.sim);
     } else if (c.body && c.childIndex >= 0 && !ChainHolds(c)) {
         MarkBodyDirty(*c.body);
     }
@@ -151,6 +171,7 @@ void PhysicsWorld::WriteBack() {
         btTransform object = b->body->getWorldTransform() * b->principal.inverse();
         b->transform->SetPositionAndRotation(FromBt(object.getOrigin()), FromBt(object.getRotation()));
         b->objectPose = WorldPose(b->transform);
+        b->seenChange = b->transform->changeCount();
     }
 }
 
