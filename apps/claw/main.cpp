@@ -1,31 +1,146 @@
-// The game's main job. Until the play scene exists it runs the runtime headless for a second of frames and
-// reports what ran, so that the command and its build stay true as the game grows.
+// The game's main job: the online service (in-process on a free loopback port unless --service names another),
+// the game-services sign-in and the automatic online login, then claw plays in the play scene by the built-in
+// autoplayer. It prints the game's log and ends with a summary line.
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "game/AutoPlayer.h"
+#include "CommandLine.h"
+#include "engine/core/Application.h"
+#include "engine/core/CredentialStore.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/WebRequest.h"
+#include "engine/sdk/GameServicesStore.h"
+#include "game/GameInfo.h"
+#include "game/GameSystem.h"
+#include "game/MeboPlayGameScript.h"
+#include "online/VornaAppCredentials.h"
+#include "online/VornaManager.h"
+#include "scenes/PlayScenes.h"
+#include "server/VornaService.h"
+
+using namespace engine;
 
 namespace {
 
-class Heartbeat : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(Heartbeat, engine::MonoBehaviour)
-public:
-    int updates = 0;
-    int fixedSteps = 0;
-    void Update() override { ++updates; }
-    void FixedUpdate() override { ++fixedSteps; }
-};
+constexpr float kFrame = 1.0f / 50.0f;  // one fixed step a frame
+
+/// Runs frames until `done`, letting network replies in between; false after `maxFrames`.
+bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+    return Runtime::RunUntil(
+        [&] {
+            WebRequest::Poll(WebRequest::activeCount() > 0 ? 5 : 0);
+            return done();
+        },
+        maxFrames, kFrame);
+}
+
+void UseDataFolder(const std::string& folder) {
+    if (!folder.empty()) Application::SetPersistentDataPath(std::filesystem::absolute(folder).string());
+    std::string root = Application::persistentDataPath();
+    Prefs::SetPath(root + "/prefs");
+    CredentialStore::SetPath(root + "/credentials");
+}
+
+/// The boot objects: the online client and the services object, both kept across scene loads.
+void Boot(const std::string& serviceUrl, const online::VornaAppCredentials& app) {
+    GameObject* client = GameObject::Create("VornaManager");
+    client->SetActive(false);
+    auto* manager = client->AddComponent<online::VornaManager>();
+    manager->appId = app.appId;
+    manager->appSecret = app.appSecret;
+    manager->urlRootProduction = serviceUrl;
+    client->SetActive(true);
+    GameObject::Create("Services")->AddComponent<MeboPlayGameScript>();
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "claw: %s\n", message.c_str());
+    Runtime::Shutdown();
+    return 1;
+}
 
 }  // namespace
 
-int main() {
-    using namespace engine;
-    auto* beat = GameObject::Create("Heartbeat")->AddComponent<Heartbeat>();
-    Runtime::RunFrames(60, 1.0f / 60.0f);
-    std::printf("runtime frames=%d updates=%d fixed_steps=%d time=%.2f\n", Time::frameCount(), beat->updates,
-                beat->fixedSteps, Time::time());
+int main(int argc, char** argv) {
+    CommandLine line = ParseCommandLine(argc, argv);
+    if (line.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "claw: %s\n%s", line.error.c_str(), kUsage);
+        return 2;
+    }
+
+    // The game's log goes to standard output, so that the summary is its last line.
+    Log::SetEcho(false);
+    Log::AddHook([](const std::string& message, const std::string&, LogType type) {
+        const char* kind = type == LogType::Info ? "" : type == LogType::Warning ? "warning: " : "error: ";
+        std::printf("%s%s\n", kind, message.c_str());
+        std::fflush(stdout);
+    });
+    UseDataFolder(line.data);
+    const std::filesystem::path data = Application::persistentDataPath();
+    if (!GameServicesStore::deviceAccount()) GameServicesStore::SetDeviceAccount(line.player);
+
+    std::string error;
+    std::optional<online::VornaAppCredentials> app = line.service.empty()
+                                                          ? online::VornaAppCredentials::LoadOrCreate(data, &error)
+                                                          : online::VornaAppCredentials::Load(data);
+    if (!app)
+        return Fail(line.service.empty() ? "cannot make the app credentials: " + error
+                                         : "no app credentials for " + line.service +
+                                               ": set VORNA_APP_ID and VORNA_APP_SECRET");
+    std::unique_ptr<server::VornaService> service;
+    std::string serviceUrl = line.service;
+    if (serviceUrl.empty()) {
+        server::ServiceSettings settings;
+        settings.dataDir = data / "service";
+        settings.appId = app->appId;
+        settings.appSecret = app->appSecret;
+        service = std::make_unique<server::VornaService>(settings);
+        if (service->Start() == 0) return Fail("the online service did not start: " + service->error());
+        serviceUrl = service->url();
+        Log::Info("Online service on " + serviceUrl + " with its data in " + settings.dataDir.string());
+    }
+
+    scenes::RegisterPlayScenes();
+    Boot(serviceUrl, *app);
+    if (!RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }, 50 * 60))
+        return Fail("the automatic login did not finish within a minute");
+    if (MeboPlayGameScript::loginState() != OnlineLogin::LoggedIn) return Fail("the automatic login failed");
+
+    SceneManager::LoadScene(scenes::kPlaySceneIndex);
+    Runtime::Frame(kFrame);
+    auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    player->plays = line.plays;
+    // A play takes about 12 s; a play that never ends stops the run.
+    RunUntil([player] { return player->done(); }, 50 * 60 * (line.plays + 1));
+
+    // The last saves go out one at a time, in order: a save answered means every earlier one is on the service.
+    std::optional<bool> flushed;
+    if (auto user = online::VornaManager::localUser(); user && user->authenticated())
+        user->Update([&](bool ok, const std::string&) { flushed = ok; });
+    RunUntil([&] { return flushed.has_value(); }, 50 * 30);
+
+    auto* info = Object::FindObjectOfType<GameInfo>();
+    auto* round = Object::FindObjectOfType<GameSystem>();
+    int scored = 0;
+    if (info)
+        for (int n : info->NimkinsLevelSet) scored += n;
+    std::printf("plays=%d drops=%d charged=%d scored=%d score=%d credits=%d\n", player->finished, player->drops,
+                info ? info->charged : 0, scored, round ? round->CoinNum : 0, info ? info->ticket : 0);
+    std::fflush(stdout);
     Runtime::Shutdown();
-    return 0;
+    if (service) service->Stop();
+    return flushed.value_or(false) ? 0 : 1;
 }
