@@ -1,6 +1,7 @@
 #include "online/Score.h"
 
 #include <cmath>
+#include <limits>
 
 #include "online/VornaCall.h"
 #include "online/VornaNumbers.h"
@@ -32,7 +33,8 @@ void Score::Initialize(std::string idLeaderboard, std::string codeLeaderboard, i
 
 std::int64_t Score::value() const {
     // Out of range (or NaN) has no integer value; clamp rather than overflow.
-    if (!(std::fabs(_value) < 9.2e18)) return std::isnan(_value) ? 0 : (_value > 0 ? INT64_MAX : INT64_MIN);
+    using Limits = std::numeric_limits<std::int64_t>;
+    if (!(std::fabs(_value) < 9.2e18)) return std::isnan(_value) ? 0 : (_value > 0 ? Limits::max() : Limits::min());
     return static_cast<std::int64_t>(std::trunc(_value));
 }
 
