@@ -286,8 +286,6 @@ void PhysicsWorld::Place(ColliderState& c) {
     if (owner && solid && c.geometry.kind == ShapeKind::TriangleMesh && !owner->rigidbody->isKinematic()) {
         Log::Error("Non-convex MeshCollider with non-kinematic Rigidbody is not supported: '" +
                    c.collider->gameObject()->name() + "' is left out of the simulation.");
-        solid = false;
-        owner = nullptr;
         RemoveObject(c);
         DetachFromBody(c);
         c.sim.owner = nullptr;

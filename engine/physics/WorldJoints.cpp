@@ -58,6 +58,8 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(const Joint& joint, btRigidBod
         auto c = std::make_unique<btGeneric6DofSpring2Constraint>(own, connected, inOwn, inConnected, RO_XYZ);
         c->setLinearLowerLimit(btVector3(0, 0, 0));
         c->setLinearUpperLimit(btVector3(0, 0, 0));
+        // Bullet's soft default lets a hinge pushed by contacts overshoot its stops for several steps.
+        c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, kHingeAxis);
         return c;
     }
     return std::make_unique<btFixedConstraint>(connected, own, inConnected, inOwn);

@@ -129,3 +129,40 @@ TEST_F(CollisionTest, MaterialsMixFrictionAndBounce) {
     }
     EXPECT_GT(top, 2.0f);
 }
+
+TEST_F(CollisionTest, IgnoredPairsAndIgnoredLayersPassThrough) {
+    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* ghost = DynamicBox("Ghost", {-2, 1, 0});
+    Physics::IgnoreCollision(ghost->GetComponent<Collider>(), floor->GetComponent<Collider>());
+    // A compound whose foot is on a layer the floor ignores stands on its other part.
+    GameObject* body = DynamicBox("Body", {2, 3, 0});
+    GameObject* foot = StaticBox("Foot", {2, 1.5f, 0}, {1, 1, 1});
+    foot->transform()->SetParent(body->transform());
+    foot->setLayer(12);
+    Physics::IgnoreLayerCollision(0, 12);
+    Steps(100);
+    EXPECT_LT(ghost->transform()->position().y, -2.0f);
+    EXPECT_NEAR(body->transform()->position().y, 0.5f, 0.03f);
+    Physics::IgnoreCollision(ghost->GetComponent<Collider>(), floor->GetComponent<Collider>(), false);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(ghost->GetComponent<Collider>(), floor->GetComponent<Collider>()));
+}
+
+TEST_F(CollisionTest, CopiesOfABodyAreBodiesOfTheirOwn) {
+    StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* original = DynamicBox("Crate", {0, 1, 0});
+    GameObject* copy = Object::Instantiate(original, {3, 2, 0}, Quaternion::identity);
+    Steps(100);
+    EXPECT_NEAR(original->transform()->position().x, 0.0f, 0.01f);
+    EXPECT_NEAR(copy->transform()->position().x, 3.0f, 0.01f);
+    EXPECT_NEAR(copy->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_NE(copy->GetComponent<Collider>()->attachedRigidbody(), original->GetComponent<Rigidbody>());
+}
+
+TEST_F(CollisionTest, StepsCannotRunFromInsideACallback) {
+    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    floor->AddComponent<ContactLog>()->onEvent = [](const Event&, const Collision*) { Physics::Simulate(0.02f); };
+    DynamicBox("Box", {0, 0.6f, 0});
+    LogCapture log;
+    Steps(20);
+    EXPECT_TRUE(log.Contains("cannot run from inside a trigger or collision callback"));
+}
