@@ -25,8 +25,9 @@ class Collider;
 /// the bodies sleep or are static, as long as the two layers may collide and the pair is not ignored; Exit comes
 /// the step after the overlap ended or a side left the simulation. Colliders of one body, or static colliders of
 /// one object, do not report each other. The overlap test: Bullet's broad phase pairs every trigger with what its
-/// box meets, and its narrow phase runs for every such pair each step, sleeping or not; an overlap is a pair with
-/// a contact point at a distance of zero or less.
+/// box meets, static and sleeping colliders included; its narrow phase runs for such a pair in every step in which
+/// a side is awake or was moved (a pair where neither moved keeps its contact points, and so its overlap); an
+/// overlap is a pair with a contact point at a distance of zero or less.
 ///
 /// Collisions. Contacts need a dynamic body on at least one side. Enter comes in the step in which a pair gets its
 /// first contact point within defaultContactOffset, Stay each later step while the pair keeps one and at least one

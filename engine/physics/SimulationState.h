@@ -96,6 +96,7 @@ struct JointState {
     bool dirty = true;        ///< remake the constraint
     bool drivesDirty = true;  ///< push limits, spring and motor to it
     bool framesCaptured = false;
+    bool capturedWithBody = false;  ///< the frames were captured against a connected body, not the world
     Pose frameInOwn;          ///< the joint frame in the own object's unscaled frame (z along the axis)
     Pose frameInConnected;    ///< the same frame in the connected object's, or in the world without one
 };

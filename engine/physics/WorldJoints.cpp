@@ -47,6 +47,7 @@ void PhysicsWorld::CaptureFrames(JointState& j) {
         j.frameInConnected = {joint.connectedAnchor_, world.rotation};
     }
     j.framesCaptured = true;
+    j.capturedWithBody = connected != nullptr;
 }
 
 namespace {
@@ -120,6 +121,8 @@ void PhysicsWorld::RebuildJoint(JointState& j) {
     if (!own || !own->inWorld || own->dirty) return;
     if (connectedBody && (!connected || !connected->inWorld || connected->dirty)) return;
     if (connected == own) return;
+    // A connected body that is gone leaves the joint holding on to the world where it is now.
+    if (j.framesCaptured && j.capturedWithBody != (connectedBody != nullptr)) j.framesCaptured = false;
     if (!j.framesCaptured) CaptureFrames(j);
     btTransform inOwn = own->principal.inverse() * ToBtPose(j.frameInOwn);
     btTransform inConnected =

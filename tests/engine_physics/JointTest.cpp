@@ -108,6 +108,17 @@ TEST_F(JointTest, FixedJointHoldsTheRelativePose) {
     EXPECT_LT(Quaternion::Angle(b->transform()->rotation(), Quaternion::Euler(0, 0, 20)), 1.0f);
 }
 
+TEST_F(JointTest, AJointWhoseConnectedBodyIsDestroyedHoldsOnToTheWorld) {
+    GameObject* a = DynamicBox("A", {0, 2, 0});
+    a->GetComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* b = DynamicBox("B", {1.5f, 2, 0});
+    b->AddComponent<FixedJoint>()->setConnectedBody(a->GetComponent<Rigidbody>());
+    Steps(10);
+    Object::DestroyImmediate(a);
+    Steps(100);
+    EXPECT_LT((b->transform()->position() - Vector3(1.5f, 2, 0)).magnitude(), 0.02f);
+}
+
 TEST_F(JointTest, AJointPastItsBreakForceIsDestroyed) {
     GameObject* weight = DynamicBox("Weight", {0, 2, 0});
     weight->GetComponent<Rigidbody>()->setMass(10);
