@@ -29,6 +29,11 @@ public:
 
     /// Records a label (used by GUILayout).
     static void Record(std::string_view text, Rect position);
+
+    /// A push button: its caption is recorded like a label; true in the GUI pass in which the player pressed it.
+    static bool Button(Rect position, std::string_view text);
+    /// Headless: the player presses the button captioned `text` in the next GUI pass that draws it.
+    static void PressButton(std::string_view text);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "game/MeboSpriteAnimation.h"
+#include "engine/ui/GUI.h"
+#include "game/NumberExample.h"
 #include "game/NumberRenderer.h"
 #include "tests/game/GameTest.h"
 
@@ -144,6 +146,34 @@ TEST_F(SpriteAnimationTest, NoFramesOrZeroFpsNeverAdvance) {
     a->FPS = 5.0f;
     Frames(20, 0.5f);
     EXPECT_EQ(Shown(), "scene");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NumberRendererTest, TheDemoButtonsNeverTakeTheScoreBelowZero) {
+    auto* go = GameObject::Create("Demo");
+    go->SetActive(false);
+    auto* demo = go->AddComponent<NumberExample>();
+    demo->theScore = row;
+    go->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Shown(), "00");
+    EXPECT_TRUE(GUI::Shows("Press to Decrease \n by 100"));
+    struct Press {
+        const char* caption;
+        int score;
+    };
+    for (Press p : {Press{"Press to Decrease", 0}, Press{"Press to Increase \n by 10", 10},
+                    Press{"Press to Decrease \n by 100", 10}, Press{"Press to Increase", 11},
+                    Press{"Press to Decrease \n by 10", 1}, Press{"Press to Increase \n by 100", 101}}) {
+        GUI::PressButton(p.caption);
+        Frames(1);
+        EXPECT_EQ(demo->score, p.score) << p.caption;
+    }
+    Frames(1);
+    EXPECT_EQ(Shown(), "101");
 }
 
 }  // namespace
