@@ -55,14 +55,16 @@ TEST_F(QueryTest, LayerMask256SeesOnlyLayer8AndTheNearestHit) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward, 30.0f, 1 << 9));
 }
 
-TEST_F(QueryTest, TexturedQuadGivesTheInterpolatedUV) {
+TEST_F(QueryTest, TexturedQuadOnLayer8GivesTheInterpolatedUV) {
     GameObject* screen = GameObject::Create("Screen");
     screen->transform()->setPosition({0, 1, 5});
     screen->transform()->setLocalScale({2, 1, 1});
+    screen->setLayer(8);
     screen->AddComponent<MeshCollider>()->setSharedMesh(Quad());
+    StaticBox("Glass", {1, 1, 2}, {1, 1, 0.1f});  // nearer, on the default layer
     StaticBox("Behind", {0, 1, 7}, {1, 1, 1});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({1, 0.8f, 0}, Vector3::forward, hit));
+    ASSERT_TRUE(Physics::Raycast({1, 0.8f, 0}, Vector3::forward, hit, 30.0f, 256));
     EXPECT_EQ(hit.collider()->name(), "Screen");
     EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
     EXPECT_TRUE(hit.normal == Vector3::back);
