@@ -106,8 +106,10 @@ TEST_F(CreditsTest, TheFirstPlaySceneRaisesALowBalanceTo20) {
 }
 
 TEST_F(CreditsTest, TheFirstPlaySceneKeepsA25AndTheFirstDropLeaves24) {
-    Play(25, false);
-    EXPECT_FALSE(Prefs::HasKey("P_PlayTime") && Mirror() != 25);
+    Connect();
+    CreatePlayer(25);
+    ASSERT_FALSE(Prefs::HasKey("P_PlayTime"));
+    StartScene();
     EXPECT_EQ(Mirror(), 25);
     EXPECT_EQ(info->ticket, 25);
     EXPECT_EQ(AccountTicket(), 25);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/GameInfo.h"
 #include "game/GameSystem.h"
@@ -204,6 +206,20 @@ TEST_F(GameSystemTest, ThePanelSlidesInOnceAndBack1500msAfterTheFirstPrize) {
     Frames(6);
     EXPECT_FALSE(mab->DTAKey) << "slid back 1.5 s after the first landing";
     EXPECT_TRUE(mab->DTA->tween()->IsBackwards());
+}
+
+TEST_F(GameSystemTest, APrizeFallingOnTheChuteFloorIsScoredThroughItsCollision) {
+    floor->gameObject()->AddComponent<BoxCollider>()->setSize({2, 0.2f, 2});
+    auto* prize = GameObject::Create("Bear");
+    prize->SetActive(false);
+    prize->transform()->setPosition({0, 1, 0});
+    prize->AddComponent<BoxCollider>()->setSize({0.3f, 0.3f, 0.3f});
+    prize->AddComponent<Rigidbody>()->setMass(0.15f);
+    prize->AddComponent<GifSet>()->giflevel = GifSet::GifLevel::three;
+    prize->SetActive(true);
+    Runtime::RunFor(1.5f);
+    EXPECT_EQ(round->CoinNum, 3);
+    EXPECT_FALSE(prize->activeSelf()) << "handed back to the pool";
 }
 
 }  // namespace
