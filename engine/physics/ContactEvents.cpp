@@ -75,14 +75,8 @@ Collider* ContactEvents::Side::GetCollider() const { return kept ? keptCollider.
 
 Rigidbody* ContactEvents::Side::GetBody() const { return kept ? keptBody.get() : body; }
 
-void ContactEvents::Side::Keep() {
-    if (kept) return;
-    kept = true;
-    keptCollider = collider;
-    keptBody = body;
-}
-
 void ContactEvents::Gather(const PhysicsWorld& world, btDispatcher& dispatcher, float contactOffset) {
+    KeepGone();
     Read(world, dispatcher, contactOffset);
     std::swap(previousTriggers_, triggers_);
     std::swap(previousContacts_, contacts_);
@@ -163,15 +157,35 @@ void ContactEvents::Collect(std::vector<Raw>& raw, std::vector<Pair>& pairs, std
     }
 }
 
-void ContactEvents::Forget(const Collider* collider, const Rigidbody* body) {
+void ContactEvents::Forget(Collider* collider, Rigidbody* body) {
+    if (collider) goneColliders_.push_back({collider, Handle<Collider>(collider)});
+    if (body) goneBodies_.push_back({body, Handle<Rigidbody>(body)});
+}
+
+void ContactEvents::KeepGone() {
+    if (goneColliders_.empty() && goneBodies_.empty()) return;
+    std::sort(goneColliders_.begin(), goneColliders_.end());
+    std::sort(goneBodies_.begin(), goneBodies_.end());
+    auto find = [](auto& gone, const auto* pointer) {
+        auto it = std::lower_bound(gone.begin(), gone.end(), pointer, [](auto& g, const auto* p) { return g.pointer < p; });
+        return it != gone.end() && it->pointer == pointer ? &*it : nullptr;
+    };
     for (auto* list : {&triggers_, &previousTriggers_, &contacts_, &previousContacts_}) {
         for (Pair& pair : *list) {
             for (Side* side : {&pair.a, &pair.b}) {
-                if (!side->kept && ((collider && side->collider == collider) || (body && side->body == body)))
-                    side->Keep();
+                if (side->kept) continue;
+                auto* collider = find(goneColliders_, side->collider);
+                auto* body = side->body ? find(goneBodies_, side->body) : nullptr;
+                if (!collider && !body) continue;
+                // What is not gone is still in the simulation, so its plain pointer is still good.
+                side->kept = true;
+                side->keptCollider = collider ? collider->handle : Handle<Collider>(side->collider);
+                side->keptBody = body ? body->handle : Handle<Rigidbody>(side->body);
             }
         }
     }
+    goneColliders_.clear();
+    goneBodies_.clear();
 }
 
 void ContactEvents::Dispatch() {
@@ -213,6 +227,7 @@ void ContactEvents::DispatchContacts() {
 }
 
 void ContactEvents::SendTrigger(const Pair& pair, Phase phase) {
+    KeepGone();
     Collider* a = pair.a.GetCollider();
     Collider* b = pair.b.GetCollider();
     if (!a || !b) return;
@@ -224,6 +239,7 @@ void ContactEvents::SendTrigger(const Pair& pair, Phase phase) {
         };
     };
     SendToSide(a, pair.a.GetBody(), send(b));
+    KeepGone();
     // The first side's handlers may have destroyed either collider (Forget then cleared the plain pointers).
     a = pair.a.GetCollider();
     b = pair.b.GetCollider();
@@ -233,6 +249,7 @@ void ContactEvents::SendTrigger(const Pair& pair, Phase phase) {
 void ContactEvents::SendContact(const Pair& pair, const std::vector<Point>& points, Phase phase) {
     const Side* sides[2] = {&pair.a, &pair.b};
     for (int s = 0; s < 2; ++s) {
+        KeepGone();
         const Side& self = *sides[s];
         const Side& other = *sides[1 - s];
         Collider* selfCollider = self.GetCollider();

@@ -30,8 +30,9 @@ public:
     /// Delivers the callbacks of the last Gather against the one before.
     void Dispatch();
     /// A collider or body leaves the simulation: the pairs that name it keep it by handle from now on, since it
-    /// may be destroyed before they are delivered.
-    void Forget(const Collider* collider, const Rigidbody* body);
+    /// may be destroyed before they are delivered. Cheap: the pairs are looked through once, before they are next
+    /// read or delivered.
+    void Forget(Collider* collider, Rigidbody* body);
     bool dispatching() const { return dispatching_; }
 
 private:
@@ -47,7 +48,12 @@ private:
 
         Collider* GetCollider() const;
         Rigidbody* GetBody() const;
-        void Keep();
+    };
+    template <class T>
+    struct Gone {
+        const T* pointer;
+        Handle<T> handle;
+        bool operator<(const Gone& o) const { return pointer < o.pointer; }
     };
     struct Point {
         Vector3 position;
@@ -77,6 +83,8 @@ private:
     void Read(const PhysicsWorld& world, btDispatcher& dispatcher, float contactOffset);
     /// Sorts the raw points by pair and merges them; `points` is null for triggers, which carry none.
     void Collect(std::vector<Raw>& raw, std::vector<Pair>& pairs, std::vector<Point>* points);
+    /// Moves the sides that name a gone collider or body into handles.
+    void KeepGone();
     void DispatchTriggers();
     void DispatchContacts();
     void SendTrigger(const Pair& pair, Phase phase);
@@ -86,6 +94,8 @@ private:
     std::vector<Pair> triggers_, previousTriggers_;
     std::vector<Pair> contacts_, previousContacts_;
     std::vector<Point> points_, previousPoints_;
+    std::vector<Gone<Collider>> goneColliders_;
+    std::vector<Gone<Rigidbody>> goneBodies_;
     bool dispatching_ = false;
 };
 

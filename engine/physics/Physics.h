@@ -16,18 +16,20 @@ class Collider;
 /// Time::fixedDeltaTime() (default 0.02 s). Poses written to transforms since the last step are taken in first
 /// (kinematic bodies move to them during the step), moving bodies write their poses back after it, and then the
 /// callbacks gathered in the step are delivered, on the main thread, never from inside the physics library:
-/// first OnTriggerEnter/Stay/Exit, then OnCollisionEnter/Stay/Exit, each by pair in the order the two colliders
-/// were first enabled, the side enabled first receiving first. A callback goes to the components of the
-/// collider's object and, when different, of its body's object, disabled components included, as long as that
-/// object is active; what a handler deactivates or destroys takes effect at once, and later callbacks skip it.
+/// first OnTriggerEnter/Stay/Exit, then OnCollisionEnter/Stay/Exit, pairs ordered by when their colliders were
+/// enabled (earlier collider first, then the later one), the side enabled first receiving first. A callback goes
+/// to the components of the collider's object and, when different, of its body's object, disabled components
+/// included, as long as that object is active; what a handler deactivates or destroys takes effect at once, and
+/// later callbacks skip it.
 ///
 /// Triggers. Every trigger overlapping another collider is reported on both sides each step, with Stay, whether
 /// the bodies sleep or are static, as long as the two layers may collide and the pair is not ignored; Exit comes
-/// the step after the overlap ended or a side left the simulation. Colliders of one body, or static colliders of
-/// one object, do not report each other. The overlap test: Bullet's broad phase pairs every trigger with what its
-/// box meets, static and sleeping colliders included; its narrow phase runs for such a pair in every step in which
-/// a side is awake or was moved (a pair where neither moved keeps its contact points, and so its overlap); an
-/// overlap is a pair with a contact point at a distance of zero or less.
+/// the step after the overlap ended or a side left the simulation (not to a side that was destroyed: nothing is
+/// left to name). Colliders of one body, or static colliders of one object, do not report each other. The overlap
+/// test: Bullet's broad phase pairs every trigger with what its box meets, static and sleeping colliders included;
+/// its narrow phase runs for such a pair in every step in which a side is awake or was moved (a pair where neither
+/// moved keeps its contact points, and so its overlap); an overlap is a pair with a contact point at a distance of
+/// zero or less.
 ///
 /// Collisions. Contacts need a dynamic body on at least one side. Enter comes in the step in which a pair gets its
 /// first contact point within defaultContactOffset, Stay each later step while the pair keeps one and at least one
