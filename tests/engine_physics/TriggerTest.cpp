@@ -129,3 +129,26 @@ TEST_F(TriggerTest, DisabledComponentsStillReceiveTriggerReports) {
     EXPECT_EQ(log->Count("TriggerEnter", "Thing"), 1);
     EXPECT_EQ(log->fixedUpdates, 0);
 }
+
+TEST_F(TriggerTest, AHandlerMayDestroyEitherSideDuringTheReports) {
+    GameObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {4, 4, 4});
+    auto* log = zone->GetComponent<ContactLog>();
+    for (int i = 0; i < 4; ++i) {
+        GameObject* thing = DynamicBox("Thing" + std::to_string(i), {0.5f * i - 1, 0, 0}, {0.4f, 0.4f, 0.4f});
+        thing->GetComponent<Rigidbody>()->setUseGravity(false);
+        thing->AddComponent<ContactLog>();
+    }
+    log->onEvent = [zone](const Event& e, const Collision*) {
+        if (e.what != "TriggerEnter") return;
+        if (e.other == "Thing1") Object::DestroyImmediate(GameObject::Find("Thing1"));
+        if (e.other == "Thing2") GameObject::Find("Thing2")->SetActive(false);
+        if (e.other == "Thing3") Object::DestroyImmediate(zone);
+    };
+    Steps(3);
+    // The zone heard Thing0 to Thing3 enter, then was gone: no more reports anywhere.
+    EXPECT_EQ(GameObject::Find("Zone"), nullptr);
+    EXPECT_EQ(GameObject::Find("Thing1"), nullptr);
+    EXPECT_EQ(GameObject::Find("Thing0")->GetComponent<ContactLog>()->Count("TriggerEnter", "Zone"), 1);
+    EXPECT_EQ(GameObject::Find("Thing3")->GetComponent<ContactLog>()->Count("TriggerEnter", "Zone"), 0);
+    EXPECT_EQ(GameObject::Find("Thing0")->GetComponent<ContactLog>()->Count("TriggerStay", "Zone"), 0);
+}
