@@ -43,18 +43,24 @@ void GVCollision::SetupContact(GVEngine& engine) {
     GVCollider* c0 = col0;
     GVCollider* c1 = col1;
     float oneOverCount = 1.0f / static_cast<float>(contactGeoms.size());
+    GVRigidbody* body0 = c0->gvRigidbody.get();
+    GVRigidbody* body1 = c1->gvRigidbody.get();
+    GVSurfaceParameters* surface = engine.defaultSurfaceParameters.get();
+    const bool setup0 = c0->contactSetup.count() > 0;
+    const bool setup1 = c1->contactSetup.count() > 0;
     for (const GVContactGeom& geom : contactGeoms) {
         GVContact* contact = engine.getNextContact();
-        contact->body0 = c0->gvRigidbody.get();
-        contact->body1 = c1->gvRigidbody.get();
+        // A pooled contact usually serves the same pair again: its handles are rewritten only when they change.
+        if (contact->body0.get() != body0) contact->body0 = body0;
+        if (contact->body1.get() != body1) contact->body1 = body1;
         contact->contactGeom = geom;
-        contact->contactInfo.surface = engine.defaultSurfaceParameters;
+        if (contact->contactInfo.surface.get() != surface) contact->contactInfo.surface = surface;
         contact->transform()->SetPositionAndRotation(geom.pos, engine::Quaternion::LookRotation(geom.normal));
         contact->AttachContact();
         contact->contactInfo.fdir1 = engine::Vector3{};
         contact->oneOverNumContacts = oneOverCount;
-        c0->contactSetup.Invoke(c0, contact);
-        c1->contactSetup.Invoke(c1, contact);
+        if (setup0) c0->contactSetup.Invoke(c0, contact);
+        if (setup1) c1->contactSetup.Invoke(c1, contact);
     }
 }
 

@@ -149,8 +149,10 @@ void GVEngine::RegisterCollision(GVCollider* col0, GVCollider* col1) {
     collisions.push_back(record);
     if (record->GenerateContactGeoms_Managed() >= 1) {
         record->SetupContact(*this);
-        if (GVRigidbody* body = col0->gvRigidbody.get()) body->onCollision.Invoke(record);
-        if (GVRigidbody* body = col1->gvRigidbody.get()) body->onCollision.Invoke(record);
+        GVRigidbody* body0 = col0->gvRigidbody.get();
+        GVRigidbody* body1 = col1->gvRigidbody.get();
+        if (body0 && body0->onCollision.count() > 0) body0->onCollision.Invoke(record);
+        if (body1 && body1->onCollision.count() > 0) body1->onCollision.Invoke(record);
     }
     collisionTable_[id0 * collisionTableSize_ + id1] = stamp;
     collisionTable_[id1 * collisionTableSize_ + id0] = stamp;

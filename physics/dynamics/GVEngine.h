@@ -40,6 +40,7 @@ public:
         std::vector<Info1> jinfo;
         std::vector<BodyInfo> binfo;
         std::vector<Constraint> J;
+        SolverWorkspace work;
     };
 
     static constexpr int INITIALCOLLISIONTABLESIZE = 100;

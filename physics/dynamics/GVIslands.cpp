@@ -148,7 +148,7 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
             J[r].cfm = J[r].cfm / h;
             J[r].lambda = 0.0f;
         }
-        SOR_LCP_Managed(m, J, nb, binfo, qs, DrawRowIndex);
+        SOR_LCP_Managed(m, J, nb, binfo, qs, DrawRowIndex, p2.work);
         for (int i = 0; i < nb; ++i) {
             // A NaN constraint force is dropped for this step; infinities pass.
             if (!Vector3Extension::IsValid(binfo[i].cforcel) || !Vector3Extension::IsValid(binfo[i].cforcea))

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/math/Matrix4x4.h"
 #include "physics/dynamics/GVConstraint.h"
 
@@ -33,7 +35,7 @@ inline engine::Vector3 Mul3(const engine::Matrix4x4& m, const engine::Vector3& v
             m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
 }
 
-/// Fills rows 0 .. m - 1 as a joint expects to find them: all zero, unbounded, no bound link.
+/// Fills rows 0 .. m - 1 as a joint expects to find them: Jacobian, c and cfm zero, unbounded, no bound link.
 void PrefillRows(Constraint* J, int m);
 /// rhs of every row = J . tmp1 of its bodies.
 void multiply_J(int m, Constraint* J, const BodyInfo* binfo);
@@ -41,9 +43,33 @@ void multiply_J(int m, Constraint* J, const BodyInfo* binfo);
 void compute_invM_JT(int m, Constraint* J, const BodyInfo* binfo);
 /// cforce of every body = sum of iMJ lambda over its rows.
 void multiply_invM_JT(int m, const Constraint* J, int nb, BodyInfo* binfo);
+/// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing: the rows' sweep data
+/// laid out in visiting order, and the multipliers and body velocity changes in dense arrays of their own, so a
+/// sweep streams through memory instead of hopping between row records.
+struct SolverWorkspace {
+    struct Row {
+        engine::Vector3 J1l, J1a, J2l, J2a;
+        engine::Vector3 iJ1l, iJ1a, iJ2l, iJ2a;
+        float rhs, Ad, lo, hi, copyHi;
+        int findex, b1, b2;
+        /// The row's index in J.
+        int index;
+    };
+    /// In J's order; rows holds them in visiting order.
+    std::vector<Row> base;
+    std::vector<Row> rows;
+    std::vector<int> order;
+    std::vector<float> lambda;
+    std::vector<engine::Vector3> cforcel, cforcea;
+};
+
 /// Projected Gauss-Seidel with over-relaxation over rows 0 .. m - 1: a fixed number of sweeps, the visiting order
-/// reshuffled every eight sweeps. Rows arrive with rhs, cfm scaled by 1/h and lambda = 0; on return every body's
-/// cforce holds the constraint velocity change per unit time.
+/// reshuffled every eight sweeps. Rows arrive with rhs, cfm scaled by 1/h and lambda = 0; on return every row has
+/// its lambda (and a linked row its last bounds) and every body's cforce holds the constraint velocity change per
+/// unit time.
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw,
+                     SolverWorkspace& work);
+/// The same with a workspace of its own.
 void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw);
 /// Force and torque the rows ofs .. ofs + m - 1 applied, from their unscaled Jacobians. The second body's values
 /// are left alone when hasSecondBody is false.

@@ -1,0 +1,105 @@
+// The scene in Bullet, as the built-in physics would run it: the same step, gravity, iterations and friction,
+// sleeping switched off.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "StepScene.h"
+
+namespace bench {
+
+namespace {
+
+btVector3 Bt(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
+
+}  // namespace
+
+class BulletStepper : public Stepper {
+public:
+    explicit BulletStepper(const SceneSpec& scene) {
+        world.setGravity(Bt(kGravity));
+        world.getSolverInfo().m_numIterations = kIterations;
+        // Two friction directions per contact, as the contact rows of this engine have.
+        world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+        for (const BodySpec& spec : scene.bodies) AddBody(spec);
+        for (const JointSpec& spec : scene.joints) AddJoint(spec);
+        world.stepSimulation(kStep, 0);
+    }
+    ~BulletStepper() override {
+        for (auto& j : joints) world.removeConstraint(j.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+
+    void Step() override { world.stepSimulation(kStep, 0); }
+    void Check(Measurement& m) override {
+        btDispatcher* d = world.getDispatcher();
+        for (int i = 0; i < d->getNumManifolds(); ++i) {
+            const btPersistentManifold* manifold = d->getManifoldByIndexInternal(i);
+            for (int j = 0; j < manifold->getNumContacts(); ++j) {
+                // Bullet solves every point of a manifold, the separated ones within its margin too.
+                m.rows += 3;
+                m.maxDepth = std::max(m.maxDepth, -manifold->getContactPoint(j).getDistance());
+            }
+        }
+        for (const auto& joint : joints) {
+            auto* p2p = static_cast<btPoint2PointConstraint*>(joint.get());
+            const btVector3 pa = p2p->getRigidBodyA().getWorldTransform() * p2p->getPivotInA();
+            const btVector3 pb = p2p->getRigidBodyB().getWorldTransform() * p2p->getPivotInB();
+            m.maxSeparation = std::max(m.maxSeparation, static_cast<float>((pa - pb).length()));
+            m.rows += 3;
+        }
+    }
+
+private:
+    void AddBody(const BodySpec& spec) {
+        std::unique_ptr<btCollisionShape> shape;
+        if (spec.shape == BodySpec::Shape::Box)
+            shape = std::make_unique<btBoxShape>(Bt(spec.size * 0.5f));
+        else
+            shape = std::make_unique<btSphereShape>(spec.size.x);
+        btVector3 inertia(0, 0, 0);
+        if (spec.mass > 0) shape->calculateLocalInertia(spec.mass, inertia);
+        btTransform pose;
+        pose.setIdentity();
+        pose.setOrigin(Bt(spec.position));
+        auto state = std::make_unique<btDefaultMotionState>(pose);
+        btRigidBody::btRigidBodyConstructionInfo info(spec.mass, state.get(), shape.get(), inertia);
+        info.m_friction = kFriction;
+        info.m_restitution = 0;
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(body.get());
+        shapes.push_back(std::move(shape));
+        states.push_back(std::move(state));
+        bodies.push_back(std::move(body));
+    }
+    void AddJoint(const JointSpec& spec) {
+        btRigidBody* a = bodies[spec.first].get();
+        const btVector3 pivotA = Bt(spec.point) - a->getWorldTransform().getOrigin();
+        std::unique_ptr<btTypedConstraint> joint;
+        if (spec.second >= 0) {
+            btRigidBody* b = bodies[spec.second].get();
+            joint = std::make_unique<btPoint2PointConstraint>(*a, *b, pivotA,
+                                                              Bt(spec.point) - b->getWorldTransform().getOrigin());
+        } else {
+            joint = std::make_unique<btPoint2PointConstraint>(*a, pivotA);
+        }
+        world.addConstraint(joint.get(), true);
+        joints.push_back(std::move(joint));
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
+};
+
+std::unique_ptr<Stepper> MakeBullet(const SceneSpec& scene) { return std::make_unique<BulletStepper>(scene); }
+
+}  // namespace bench
