@@ -170,16 +170,18 @@ GVCollision* GVEngine::getNextCollision() {
 GVContact* GVEngine::getNextContact() {
     if (currentContact == static_cast<int>(contactsPool.size())) contactsPool.emplace_back();
     engine::Handle<GVContact>& slot = contactsPool[currentContact];
-    if (!slot) {
+    GVContact* contact = slot.get();
+    if (!contact) {
         // A new contact, or one whose object something else destroyed: numbered after its place in the pool.
         char contactName[32];
         std::snprintf(contactName, sizeof contactName, "Contact %03d", currentContact);
         engine::GameObject* go = engine::GameObject::Create(contactName, ContactsObject()->transform());
-        slot = go->AddComponent<GVContact>();
+        contact = go->AddComponent<GVContact>();
+        slot = contact;
     }
     ++currentContact;
     maxNumContacts = std::max(maxNumContacts, currentContact);
-    return slot.get();
+    return contact;
 }
 
 void GVEngine::ResetTransformsAndInitColliders() {

@@ -128,22 +128,14 @@ void SetVisitingOrder(int m, const Constraint* J, int* order) {
         if (J[i].findex >= 0) order[k++] = i;
 }
 
-// Lays the rows out in visiting order, so that a sweep reads them one after the other.
+// Lays the rows out in visiting order, so that a sweep reads them one after the other. A linked row's bounds
+// need not be carried over: every visit sets them from its normal row before reading them.
 void LayOutInOrder(int m, const int* order, const Row* base, Row* rows) {
     constexpr int ahead = 8;
     for (int k = 0; k < m; ++k) {
         if (k + ahead < m) __builtin_prefetch(&base[order[k + ahead]]);
         rows[k] = base[order[k]];
     }
-}
-
-// A linked row's bounds follow its normal row from visit to visit: carry them over to the next layout.
-void KeepBounds(int m, const Row* rows, Row* base) {
-    for (int k = 0; k < m; ++k)
-        if (rows[k].findex >= 0) {
-            base[rows[k].index].lo = rows[k].lo;
-            base[rows[k].index].hi = rows[k].hi;
-        }
 }
 
 void ShuffleOrder(int m, int* order, RandomDraw draw) {
@@ -200,7 +192,6 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
     bool laidOut = false;
     for (int iteration = 0; iteration < qs.num_iterations; ++iteration) {
         if ((iteration & 7) == 0 && m >= 2) {
-            if (laidOut) KeepBounds(m, work.rows.data(), work.base.data());
             ShuffleOrder(m, work.order.data(), draw);
             laidOut = false;
         }
