@@ -33,6 +33,7 @@ void DespawnObject::SetUp() {
     isAwake = true;
     parent = transform()->parent();
     localPosition = transform()->localPosition();
+    rigidBody = GetComponent<Rigidbody>();
     pSystem = GetComponent<ParticleSystem>();
     if (pSystem) pPlayAwake = pSystem->playOnAwake;
     trail = GetComponent<TrailRenderer>();
@@ -60,6 +61,7 @@ void DespawnObject::Despawn() { gameObject()->BroadcastMessage("OnDespawn", Send
 
 void DespawnObject::OnSpawn() {
     if (!isChild && lifeTime > 0.0f) Invoke("Despawn", lifeTime);
+    if (rigidBody) rigidBody->setIsKinematic(false);
     if (pSystem && pPlayAwake) pSystem->Play();
     if (audioSource && audioPlayAwake) audioSource->Play();
     if (!isChild)
@@ -72,6 +74,7 @@ void DespawnObject::OnDespawn() { StartCoroutine(WindDown()); }
 Coroutine DespawnObject::WindDown() {
     co_await WaitForSeconds{despawnDelay};
     waitDespawn = true;
+    if (rigidBody) rigidBody->setIsKinematic(true);
     if (pSystem) pSystem->Stop(true);
     if (isChild) {
         transform()->SetParent(nullptr);

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -33,6 +34,7 @@ public:
     // Taken by the set-up.
     engine::Handle<engine::Transform> parent;
     engine::Vector3 localPosition;
+    engine::Handle<engine::Rigidbody> rigidBody;
     engine::Handle<engine::ParticleSystem> pSystem;
     bool pPlayAwake = false;
     engine::Handle<engine::TrailRenderer> trail;

@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/DespawnObject.h"
 #include "game/PoolManager.h"
 #include "tests/game/GameTest.h"
@@ -229,13 +230,19 @@ TEST_F(PoolManagerTest, CopiesDestroyedFromOutsideLeaveThePool) {
 class DespawnObjectTest : public PoolManagerTest {};
 
 TEST_F(DespawnObjectTest, ForcedDespawnDeactivatesOnTheFirstFrameAfterItsWait) {
-    GameObject* t = Template("Fx", [](GameObject& root) { root.AddComponent<DespawnObject>(); });
+    GameObject* t = Template("Fx", [](GameObject& root) {
+        root.AddComponent<Rigidbody>()->setIsKinematic(true);
+        root.AddComponent<DespawnObject>();
+    });
     GameObject* copy = SpawnAt(t);
+    auto* body = copy->GetComponent<Rigidbody>();
+    EXPECT_FALSE(body->isKinematic()) << "a spawned copy moves under physics";
     PoolManager::Despawn(copy);
     EXPECT_TRUE(copy->activeSelf()) << "a despawner deactivates its object itself";
     EXPECT_EQ(SpawnAt(t) == copy, false) << "still winding down: not free";
     Frames(1);
     EXPECT_TRUE(copy->GetComponent<DespawnObject>()->waitDespawn);
+    EXPECT_TRUE(body->isKinematic()) << "held still while it winds down";
     Frames(1);
     EXPECT_FALSE(copy->activeSelf());
 }
