@@ -379,6 +379,44 @@ TEST_F(JointKindsTest, UniversalSplitsTheRelativeRotationLargestAxisFirst) {
     EXPECT_NEAR(0.0f, angles.y, 1e-3f);
 }
 
+// Every joint writes exactly the rows it counted: the row after its last one stays as the solver left it.
+TEST_F(Hinge2Test, EachJointWritesExactlyTheRowsItCounts) {
+    std::vector<GVJoint*> joints;
+    auto* hinge = Join<GVHinge>(a, nullptr);
+    hinge->limot.lostop = hinge->limot.histop = 0;
+    joints.push_back(hinge);
+    auto* slider = Join<GVSlider>(a, b);
+    slider->limot.fmax = 1;
+    joints.push_back(slider);
+    auto* universal = Join<GVUniversal>(a, b);
+    universal->limot0.fmax = 1;
+    universal->limot2.lostop = universal->limot2.histop = 0;
+    joints.push_back(universal);
+    auto* wheel = Wheel<GVHinge2>();
+    wheel->limot0.fmax = 1;
+    wheel->limot1.fmax = 1;
+    joints.push_back(wheel);
+    auto* wheel3 = Wheel<GVHinge3>();
+    wheel3->limot0.lostop = wheel3->limot0.histop = 0;
+    joints.push_back(wheel3);
+    joints.push_back(Join<GVBall>(a, b));
+    joints.push_back(Join<GVFixed>(a, nullptr));
+    a->transform()->setRotation(AboutUp(10));
+    a->transform()->setPosition({0.1f, 0.1f, 0});
+    const int expected[] = {6, 6, 5, 6, 5, 3, 6};
+    for (size_t i = 0; i < joints.size(); ++i) {
+        Constraint::fps = fps;
+        joints[i]->getInfo1(info);
+        EXPECT_EQ(expected[i], info.m) << joints[i]->type().name;
+        PrefillRows(J.data(), static_cast<int>(J.size()));
+        for (auto& row : J) row.c = 12345;
+        joints[i]->getInfo2(ConstraintRows(J.data(), info.m));
+        EXPECT_EQ(12345.0f, J[info.m].c) << joints[i]->type().name;
+        EXPECT_EQ(Vector3(), J[info.m].J1l) << joints[i]->type().name;
+        EXPECT_EQ(Vector3(), J[info.m].J1a) << joints[i]->type().name;
+    }
+}
+
 class DistanceTest : public JointKindsTest {
 protected:
     GameObject* pivot = nullptr;
