@@ -58,24 +58,40 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::RefreshActive() {
-    if (!alive()) return;
-    Transform* parent = transform_->parent();
-    bool now = activeSelf_ && !building_ && (!parent || parent->gameObject()->activeInHierarchy_);
-    if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
-    // Hooks may add components or change the hierarchy: walk snapshots and re-check liveness.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (!c->alive()) continue;
-        if (!now)
-            if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) detail::Scheduler::StopAll(mb);
-        detail::UpdateComponentState(c);
-        if (!alive() || activeInHierarchy_ != now) return;
+    // The whole subtree takes its new state first, so every hook that runs sees the hierarchy as it now is; then
+    // the hooks run in hierarchy order.
+    struct Change {
+        Handle<GameObject> object;
+        bool active;
+    };
+    std::vector<Change> changes;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (!go->alive()) continue;
+        Transform* parent = go->transform_->parent();
+        bool now = go->activeSelf_ && !go->building_ && (!parent || parent->gameObject()->activeInHierarchy_);
+        if (now == go->activeInHierarchy_) continue;
+        go->activeInHierarchy_ = now;
+        changes.push_back({Handle<GameObject>(go), now});
+        auto& children = go->transform_->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
     }
-    auto children = transform_->children();
-    for (Transform* child : children)
-        if (child->alive() && child->parent() == transform_) child->gameObject()->RefreshActive();
+    // Hooks may add components or change the hierarchy: walk snapshots and re-check each object's state.
+    for (auto& change : changes) {
+        GameObject* go = change.object.get();
+        if (!go || go->activeInHierarchy_ != change.active) continue;
+        size_t n = go->components_.size();
+        for (size_t i = 0; i < n && i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (!c->alive()) continue;
+            if (!change.active)
+                if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) detail::Scheduler::StopAll(mb);
+            detail::UpdateComponentState(c);
+            if (!go->alive() || go->activeInHierarchy_ != change.active) break;
+        }
+    }
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {

@@ -251,3 +251,27 @@ TEST_F(LifecycleTest, RequiredCompanionsAreAddedFirstAndTypesAreFoundByName) {
 }
 
 }  // namespace
+
+namespace {
+
+class SeesChildren : public MonoBehaviour {
+    ENGINE_COMPONENT(SeesChildren, MonoBehaviour)
+public:
+    bool childActiveInAwake = false;
+    void Awake() override {
+        childActiveInAwake = transform()->childCount() > 0 && transform()->GetChild(0)->gameObject()->activeInHierarchy();
+    }
+};
+
+TEST_F(LifecycleTest, TheWholeHierarchyIsActiveBeforeAnyHookRuns) {
+    GameObject* root = GameObject::Create("root");
+    root->SetActive(false);
+    GameObject::Create("child", root->transform());
+    auto* s = root->AddComponent<SeesChildren>();
+    root->SetActive(true);
+    EXPECT_TRUE(s->childActiveInAwake);
+    GameObject* copy = Object::Instantiate(root);
+    EXPECT_TRUE(copy->GetComponent<SeesChildren>()->childActiveInAwake) << "a copy's children are active in its Awake";
+}
+
+}  // namespace
