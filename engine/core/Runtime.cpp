@@ -201,11 +201,7 @@ struct detail::Internals {
         auto& s = state();
         for (GameObject* go : s.objectsWithDeadComponents) {
             if (!go->alive()) continue;
-            auto& comps = const_cast<std::vector<std::unique_ptr<Component>>&>(go->components());
-            std::vector<std::unique_ptr<Component>> dead;
-            for (auto& c : comps)
-                if (!c->alive()) dead.push_back(std::move(c));
-            std::erase_if(comps, [](auto& c) { return !c; });
+            std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
         }
         s.objectsWithDeadComponents.clear();
         s.graveyard.clear();
@@ -284,10 +280,6 @@ void Runtime::RunPendingStarts() {
         }
     }
 }
-
-void Runtime::ScheduleDestroy(Object* obj, double atTime) { state().destroys.push_back({Handle<Object>(obj), atTime}); }
-
-void Runtime::Bury(std::unique_ptr<Object>) {}
 
 const std::vector<GameObject*>& Runtime::allObjects() { return state().objects; }
 

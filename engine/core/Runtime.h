@@ -51,13 +51,10 @@ public:
     static void RegisterObject(std::unique_ptr<GameObject> go);
     static void QueueStart(Component* c);
     static void RunPendingStarts();
-    static void ScheduleDestroy(Object* obj, double atTime);
-    static void Bury(std::unique_ptr<Object> obj);
     static const std::vector<GameObject*>& allObjects();
     /// Objects kept out of the scenes (template originals).
     static bool isHidden(const GameObject* go);
     static std::vector<Component*> allComponents();
-    static void CallHook(Component* c, void (*hook)(Component*));
 };
 
 }  // namespace engine
