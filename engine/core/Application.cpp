@@ -35,9 +35,6 @@ struct AppState {
     std::string identifier = "com.quorvane.prizeparade";
     std::string dataPath;
     bool focused = true;
-    int width = 1920, height = 1080;
-    bool fullScreen = true;
-    int sleepTimeout = -2;
 };
 
 AppState& app() {
@@ -131,23 +128,6 @@ void Application::ResetForTests() {
     std::string path = app().dataPath;
     app() = AppState{};
     app().dataPath = path;
-}
-
-int Screen::width() { return app().width; }
-int Screen::height() { return app().height; }
-float Screen::dpi() { return 96.0f; }
-bool Screen::fullScreen() { return app().fullScreen; }
-void Screen::SetResolution(int width, int height, bool fullScreen) {
-    app().width = std::max(1, width);
-    app().height = std::max(1, height);
-    app().fullScreen = fullScreen;
-}
-int Screen::sleepTimeout() { return app().sleepTimeout; }
-void Screen::setSleepTimeout(int value) { app().sleepTimeout = value; }
-void Screen::ResetForTests() {
-    app().width = 1920;
-    app().height = 1080;
-    app().fullScreen = true;
 }
 
 }  // namespace engine
