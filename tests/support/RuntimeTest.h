@@ -12,6 +12,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 class RuntimeTest : public ::testing::Test {
@@ -19,6 +20,7 @@ protected:
     void SetUp() override {
         engine::Runtime::Reset();
         engine::Application::ResetForTests();
+        engine::Screen::ResetForTests();
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = (std::filesystem::temp_directory_path() /
                    ("pp-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name()))
