@@ -1,5 +1,7 @@
 #include "physics/dynamics/GVCollision.h"
 
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +12,41 @@
 #include "physics/dynamics/GVRigidbody.h"
 
 namespace GV {
+
+namespace {
+
+bool SameBits(const engine::Vector3& a, const engine::Vector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+// The turn of a contact's object in its parent's frame, kept from one point to the next: the points of a pair
+// mostly share their normal and their objects one parent, so the look rotation and the parent's world rotation
+// are computed once for them. Reused only for the same parent and bit for bit the same normal.
+class ContactTurn {
+public:
+    engine::Quaternion Local(const engine::Transform* parent, const engine::Vector3& normal) {
+        if (!valid_ || parent != parent_ || !SameBits(normal, normal_)) {
+            const engine::Quaternion world = engine::Quaternion::LookRotation(normal);
+            local_ = parent ? engine::Quaternion::Inverse(parent->rotation()) * world : world;
+            parent_ = parent;
+            normal_ = normal;
+            valid_ = true;
+        }
+        return local_;
+    }
+    /// A handler may have moved anything, the parent included.
+    void Forget() { valid_ = false; }
+
+private:
+    bool valid_ = false;
+    const engine::Transform* parent_ = nullptr;
+    engine::Vector3 normal_;
+    engine::Quaternion local_;
+};
+
+}  // namespace
 
 void GVCollision::Set(GVCollider* c0, GVCollider* c1) {
     col0 = c0;
@@ -48,6 +85,7 @@ void GVCollision::SetupContact(GVEngine& engine) {
     GVSurfaceParameters* surface = engine.defaultSurfaceParameters.get();
     const bool setup0 = c0->contactSetup.count() > 0;
     const bool setup1 = c1->contactSetup.count() > 0;
+    ContactTurn turn;
     for (const GVContactGeom& geom : contactGeoms) {
         GVContact* contact = engine.getNextContact();
         // A pooled contact usually serves the same pair again: its handles are rewritten only when they change.
@@ -55,12 +93,16 @@ void GVCollision::SetupContact(GVEngine& engine) {
         if (contact->body1.get() != body1) contact->body1 = body1;
         contact->contactGeom = geom;
         if (contact->contactInfo.surface.get() != surface) contact->contactInfo.surface = surface;
-        contact->transform()->SetPositionAndRotation(geom.pos, engine::Quaternion::LookRotation(geom.normal));
+        // The object's pose, set as SetPositionAndRotation sets it: the position, then the look rotation.
+        engine::Transform* pose = contact->transform();
+        pose->setPosition(geom.pos);
+        pose->setLocalRotation(turn.Local(pose->parent(), geom.normal));
         contact->AttachContact();
         contact->contactInfo.fdir1 = engine::Vector3{};
         contact->oneOverNumContacts = oneOverCount;
         if (setup0) c0->contactSetup.Invoke(c0, contact);
         if (setup1) c1->contactSetup.Invoke(c1, contact);
+        if (setup0 || setup1) turn.Forget();
     }
 }
 
