@@ -22,8 +22,8 @@ public:
         world.getSolverInfo().m_numIterations = kIterations;
         // Two friction directions per contact, as the contact rows of this engine have.
         world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
-        for (const BodySpec& spec : scene.bodies) AddBody(spec);
-        for (const JointSpec& spec : scene.joints) AddJoint(spec);
+        for (const BodySpec& desc : scene.bodies) AddBody(desc);
+        for (const JointSpec& desc : scene.joints) AddJoint(desc);
         world.stepSimulation(kStep, 0);
     }
     ~BulletStepper() override {
@@ -52,19 +52,19 @@ public:
     }
 
 private:
-    void AddBody(const BodySpec& spec) {
+    void AddBody(const BodySpec& desc) {
         std::unique_ptr<btCollisionShape> shape;
-        if (spec.shape == BodySpec::Shape::Box)
-            shape = std::make_unique<btBoxShape>(Bt(spec.size * 0.5f));
+        if (desc.shape == BodySpec::Shape::Box)
+            shape = std::make_unique<btBoxShape>(Bt(desc.size * 0.5f));
         else
-            shape = std::make_unique<btSphereShape>(spec.size.x);
+            shape = std::make_unique<btSphereShape>(desc.size.x);
         btVector3 inertia(0, 0, 0);
-        if (spec.mass > 0) shape->calculateLocalInertia(spec.mass, inertia);
+        if (desc.mass > 0) shape->calculateLocalInertia(desc.mass, inertia);
         btTransform pose;
         pose.setIdentity();
-        pose.setOrigin(Bt(spec.position));
+        pose.setOrigin(Bt(desc.position));
         auto state = std::make_unique<btDefaultMotionState>(pose);
-        btRigidBody::btRigidBodyConstructionInfo info(spec.mass, state.get(), shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(desc.mass, state.get(), shape.get(), inertia);
         info.m_friction = kFriction;
         info.m_restitution = 0;
         auto body = std::make_unique<btRigidBody>(info);
@@ -74,14 +74,14 @@ private:
         states.push_back(std::move(state));
         bodies.push_back(std::move(body));
     }
-    void AddJoint(const JointSpec& spec) {
-        btRigidBody* a = bodies[spec.first].get();
-        const btVector3 pivotA = Bt(spec.point) - a->getWorldTransform().getOrigin();
+    void AddJoint(const JointSpec& desc) {
+        btRigidBody* a = bodies[desc.first].get();
+        const btVector3 pivotA = Bt(desc.point) - a->getWorldTransform().getOrigin();
         std::unique_ptr<btTypedConstraint> joint;
-        if (spec.second >= 0) {
-            btRigidBody* b = bodies[spec.second].get();
+        if (desc.second >= 0) {
+            btRigidBody* b = bodies[desc.second].get();
             joint = std::make_unique<btPoint2PointConstraint>(*a, *b, pivotA,
-                                                              Bt(spec.point) - b->getWorldTransform().getOrigin());
+                                                              Bt(desc.point) - b->getWorldTransform().getOrigin());
         } else {
             joint = std::make_unique<btPoint2PointConstraint>(*a, pivotA);
         }

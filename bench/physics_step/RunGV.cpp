@@ -29,23 +29,23 @@ using namespace GV;
 
 namespace {
 
-GameObject* MakeBody(const BodySpec& spec) {
+GameObject* MakeBody(const BodySpec& desc) {
     auto* go = GameObject::Create("Body");
-    go->transform()->setPosition(spec.position);
-    if (spec.shape == BodySpec::Shape::Box)
-        go->AddComponent<engine::BoxCollider>()->setSize(spec.size);
+    go->transform()->setPosition(desc.position);
+    if (desc.shape == BodySpec::Shape::Box)
+        go->AddComponent<engine::BoxCollider>()->setSize(desc.size);
     else
-        go->AddComponent<engine::SphereCollider>()->setRadius(spec.size.x);
-    if (spec.mass > 0) {
+        go->AddComponent<engine::SphereCollider>()->setRadius(desc.size.x);
+    if (desc.mass > 0) {
         auto* mb = go->AddComponent<GVMassBehaviour>();
         mb->computeMode = GVMassBehaviour::ComputeMode::ValueIsFinalMass;
-        mb->value = spec.mass;
+        mb->value = desc.mass;
     }
-    if (spec.shape == BodySpec::Shape::Box)
+    if (desc.shape == BodySpec::Shape::Box)
         go->AddComponent<GVBoxCollider>();
     else
         go->AddComponent<GVSphereCollider>();
-    if (spec.mass > 0) go->AddComponent<GVRigidbody>();
+    if (desc.mass > 0) go->AddComponent<GVRigidbody>();
     return go;
 }
 
@@ -80,8 +80,8 @@ public:
         surface.mode = GVSurfaceParameters::Approx1_1 | GVSurfaceParameters::Approx1_2;
         surface.mu = kFriction;
         std::vector<GameObject*> objects;
-        for (const BodySpec& spec : scene.bodies) objects.push_back(MakeBody(spec));
-        for (const JointSpec& spec : scene.joints) AddJoint(spec, objects);
+        for (const BodySpec& desc : scene.bodies) objects.push_back(MakeBody(desc));
+        for (const JointSpec& desc : scene.joints) AddJoint(desc, objects);
         // The first frame initialises the world and takes the first trigger reports.
         engine::Runtime::Frame(kStep);
     }
@@ -106,17 +106,17 @@ private:
         joint->getInfo1(info);
         return info.m;
     }
-    void AddJoint(const JointSpec& spec, const std::vector<GameObject*>& objects) {
+    void AddJoint(const JointSpec& desc, const std::vector<GameObject*>& objects) {
         auto* joint = GameObject::Create("Joint")->AddComponent<GVBall>();
-        joint->transform()->setPosition(spec.point);
-        GameObject* first = objects[spec.first];
-        GameObject* second = spec.second >= 0 ? objects[spec.second] : nullptr;
+        joint->transform()->setPosition(desc.point);
+        GameObject* first = objects[desc.first];
+        GameObject* second = desc.second >= 0 ? objects[desc.second] : nullptr;
         joint->body1 = first->GetComponent<GVRigidbody>();
         joint->body0 = second ? second->GetComponent<GVRigidbody>() : nullptr;
         joint->setEnabled(false);
         joint->setEnabled(true);
-        anchors.push_back({joint->body1, joint->body0, spec.point - first->transform()->position(),
-                           second ? spec.point - second->transform()->position() : Vector3{}, spec.point});
+        anchors.push_back({joint->body1, joint->body0, desc.point - first->transform()->position(),
+                           second ? desc.point - second->transform()->position() : Vector3{}, desc.point});
     }
 
     GVEngine* world = nullptr;
