@@ -103,13 +103,7 @@ void Mail::Load(eMailList listType, std::int64_t idRecipient, std::int64_t idSen
         if (error.empty()) {
             total = VornaNumbers::ToInt(reply.Find("total"));
             pages = VornaNumbers::ToInt(reply.Find("pages"));
-            if (auto results = reply.Find("results"); results && results->isList())
-                for (const JsonValue& element : *results->list()) {
-                    MailPtr mail = factory ? factory() : nullptr;
-                    if (!mail) mail = std::make_shared<Mail>();
-                    mail->FromHashtable(element.table().get());
-                    mails.push_back(std::move(mail));
-                }
+            mails = ReadRecords<Mail>(reply.Find("results"), factory);
         }
         if (callback) callback(std::move(mails), total, pages, error);
     });

@@ -37,13 +37,7 @@ void News::Load(int pageNumber, int limit, LoadCallback callback, const Factory&
         if (error.empty()) {
             total = VornaNumbers::ToInt(reply.Find("total"));
             pages = VornaNumbers::ToInt(reply.Find("pages"));
-            if (auto results = reply.Find("results"); results && results->isList())
-                for (const JsonValue& element : *results->list()) {
-                    NewsPtr item = factory ? factory() : nullptr;
-                    if (!item) item = std::make_shared<News>();
-                    item->FromHashtable(element.table().get());
-                    items.push_back(std::move(item));
-                }
+            items = ReadRecords<News>(reply.Find("results"), factory);
         }
         if (callback) callback(std::move(items), total, pages, error);
     });

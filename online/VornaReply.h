@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "online/JsonValue.h"
 
@@ -28,5 +31,21 @@ struct VornaReply {
     static VornaReply ReadList(std::string_view text, const std::string& transportError, std::string_view listMember,
                                std::string& error);
 };
+
+/// The records of a list reply's "results": one `T` per element, made by `factory` when it gives one, each read
+/// with `T::FromHashtable`. Nothing when "results" is missing or not a list.
+template <class T>
+std::vector<std::shared_ptr<T>> ReadRecords(const JsonValue* results,
+                                            const std::function<std::shared_ptr<T>()>& factory) {
+    std::vector<std::shared_ptr<T>> records;
+    if (!results || !results->isList()) return records;
+    for (const JsonValue& element : *results->list()) {
+        std::shared_ptr<T> record = factory ? factory() : nullptr;
+        if (!record) record = std::make_shared<T>();
+        record->FromHashtable(element.table().get());
+        records.push_back(std::move(record));
+    }
+    return records;
+}
 
 }  // namespace online
