@@ -3,6 +3,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace GV {
 
 using engine::Vector3;
@@ -69,15 +73,28 @@ void multiply_invM_JT(int m, const Constraint* J, int nb, BodyInfo* binfo) {
 namespace {
 
 using Row = SolverWorkspace::Row;
+using Force = SolverWorkspace::Force;
+
+void Put(float* to, const Vector3& v, float w = 0.0f) {
+    to[0] = v.x;
+    to[1] = v.y;
+    to[2] = v.z;
+    to[3] = w;
+}
+
+void Add(float* to, const Vector3& v) {
+    to[0] += v.x;
+    to[1] += v.y;
+    to[2] += v.z;
+}
+
+Vector3 Get(const float* v) { return {v[0], v[1], v[2]}; }
+
 // Steps 1-4 of the solve in one pass per row, in row order: the copy of the Jacobian as written, iMJ, the
 // bodies' starting velocity changes (iMJ x lambda), and the row scaled by w / (J iM J' + cfm). Only what the
 // sweeps read goes to the workspace; the row record keeps its copy for the feedback.
 void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, SolverWorkspace& work) {
-    for (int i = 0; i < nb; ++i) {
-        work.cforcel[i] = Vector3{};
-        work.cforcea[i] = Vector3{};
-    }
-    auto accumulate = [](Vector3& c, const Vector3& v) { c += v; };
+    for (int i = 0; i < nb; ++i) work.force[i] = Force{};
     for (int i = 0; i < m; ++i) {
         Constraint& r = J[i];
         r.Copy = {r.J1l, r.J1a, r.J2l, r.J2a, r.hi};
@@ -86,31 +103,26 @@ void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, S
         const Vector3 iJ1l = r.J1l * b1.invMass;
         const Vector3 iJ1a = Mul3(b1.invI, r.J1a);
         float sum = Vector3::Dot(iJ1l, r.J1l) + Vector3::Dot(iJ1a, r.J1a);
-        accumulate(work.cforcel[r.b1], iJ1l * r.lambda);
-        accumulate(work.cforcea[r.b1], iJ1a * r.lambda);
+        Add(work.force[r.b1].l, iJ1l * r.lambda);
+        Add(work.force[r.b1].a, iJ1a * r.lambda);
         Vector3 iJ2l, iJ2a;
         if (r.b2 >= 0) {
             const BodyInfo& b2 = binfo[r.b2];
             iJ2l = r.J2l * b2.invMass;
             iJ2a = Mul3(b2.invI, r.J2a);
             sum += Vector3::Dot(iJ2l, r.J2l) + Vector3::Dot(iJ2a, r.J2a);
-            accumulate(work.cforcel[r.b2], iJ2l * r.lambda);
-            accumulate(work.cforcea[r.b2], iJ2a * r.lambda);
+            Add(work.force[r.b2].l, iJ2l * r.lambda);
+            Add(work.force[r.b2].a, iJ2a * r.lambda);
         }
         const float Ad = w / (sum + r.cfm);
-        out.J1l = r.J1l * Ad;
-        out.J1a = r.J1a * Ad;
-        out.J2l = r.J2l * Ad;
-        out.J2a = r.J2a * Ad;
-        out.iJ1l = iJ1l;
-        out.iJ1a = iJ1a;
-        out.iJ2l = iJ2l;
-        out.iJ2a = iJ2a;
-        out.rhs = r.rhs * Ad;
-        out.Ad = Ad * r.cfm;
-        out.lo = r.lo;
-        out.hi = r.hi;
-        out.copyHi = r.hi;
+        Put(out.J1l, r.J1l * Ad, r.rhs * Ad);
+        Put(out.J1a, r.J1a * Ad, Ad * r.cfm);
+        Put(out.J2l, r.J2l * Ad, r.lo);
+        Put(out.J2a, r.J2a * Ad, r.hi);
+        Put(out.iJ1l, iJ1l);
+        Put(out.iJ1a, iJ1a);
+        Put(out.iJ2l, iJ2l);
+        Put(out.iJ2a, iJ2a);
         out.findex = r.findex;
         out.b1 = r.b1;
         out.b2 = r.b2;
@@ -128,16 +140,6 @@ void SetVisitingOrder(int m, const Constraint* J, int* order) {
         if (J[i].findex >= 0) order[k++] = i;
 }
 
-// Lays the rows out in visiting order, so that a sweep reads them one after the other. A linked row's bounds
-// need not be carried over: every visit sets them from its normal row before reading them.
-void LayOutInOrder(int m, const int* order, const Row* base, Row* rows) {
-    constexpr int ahead = 8;
-    for (int k = 0; k < m; ++k) {
-        if (k + ahead < m) __builtin_prefetch(&base[order[k + ahead]]);
-        rows[k] = base[order[k]];
-    }
-}
-
 void ShuffleOrder(int m, int* order, RandomDraw draw) {
     for (int i = 1; i < m; ++i) {
         int n = draw(i + 1);
@@ -145,32 +147,107 @@ void ShuffleOrder(int m, int* order, RandomDraw draw) {
     }
 }
 
-void Sweep(Row* rows, int m, float* lambda, Vector3* cforcel, Vector3* cforcea) {
+#if defined(__SSE2__)
+
+// x + y + z of v, its fourth lane ignored.
+inline __m128 Sum3(__m128 v) {
+    const __m128 xz = _mm_add_ss(v, _mm_movehl_ps(v, v));
+    return _mm_add_ss(xz, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+
+void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force) {
+    constexpr int ahead = 4;
     for (int k = 0; k < m; ++k) {
-        Row& r = rows[k];
-        if (r.findex >= 0) {
-            r.hi = std::fabs(r.copyHi * lambda[r.findex]);
-            r.lo = -r.hi;
+        if (k + ahead < m) {
+            const char* next = reinterpret_cast<const char*>(&rows[order[k + ahead]]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + sizeof(Row) - 1);
         }
-        float& l = lambda[r.index];
-        float delta = r.rhs - l * r.Ad - Vector3::Dot(r.J1l, cforcel[r.b1]) - Vector3::Dot(r.J1a, cforcea[r.b1]);
-        if (r.b2 >= 0) delta -= Vector3::Dot(r.J2l, cforcel[r.b2]) + Vector3::Dot(r.J2a, cforcea[r.b2]);
-        // Projection onto [lo, hi], written as selects: which bound a row meets varies from visit to visit, and
-        // a mispredicted branch would cost more than the row's arithmetic.
-        const float next = l + delta;
-        const bool below = next < r.lo;
-        const bool clamped = below || next > r.hi;
-        const float bound = below ? r.lo : r.hi;
-        delta = clamped ? bound - l : delta;
-        l = clamped ? bound : next;
-        cforcel[r.b1] += r.iJ1l * delta;
-        cforcea[r.b1] += r.iJ1a * delta;
-        if (r.b2 >= 0) {
-            cforcel[r.b2] += r.iJ2l * delta;
-            cforcea[r.b2] += r.iJ2a * delta;
+        const Row& r = rows[order[k]];
+        Force& f1 = force[r.b1];
+        __m128 fl1 = _mm_load_ps(f1.l);
+        __m128 fa1 = _mm_load_ps(f1.a);
+        __m128 dot = _mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J1l), fl1), _mm_mul_ps(_mm_load_ps(r.J1a), fa1));
+        Force* f2 = r.b2 >= 0 ? &force[r.b2] : nullptr;
+        __m128 fl2 = _mm_setzero_ps(), fa2 = _mm_setzero_ps();
+        if (f2) {
+            fl2 = _mm_load_ps(f2->l);
+            fa2 = _mm_load_ps(f2->a);
+            dot = _mm_add_ps(dot, _mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J2l), fl2),
+                                             _mm_mul_ps(_mm_load_ps(r.J2a), fa2)));
+        }
+        // A linked row's bounds are +-abs(factor x the linked multiplier), read at every visit; the choice is
+        // made with masks, as linked and fixed rows come in no predictable order.
+        const bool linked = r.findex >= 0;
+        const __m128 mask = _mm_castsi128_ps(_mm_cvtsi32_si128(-static_cast<int>(linked)));
+        const __m128 factor = _mm_load_ss(&r.J2a[3]);
+        const __m128 bound = _mm_and_ps(_mm_mul_ss(factor, _mm_load_ss(&lambda[linked ? r.findex : r.index])),
+                                        _mm_castsi128_ps(_mm_cvtsi32_si128(0x7fffffff)));
+        const __m128 hi = _mm_or_ps(_mm_and_ps(mask, bound), _mm_andnot_ps(mask, factor));
+        const __m128 lo = _mm_or_ps(_mm_and_ps(mask, _mm_sub_ss(_mm_setzero_ps(), bound)),
+                                    _mm_andnot_ps(mask, _mm_load_ss(&r.J2l[3])));
+        float& slot = lambda[r.index];
+        const __m128 l = _mm_load_ss(&slot);
+        __m128 delta = _mm_sub_ss(_mm_sub_ss(_mm_load_ss(&r.J1l[3]), _mm_mul_ss(l, _mm_load_ss(&r.J1a[3]))),
+                                  Sum3(dot));
+        // Projection onto [lo, hi]: the lower bound wins, as it is tested first. A clamped row moves its
+        // multiplier to the bound; one left free keeps its delta as computed. A NaN stays NaN (minss and maxss
+        // return their second operand when either is NaN), so the island stepper can drop it.
+        const __m128 next = _mm_add_ss(l, delta);
+        const __m128 projected = _mm_max_ss(lo, _mm_min_ss(hi, next));
+        const __m128 clamped = _mm_cmpneq_ss(projected, next);
+        delta = _mm_or_ps(_mm_and_ps(clamped, _mm_sub_ss(projected, l)), _mm_andnot_ps(clamped, delta));
+        _mm_store_ss(&slot, projected);
+        const __m128 d = _mm_shuffle_ps(delta, delta, 0);
+        _mm_store_ps(f1.l, _mm_add_ps(fl1, _mm_mul_ps(_mm_load_ps(r.iJ1l), d)));
+        _mm_store_ps(f1.a, _mm_add_ps(fa1, _mm_mul_ps(_mm_load_ps(r.iJ1a), d)));
+        if (f2) {
+            _mm_store_ps(f2->l, _mm_add_ps(fl2, _mm_mul_ps(_mm_load_ps(r.iJ2l), d)));
+            _mm_store_ps(f2->a, _mm_add_ps(fa2, _mm_mul_ps(_mm_load_ps(r.iJ2a), d)));
         }
     }
 }
+
+#else
+
+inline float Dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+inline void MulAdd3(float* to, const float* v, float s) {
+    to[0] += v[0] * s;
+    to[1] += v[1] * s;
+    to[2] += v[2] * s;
+}
+
+void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force) {
+    for (int k = 0; k < m; ++k) {
+        const Row& r = rows[order[k]];
+        Force& f1 = force[r.b1];
+        float sum = Dot3(r.J1l, f1.l) + Dot3(r.J1a, f1.a);
+        if (r.b2 >= 0) sum += Dot3(r.J2l, force[r.b2].l) + Dot3(r.J2a, force[r.b2].a);
+        float lo = r.J2l[3], hi = r.J2a[3];
+        if (r.findex >= 0) {
+            hi = std::fabs(hi * lambda[r.findex]);
+            lo = -hi;
+        }
+        float& l = lambda[r.index];
+        float delta = r.J1l[3] - l * r.J1a[3] - sum;
+        const float next = l + delta;
+        const bool below = next < lo;
+        const bool clamped = below || next > hi;
+        const float bound = below ? lo : hi;
+        delta = clamped ? bound - l : delta;
+        l = clamped ? bound : next;
+        MulAdd3(f1.l, r.iJ1l, delta);
+        MulAdd3(f1.a, r.iJ1a, delta);
+        if (r.b2 >= 0) {
+            MulAdd3(force[r.b2].l, r.iJ2l, delta);
+            MulAdd3(force[r.b2].a, r.iJ2a, delta);
+        }
+    }
+}
+
+#endif
 
 template <class T>
 void GrowTo(std::vector<T>& v, int n) {
@@ -182,32 +259,22 @@ void GrowTo(std::vector<T>& v, int n) {
 void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw,
                      SolverWorkspace& work) {
     GrowTo(work.base, m);
-    GrowTo(work.rows, m);
     GrowTo(work.order, m);
     GrowTo(work.lambda, m);
-    GrowTo(work.cforcel, nb);
-    GrowTo(work.cforcea, nb);
+    GrowTo(work.force, nb);
     PrepareRows(m, J, nb, binfo, qs.w, work);
     SetVisitingOrder(m, J, work.order.data());
-    bool laidOut = false;
     for (int iteration = 0; iteration < qs.num_iterations; ++iteration) {
-        if ((iteration & 7) == 0 && m >= 2) {
-            ShuffleOrder(m, work.order.data(), draw);
-            laidOut = false;
-        }
-        if (!laidOut) {
-            LayOutInOrder(m, work.order.data(), work.base.data(), work.rows.data());
-            laidOut = true;
-        }
-        Sweep(work.rows.data(), m, work.lambda.data(), work.cforcel.data(), work.cforcea.data());
+        if ((iteration & 7) == 0 && m >= 2) ShuffleOrder(m, work.order.data(), draw);
+        Sweep(work.base.data(), work.order.data(), m, work.lambda.data(), work.force.data());
     }
     for (int i = 0; i < m; ++i) {
         J[i].order = work.order[i];
         J[i].lambda = work.lambda[i];
     }
     for (int i = 0; i < nb; ++i) {
-        binfo[i].cforcel = work.cforcel[i];
-        binfo[i].cforcea = work.cforcea[i];
+        binfo[i].cforcel = Get(work.force[i].l);
+        binfo[i].cforcea = Get(work.force[i].a);
     }
 }
 

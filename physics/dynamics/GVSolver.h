@@ -44,23 +44,30 @@ void compute_invM_JT(int m, Constraint* J, const BodyInfo* binfo);
 /// cforce of every body = sum of iMJ lambda over its rows.
 void multiply_invM_JT(int m, const Constraint* J, int nb, BodyInfo* binfo);
 /// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing: the rows' sweep data
-/// laid out in visiting order, and the multipliers and body velocity changes in dense arrays of their own, so a
-/// sweep streams through memory instead of hopping between row records.
+/// packed in one array, read in visiting order through `order` with the rows ahead prefetched, and the
+/// multipliers and body velocity changes in dense arrays of their own, so a sweep touches only what it needs
+/// instead of whole row records. Vectors are stored four floats wide and
+/// 16-byte aligned so a sweep can work on whole vectors; the fourth lanes of the scaled Jacobian carry the row's
+/// scalars, those of iMJ and of the velocity changes stay zero.
 struct SolverWorkspace {
-    struct Row {
-        engine::Vector3 J1l, J1a, J2l, J2a;
-        engine::Vector3 iJ1l, iJ1a, iJ2l, iJ2a;
-        float rhs, Ad, lo, hi, copyHi;
+    struct alignas(16) Row {
+        /// J scaled by w / (J iM J' + cfm); the fourth lanes hold rhs (scaled alike), Ad = the scale times cfm,
+        /// lo, and hi (with findex >= 0 the factor on the linked row's multiplier).
+        float J1l[4], J1a[4], J2l[4], J2a[4];
+        /// iM J', unscaled.
+        float iJ1l[4], iJ1a[4], iJ2l[4], iJ2a[4];
         int findex, b1, b2;
         /// The row's index in J.
         int index;
     };
-    /// In J's order; rows holds them in visiting order.
+    struct alignas(16) Force {
+        float l[4], a[4];
+    };
+    /// In J's order.
     std::vector<Row> base;
-    std::vector<Row> rows;
     std::vector<int> order;
     std::vector<float> lambda;
-    std::vector<engine::Vector3> cforcel, cforcea;
+    std::vector<Force> force;
 };
 
 /// Projected Gauss-Seidel with over-relaxation over rows 0 .. m - 1: a fixed number of sweeps, the visiting order
