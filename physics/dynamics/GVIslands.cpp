@@ -122,11 +122,12 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
     if (m > 0) {
         if (static_cast<int>(p2.J.size()) < m) p2.J = std::vector<Constraint>(m);
         Constraint* J = p2.J.data();
-        PrefillRows(J, m);
         Constraint::fps = 1.0f / h;
         for (size_t k = 0; k < p2.joint.size(); ++k) {
             GVJoint* joint = p2.joint[k];
             const Info1& info = p2.jinfo[k];
+            // Each joint's rows are pre-filled just before it writes them, while they are in cache.
+            PrefillRows(J + info.ofs, info.m);
             joint->getInfo2(ConstraintRows(J + info.ofs, info.m));
             GVRigidbody* second = joint->secondBody();
             const int b1 = joint->firstBody()->tag;
