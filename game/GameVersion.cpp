@@ -1,0 +1,3 @@
+#include "game/GameVersion.h"
+
+ENGINE_REGISTER_COMPONENT(GameVersion);

@@ -1,0 +1,15 @@
+#include "game/ScreenSize.h"
+
+#include "engine/core/Screen.h"
+#include "engine/math/Mathf.h"
+
+using namespace engine;
+
+ENGINE_REGISTER_COMPONENT(ScreenSize);
+
+void ScreenSize::Awake() {
+    int width = Screen::width();
+    if (width <= MaxWidth) return;
+    float height = static_cast<float>(Screen::height()) / static_cast<float>(width) * MaxWidth;
+    Screen::SetResolution(MaxWidth, Mathf::RoundToInt(height), true);
+}
