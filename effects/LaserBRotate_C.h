@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/MonoBehaviour.h"
+
+/// Turns its object at constant angular speeds about its own axes (typically a laser's start point).
+class LaserBRotate_C : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(LaserBRotate_C, engine::MonoBehaviour)
+public:
+    LaserBRotate_C() = default;
+    LaserBRotate_C(const LaserBRotate_C&) = default;
+
+    /// Degrees per second about the local x, y and z axes.
+    float speedx = 0.0f;
+    float speedy = 0.0f;
+    float speedz = 0.0f;
+
+    void Update() override;
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector3.h"
+
+/// A blob-shadow plane: late in each frame it drops from `castingPoint` onto the highest surface below it (its
+/// own object group excepted) and lies flat on it, `buffer` above it.
+class SoildShadowPlane : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(SoildShadowPlane, engine::MonoBehaviour)
+public:
+    SoildShadowPlane() = default;
+    SoildShadowPlane(const SoildShadowPlane&) = default;
+
+    /// The point whose shadow this plane shows; without it the plane does nothing.
+    engine::Handle<engine::Transform> castingPoint;
+    /// Height of the plane above the surface.
+    float buffer = 0.02f;
+    engine::Handle<engine::Transform> mytran;
+    /// The last position set.
+    engine::Vector3 VV;
+
+    void Start() override;
+    void LateUpdate() override;
+};

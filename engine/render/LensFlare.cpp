@@ -1,0 +1,7 @@
+#include "engine/render/LensFlare.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(LensFlare);
+
+}  // namespace engine
