@@ -1,0 +1,25 @@
+#include "engine/assets/BundleAsset.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+
+namespace engine {
+
+GameObject* BundleAsset::templateOriginal() const {
+    if (!isTemplate() || !valid_) {
+        Log::Error("The asset '" + name_ + "' is not an object template.");
+        return nullptr;
+    }
+    return Templates::Get(payload_);
+}
+
+GameObject* BundleAsset::Instantiate(Transform* parent) const {
+    GameObject* original = templateOriginal();
+    if (!original) return nullptr;
+    GameObject* copy = parent ? Object::Instantiate(original, parent, false) : Object::Instantiate(original);
+    if (copy) copy->setName(name_ + "(Clone)");
+    return copy;
+}
+
+}  // namespace engine
