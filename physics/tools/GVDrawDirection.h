@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/MonoBehaviour.h"
+#include "physics/dynamics/Axis.h"
+
+namespace GV {
+
+/// A debug line along one of the object's axes, in the axis's colour, while the world draws its physics.
+class GVDrawDirection : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(GVDrawDirection, engine::MonoBehaviour)
+public:
+    GVDrawDirection() = default;
+    GVDrawDirection(const GVDrawDirection&) = default;
+
+    Axis axis = Axis::X;
+    float size = 1.0f;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace GV
