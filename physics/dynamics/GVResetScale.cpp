@@ -51,7 +51,13 @@ void GVResetScale::ResetTheScale() {
     t->setLocalScale(s);
     t->setRotation(engine::Quaternion::identity);
     // A capsule takes its size from its platform box, so it is baked here with it.
-    if (auto* box = GetComponent<engine::BoxCollider>()) box->setSize(Vector3::Scale(s, originalBoxSize));
+    // The size is read as it stands now, not as it was at creation: a size a scene sets after adding the
+    // resetter counts, and a second bake (after a re-enable) keeps the box matching the already baked mesh
+    // instead of shrinking it back to its size before the first bake.
+    if (auto* box = GetComponent<engine::BoxCollider>()) {
+        originalBoxSize = box->size();
+        box->setSize(Vector3::Scale(s, originalBoxSize));
+    }
     for (GVCollider* collider : gameObject()->GetComponents<GVCollider>()) collider->BakeScale(s);
     if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->setRadius(sphere->radius() * s.z);
     t->setLocalScale(Vector3::one);

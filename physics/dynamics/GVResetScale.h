@@ -11,6 +11,8 @@ class GVResetScale : public engine::MonoBehaviour {
 public:
     /// Transforms from the object up to the scene root, both included; set by the world's pending pass.
     int depthInHierarchy = 0;
+    /// The platform box collider's size at creation, then its size just before the last bake; (1, 1, 1) without
+    /// one.
     engine::Vector3 originalBoxSize{1.0f, 1.0f, 1.0f};
     engine::Vector3 worldPosition;
     engine::Quaternion worldRotation{0, 0, 0, 0};

@@ -1,0 +1,94 @@
+#include "WorldFixture.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "physics/dynamics/GVResetScale.h"
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+using namespace GV;
+using namespace gvtest;
+
+namespace {
+
+/// A collider whose own settings hold a size in its object's units, as the triangle mesh and the terrain do.
+class ScaleKeepingCollider : public GVCollider {
+    ENGINE_COMPONENT(ScaleKeepingCollider, GVCollider)
+public:
+    Vector3 worldScale{1, 1, 1};
+    int bakes = 0;
+    void BakeScale(const Vector3& s) override {
+        worldScale = s;
+        ++bakes;
+    }
+};
+ENGINE_REGISTER_COMPONENT(ScaleKeepingCollider);
+
+class ResetScaleTest : public WorldTest {
+protected:
+    GVEngine* world = nullptr;
+    void SetUp() override {
+        WorldTest::SetUp();
+        world = MakeWorld();
+    }
+};
+
+TEST_F(ResetScaleTest, ABoxKeepsItsWorldSizeAndPoseWithScaleOne) {
+    auto* go = GameObject::Create("Cube");
+    const Quaternion turn = Quaternion::Euler(10, 30, 0);
+    go->transform()->SetPositionAndRotation({1, 2, 3}, turn);
+    go->transform()->setLocalScale({2, 1, 3});
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    go->AddComponent<GVResetScale>();
+    world->ResetTransformsAndInitColliders();
+    EXPECT_EQ(Vector3(2, 1, 3), box->size());
+    EXPECT_EQ(Vector3::one, go->transform()->localScale());
+    EXPECT_EQ(Vector3(1, 2, 3), go->transform()->position());
+    EXPECT_EQ(turn, go->transform()->rotation());
+}
+
+TEST_F(ResetScaleTest, ABoxSizeSetAfterTheResetterWasAddedIsTheOneBaked) {
+    auto* go = GameObject::Create("Slab");
+    go->transform()->setLocalScale({2, 2, 2});
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    go->AddComponent<GVResetScale>();
+    box->setSize({1, 0.5f, 4});
+    world->ResetTransformsAndInitColliders();
+    EXPECT_EQ(Vector3(2, 1, 8), box->size());
+}
+
+TEST_F(ResetScaleTest, ABakeAfterAReEnableLeavesEveryBakedSizeAsItIs) {
+    auto* go = GameObject::Create("Scaled");
+    go->transform()->setLocalScale({2, 3, 4});
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    auto* sphere = go->AddComponent<engine::SphereCollider>();
+    auto* collider = go->AddComponent<ScaleKeepingCollider>();
+    auto* resetter = go->AddComponent<GVResetScale>();
+    world->ResetTransformsAndInitColliders();
+    ASSERT_EQ(Vector3(2, 3, 4), box->size());
+    ASSERT_FLOAT_EQ(2.0f, sphere->radius());
+    resetter->setEnabled(false);
+    resetter->setEnabled(true);
+    world->ResetTransformsAndInitColliders();
+    EXPECT_EQ(Vector3::one, resetter->worldScale);
+    EXPECT_EQ(Vector3(2, 3, 4), box->size()) << "still matches the baked geometry";
+    EXPECT_FLOAT_EQ(2.0f, sphere->radius());
+    EXPECT_EQ(2, collider->bakes);
+    EXPECT_EQ(Vector3::one, collider->worldScale);
+}
+
+TEST_F(ResetScaleTest, CollidersWithTheirOwnScaleAreHandedTheBakedWorldScale) {
+    auto* parent = GameObject::Create("Parent");
+    parent->transform()->setLocalScale({2, 2, 2});
+    parent->AddComponent<GVResetScale>();
+    auto* child = GameObject::Create("Mesh", parent->transform());
+    child->transform()->setLocalScale({1, 3, 0.5f});
+    child->transform()->setLocalRotation(Quaternion::Euler(0, 90, 0));
+    auto* collider = child->AddComponent<ScaleKeepingCollider>();
+    child->AddComponent<GVResetScale>();
+    world->ResetTransformsAndInitColliders();
+    EXPECT_EQ(Vector3(2, 6, 1), collider->worldScale) << "the child's world scale, captured before any bake";
+    EXPECT_EQ(Vector3::one, child->transform()->lossyScale());
+}
+
+}  // namespace
