@@ -1,6 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 
 namespace engine {
 
@@ -19,6 +21,11 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float /
 bool AudioSource::isPlaying() const {
     if (!playing_ || !clip) return false;
     return loop || time() < clip->length / (pitch > 0.0f ? pitch : 1.0f);
+}
+
+float AudioSource::audibleVolume() const {
+    if (mute || AudioListener::pause() || !isPlaying()) return 0.0f;
+    return Mathf::Clamp01(volume) * AudioListener::volume();
 }
 
 float AudioSource::time() const { return playing_ ? static_cast<float>(Time::timeAsDouble() - startedAt_) : 0.0f; }

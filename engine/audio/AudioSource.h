@@ -28,6 +28,9 @@ public:
     /// Plays `oneShot` once over whatever is playing; isPlaying does not change.
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
     bool isPlaying() const;
+    /// The loudness the player hears now: volume (clamped to [0, 1]) times the listener's master volume; 0 while
+    /// the source is muted or silent, or the listener is paused.
+    float audibleVolume() const;
     /// Seconds since the clip started.
     float time() const;
     /// How often Play was called (tests).

@@ -9,6 +9,8 @@ struct ScreenState {
     int width = 1920;
     int height = 1080;
     bool fullScreen = true;
+    int vSyncCount = 1;
+    int antiAliasing = 0;
     int sleepTimeout = -2;  ///< the platform's "system setting"
 };
 
@@ -29,6 +31,11 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
     screen().height = std::max(1, height);
     screen().fullScreen = fullScreen;
 }
+
+int Screen::vSyncCount() { return screen().vSyncCount; }
+void Screen::setVSyncCount(int count) { screen().vSyncCount = std::clamp(count, 0, 4); }
+int Screen::antiAliasing() { return screen().antiAliasing; }
+void Screen::setAntiAliasing(int samples) { screen().antiAliasing = std::max(0, samples); }
 
 int Screen::sleepTimeout() { return screen().sleepTimeout; }
 void Screen::setSleepTimeout(int value) { screen().sleepTimeout = value; }

@@ -23,6 +23,14 @@ void Deliver(GameObject* target, Call call) {
 
 }  // namespace
 
+void ExecuteEvents::PointerDown(GameObject* target, const PointerEventData& data) {
+    Deliver<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+}
+
+void ExecuteEvents::PointerUp(GameObject* target, const PointerEventData& data) {
+    Deliver<IPointerUpHandler>(target, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+}
+
 void ExecuteEvents::BeginDrag(GameObject* target, const PointerEventData& data) {
     Deliver<IBeginDragHandler>(target, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
 }

@@ -6,10 +6,13 @@ namespace engine {
 
 class GameObject;
 
-/// The UI event system's delivery of pointer drags: each call hands the event to every enabled component of
-/// `target` that handles it, in the order they were added. Headless runs and tests drive gestures with it.
+/// The UI event system's delivery of pointer presses and drags: each call hands the event to every enabled
+/// component of `target` that handles it, in the order they were added. Headless runs and tests drive gestures
+/// with it.
 class ExecuteEvents {
 public:
+    static void PointerDown(GameObject* target, const PointerEventData& data);
+    static void PointerUp(GameObject* target, const PointerEventData& data);
     static void BeginDrag(GameObject* target, const PointerEventData& data);
     static void Drag(GameObject* target, const PointerEventData& data);
     static void EndDrag(GameObject* target, const PointerEventData& data);

@@ -31,4 +31,18 @@ public:
     virtual void OnEndDrag(const PointerEventData& data) = 0;
 };
 
+/// Receives a pointer going down on its object.
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEventData& data) = 0;
+};
+
+/// Receives the pointer that went down on its object coming up again (wherever it is then).
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEventData& data) = 0;
+};
+
 }  // namespace engine

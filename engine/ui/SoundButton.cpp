@@ -1,0 +1,13 @@
+#include "engine/ui/SoundButton.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void SoundButton::SwitchSprite() {
+    isOn_ = !isOn_;
+    Image* target = image ? image.get() : GetComponent<Image>();
+    if (target) target->sprite = isOn_ ? onSprite : offSprite;
+}
+
+}  // namespace engine
