@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/ui/PointerEventData.h"
+#include "game/HandRotCam.h"
+
+/// The surface on which swipes turn the view: while a drag that began on this UI element goes on, HandRotCam
+/// turns the view.
+class PanDragCam : public engine::MonoBehaviour,
+                   public engine::IBeginDragHandler,
+                   public engine::IDragHandler,
+                   public engine::IEndDragHandler {
+    ENGINE_COMPONENT(PanDragCam, engine::MonoBehaviour)
+public:
+    PanDragCam() = default;
+    PanDragCam(const PanDragCam&) = default;
+
+    engine::Handle<HandRotCam> HRC;
+
+    void OnBeginDrag(const engine::PointerEventData& data) override;
+    void OnDrag(const engine::PointerEventData& data) override;
+    void OnEndDrag(const engine::PointerEventData& data) override;
+
+private:
+    void SetPan(bool on);
+};
