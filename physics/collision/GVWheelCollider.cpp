@@ -3,8 +3,10 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
@@ -227,6 +229,11 @@ int GVWheelCollider::CollideWithSegment(const Vector3& segAW, const Vector3& seg
 }
 
 void GVWheelCollider::GenerateMesh(int nR, int nS, IGVUtilsEditor* utilsEditor) {
+    if (nR < 1 || nS < 1) {
+        engine::Log::Warning("GVWheelCollider on " + name() + ": a torus mesh needs at least one segment each way, " +
+                             "not " + std::to_string(nR) + " by " + std::to_string(nS));
+        return;
+    }
     std::vector<Vector3> vertices;
     vertices.reserve(static_cast<size_t>(nR) * nS);
     std::vector<int> triangles;

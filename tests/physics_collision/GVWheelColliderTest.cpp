@@ -354,6 +354,11 @@ TEST_F(WheelTest, TheTorusMeshLiesOnTheTubeAndCanBeStoredAsAnAsset) {
     // Normals point away from the centre circle, out of the tube.
     const Vector3 outward = mesh.normals()[0];
     EXPECT_GT(outward.x, 0.9f);
+
+    engine::LogCapture log;
+    wheel->GenerateMesh(0, 20, nullptr);
+    EXPECT_TRUE(log.Contains("at least one segment"));
+    EXPECT_EQ(48, wheel->mesh->vertexCount()) << "the mesh built before stays";
 }
 
 }  // namespace
