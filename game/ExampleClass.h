@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/physics/Rigidbody.h"
+
+/// Spins its rigid body with a torque about its left axis from the "Horizontal" input axis.
+class ExampleClass : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(ExampleClass, engine::MonoBehaviour)
+public:
+    ExampleClass() = default;
+    ExampleClass(const ExampleClass&) = default;
+
+    float torque = 0.0f;
+    /// The rigid body on the same object, found before the first frame.
+    engine::Handle<engine::Rigidbody> rb;
+
+    void Start() override;
+    void FixedUpdate() override;
+};
