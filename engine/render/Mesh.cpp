@@ -31,6 +31,7 @@ void Mesh::setVertices(std::vector<Vector3> vertices) {
                             "by the triangles array.");
     if (normals_.size() != n) normals_.clear();
     if (uv_.size() != n) uv_.clear();
+    if (colors_.size() != n) colors_.clear();
 }
 
 void Mesh::setTriangles(std::vector<int> triangles) {
@@ -54,6 +55,10 @@ void Mesh::setNormals(std::vector<Vector3> normals) {
 
 void Mesh::setUV(std::vector<Vector2> uv) {
     if (AttributeFits(uv.size(), vertices_.size(), "uv")) uv_ = std::move(uv);
+}
+
+void Mesh::setColors(std::vector<Color> colors) {
+    if (AttributeFits(colors.size(), vertices_.size(), "colors")) colors_ = std::move(colors);
 }
 
 void Mesh::RecalculateBounds() {
@@ -87,6 +92,7 @@ void Mesh::Clear() {
     triangles_.clear();
     normals_.clear();
     uv_.clear();
+    colors_.clear();
     bounds_ = Bounds();
 }
 

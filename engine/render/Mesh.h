@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
 
-/// Triangle geometry in the object's local space: vertex positions with optional per-vertex normals and texture
-/// coordinates, and triangles as index triples. A triangle's front face is the side its clockwise winding is seen
+/// Triangle geometry in the object's local space: vertex positions with optional per-vertex normals, texture
+/// coordinates and colours, and triangles as index triples. A triangle's front face is the side its clockwise winding is seen
 /// from, the side Cross(b - a, c - a) points to. Meshes are assets shared by reference (std::shared_ptr).
 class Mesh {
 public:
@@ -29,6 +30,9 @@ public:
     /// One per vertex, or empty.
     const std::vector<Vector2>& uv() const { return uv_; }
     void setUV(std::vector<Vector2> uv);
+    /// Vertex colours: one per vertex, or empty.
+    const std::vector<Color>& colors() const { return colors_; }
+    void setColors(std::vector<Color> colors);
 
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     /// The box around the vertices, as of the last RecalculateBounds (or setTriangles).
@@ -45,6 +49,7 @@ private:
     std::vector<int> triangles_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
+    std::vector<Color> colors_;
     Bounds bounds_;
 };
 

@@ -1,0 +1,294 @@
+#include "engine/render/CameraRender.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameHooks.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTexturePool.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+namespace {
+
+Camera*& currentCamera() {
+    static Camera* camera = nullptr;
+    return camera;
+}
+
+template <class F>
+void Guarded(F&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& e) {
+        Log::Exception(e.what());
+    } catch (...) {
+        Log::Exception("unknown exception");
+    }
+}
+
+/// Calls `hook` on each component of `go` that `wanted` accepts, through handles: a hook may destroy others.
+template <class Wanted, class Hook>
+void EachComponent(GameObject* go, Wanted&& wanted, Hook&& hook) {
+    std::vector<Handle<Component>> targets;
+    for (const auto& c : go->components())
+        if (c->alive() && wanted(*c)) targets.emplace_back(c.get());
+    for (auto& h : targets)
+        if (Component* c = h.get()) Guarded([&] { hook(*c); });
+}
+
+bool Running(const Component& c) { return c.enabledInLifecycle(); }
+
+/// World-space box of what a renderer draws.
+Bounds WorldBounds(Renderer& renderer) {
+    if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
+        const auto& points = line->positions();
+        if (points.empty()) return Bounds(renderer.transform()->position(), Vector3::zero);
+        Matrix4x4 m = line->useWorldSpace ? Matrix4x4::identity : renderer.transform()->localToWorldMatrix();
+        Bounds b(m.MultiplyPoint3x4(points[0]), Vector3::zero);
+        for (const Vector3& p : points) b.Encapsulate(m.MultiplyPoint3x4(p));
+        b.Expand(std::max(line->startWidth, line->endWidth));
+        return b;
+    }
+    if (auto* filter = renderer.GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
+        const Bounds& local = filter->sharedMesh()->bounds();
+        Matrix4x4 m = renderer.transform()->localToWorldMatrix();
+        Vector3 lo = local.min(), hi = local.max();
+        Bounds b(m.MultiplyPoint3x4(lo), Vector3::zero);
+        for (int i = 1; i < 8; ++i)
+            b.Encapsulate(m.MultiplyPoint3x4(Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
+        return b;
+    }
+    return renderer.bounds();
+}
+
+/// False when the whole box lies outside one plane of the view volume.
+bool InView(const Bounds& b, const Matrix4x4& viewProjection) {
+    std::array<Vector4, 8> clip;
+    Vector3 lo = b.min(), hi = b.max();
+    for (int i = 0; i < 8; ++i)
+        clip[i] = viewProjection * Vector4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        bool allBelow = true, allAbove = true;
+        for (const Vector4& c : clip) {
+            allBelow = allBelow && c[axis] < -c.w;
+            allAbove = allAbove && c[axis] > c.w;
+        }
+        if (allBelow || allAbove) return false;
+    }
+    return true;
+}
+
+std::vector<Renderer*> VisibleRenderers(const Camera& camera, const Matrix4x4& viewProjection) {
+    std::vector<Renderer*> visible;
+    for (Component* c : Runtime::allComponents()) {
+        auto* r = dynamic_cast<Renderer*>(c);
+        if (!r || !r->enabled() || !r->awake()) continue;
+        GameObject* go = r->gameObject();
+        if (!go->activeInHierarchy() || Runtime::isHidden(go)) continue;
+        if ((camera.cullingMask & (1 << (go->layer() & 31))) == 0) continue;
+        if (InView(WorldBounds(*r), viewProjection)) visible.push_back(r);
+    }
+    return visible;
+}
+
+bool Replaced(const Camera& camera, const Material* material) {
+    const auto& replacement = camera.replacementShader();
+    if (!replacement || camera.replacementTag().empty()) return true;
+    if (!material) return false;
+    std::string wanted = replacement->GetTag(camera.replacementTag());
+    return !wanted.empty() && Shader::Find(material->shader)->GetTag(camera.replacementTag()) == wanted;
+}
+
+Rasterizer::Surface SurfaceOf(Renderer& r) {
+    Rasterizer::Surface s;
+    const Material* m = r.sharedMaterial().get();
+    if (!m) {
+        s.color = Color::magenta;  // what a device shows for a missing material
+        return s;
+    }
+    s.color = m->HasProperty("_Color") ? m->color() : Color::white;
+    MaterialPropertyBlock block;
+    r.GetPropertyBlock(block);
+    if (block.HasColor("_Color")) s.color = block.GetColor("_Color");
+    if (auto texture = m->mainTexture()) {
+        s.texture = texture.get();
+        s.textureScale = m->GetTextureScale("_MainTex");
+        s.textureOffset = m->GetTextureOffset("_MainTex");
+    }
+    s.transparent = m->renderQueue >= 2500;
+    return s;
+}
+
+bool IsTransparent(const Renderer& r) { return r.sharedMaterial() && r.sharedMaterial()->renderQueue >= 2500; }
+
+void Draw(Renderer& r, const Camera& camera, const Rasterizer::View& view, RenderTexture& target) {
+    if (!Replaced(camera, r.sharedMaterial().get())) return;
+    if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
+        const auto& points = line->positions();
+        Matrix4x4 m = line->useWorldSpace ? Matrix4x4::identity : r.transform()->localToWorldMatrix();
+        Color color = line->startColor * SurfaceOf(r).color;
+        for (size_t i = 0; i + 1 < points.size(); ++i)
+            Rasterizer::DrawLine(m.MultiplyPoint3x4(points[i]), m.MultiplyPoint3x4(points[i + 1]), color, view, target);
+        return;
+    }
+    if (!dynamic_cast<MeshRenderer*>(&r)) return;
+    auto* filter = r.GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return;
+    Rasterizer::DrawMesh(*filter->sharedMesh(), r.transform()->localToWorldMatrix(), SurfaceOf(r), view, target);
+}
+
+std::vector<Handle<Component>> ImageEffects(const Camera& camera) {
+    std::vector<Handle<Component>> effects;
+    for (const auto& c : camera.gameObject()->components())
+        if (c->alive() && c->hasRenderImage() && c->enabledInLifecycle()) effects.emplace_back(c.get());
+    return effects;
+}
+
+}  // namespace
+
+Camera* CameraRender::current() { return currentCamera(); }
+
+void CameraRender::Install() {
+    static const bool installed = [] {
+        FrameHooks::Add(FrameHooks::Point::Render, [] { RenderFrame(); });
+        FrameHooks::Add(FrameHooks::Point::FrameEnd, [] { RenderTexturePool::EndFrame(); });
+        FrameHooks::Add(FrameHooks::Point::Reset, [] {
+            Graphics::Reset();
+            ScreenCapture::Reset();
+            currentCamera() = nullptr;
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+void CameraRender::RenderFrame() {
+    bool screenWanted = ScreenCapture::pending() || ScreenCapture::keepScreenImage;
+    if (screenWanted) Graphics::screen().Clear(true, true, Color::black);
+    for (Camera* camera : Camera::allCameras()) {
+        Handle<Camera> handle(camera);
+        if (handle && handle->isActiveAndEnabled()) Render(*handle, screenWanted);
+    }
+    if (ScreenCapture::pending()) ScreenCapture::WritePending();
+}
+
+void CameraRender::Render(Camera& camera, bool forcePixels) {
+    Handle<Camera> self(&camera);
+    Camera* outer = currentCamera();
+    currentCamera() = &camera;
+    ++camera.renders_;
+    GameObject* go = camera.gameObject();
+    EachComponent(go, Running, [](Component& c) { c.OnPreRender(); });
+    if (!self) {
+        currentCamera() = outer;
+        return;
+    }
+
+    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    std::vector<Handle<Renderer>> visible;
+    std::vector<GameObject*> told;
+    for (Renderer* r : VisibleRenderers(camera, viewProjection)) {
+        visible.emplace_back(r);
+        if (std::find(told.begin(), told.end(), r->gameObject()) != told.end()) continue;
+        told.push_back(r->gameObject());
+        EachComponent(r->gameObject(), [](const Component& c) { return c.awake(); },
+                      [](Component& c) { c.OnWillRenderObject(); });
+    }
+    if (!self) {
+        currentCamera() = outer;
+        return;
+    }
+
+    std::vector<Handle<Component>> effects = ImageEffects(camera);
+    bool hasBuffers = camera.commandBufferCount() > 0;
+    bool drawPixels = camera.targetTexture() || forcePixels || hasBuffers || !effects.empty();
+    RenderTexture* cameraTarget = camera.targetTexture() ? camera.targetTexture().get() : &Graphics::screen();
+    std::shared_ptr<RenderTexture> source;
+    if (!effects.empty())
+        source = RenderTexture::GetTemporary(camera.pixelWidth(), camera.pixelHeight(), 24);
+    RenderTexture* drawTarget = source ? source.get() : cameraTarget;
+    RenderTexture* outerActive = RenderTexture::active();
+    RenderTexture::setActive(drawTarget);
+
+    Rasterizer::View view;
+    view.viewProjection = viewProjection;
+    view.eye = camera.transform()->position();
+    view.forward = camera.transform()->forward();
+    view.orthographic = camera.orthographic;
+    view.lightDirection = view.forward;
+    view.viewport = source ? Rect(0, 0, static_cast<float>(source->width()), static_cast<float>(source->height()))
+                           : camera.pixelRect();
+
+    CommandBuffer::Context context;
+    context.currentTarget = drawTarget;
+    context.cameraTarget = cameraTarget;
+    context.cameraWidth = camera.pixelWidth();
+    context.cameraHeight = camera.pixelHeight();
+    auto runBuffers = [&](CameraEvent event) {
+        if (!self) return;
+        for (auto& buffer : self->GetCommandBuffers(event)) Guarded([&] { buffer->Execute(context); });
+    };
+    auto drawQueue = [&](bool transparent) {
+        if (!drawPixels || !self) return;
+        for (auto& h : visible)
+            if (Renderer* r = h.get(); r && IsTransparent(*r) == transparent) Draw(*r, *self, view, *drawTarget);
+    };
+
+    if (drawPixels) {
+        bool color = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+        bool depth = camera.clearFlags != CameraClearFlags::Nothing;
+        if (color || depth) Rasterizer::Clear(*drawTarget, view.viewport, depth, color, camera.backgroundColor);
+    }
+    runBuffers(CameraEvent::BeforeForwardOpaque);
+    drawQueue(false);
+    runBuffers(CameraEvent::AfterForwardOpaque);
+    runBuffers(CameraEvent::BeforeSkybox);
+    runBuffers(CameraEvent::AfterSkybox);
+    runBuffers(CameraEvent::BeforeForwardAlpha);
+    drawQueue(true);
+    runBuffers(CameraEvent::AfterForwardAlpha);
+    runBuffers(CameraEvent::BeforeImageEffects);
+
+    // The chain: each effect reads the previous image and writes the next; the last writes the camera's target
+    // (null for the screen).
+    std::shared_ptr<RenderTexture> image = source;
+    for (size_t i = 0; i < effects.size(); ++i) {
+        bool last = i + 1 == effects.size();
+        std::shared_ptr<RenderTexture> next;
+        if (!last) next = RenderTexture::GetTemporary(camera.pixelWidth(), camera.pixelHeight(), 24);
+        RenderTexture* destination = last ? camera.targetTexture().get() : next.get();
+        if (Component* effect = effects[i].get(); effect && effect->enabledInLifecycle()) {
+            RenderTexture::setActive(destination);
+            Guarded([&] { effect->OnRenderImage(image.get(), destination); });
+        } else {
+            Graphics::Blit(image.get(), destination);
+        }
+        RenderTexture::ReleaseTemporary(image);
+        image = next;
+    }
+    context.currentTarget = cameraTarget;
+    RenderTexture::setActive(cameraTarget == &Graphics::screen() ? nullptr : cameraTarget);
+    runBuffers(CameraEvent::AfterImageEffects);
+    runBuffers(CameraEvent::AfterEverything);
+    for (auto& [id, temporary] : context.temporaries) RenderTexture::ReleaseTemporary(temporary);
+
+    if (self) EachComponent(self->gameObject(), Running, [](Component& c) { c.OnPostRender(); });
+    RenderTexture::setActive(outerActive);
+    currentCamera() = outer;
+}
+
+}  // namespace engine

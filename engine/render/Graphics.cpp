@@ -1,0 +1,110 @@
+#include "engine/render/Graphics.h"
+
+#include <memory>
+
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTexturePool.h"
+
+namespace engine {
+namespace {
+
+struct GraphicsState {
+    std::vector<Graphics::BlitRecord> blits;
+    std::unique_ptr<RenderTexture> screen;
+};
+
+GraphicsState& graphics() {
+    static GraphicsState s;
+    return s;
+}
+
+std::string NameOf(const Texture* t, bool isDestination) {
+    if (!t) return isDestination ? "<screen>" : "";
+    return t->name;
+}
+
+void Record(Graphics::BlitRecord::Kind kind, const Texture* source, RenderTexture* destination,
+            const Material* material, const std::vector<Vector2>& offsets) {
+    auto& blits = graphics().blits;
+    if (blits.size() >= 8192) blits.erase(blits.begin(), blits.begin() + 4096);
+    RenderTexture& target = destination ? *destination : Graphics::screen();
+    blits.push_back({kind, NameOf(source, false), NameOf(destination, true), material ? material->name : "",
+                     offsets, target.width(), target.height(), Time::frameCount()});
+}
+
+/// Reads `source` at the centre of every destination pixel, shifted by each offset, and stores the mean.
+void Resample(const Texture& source, RenderTexture& destination, const std::vector<Vector2>& offsets) {
+    int w = destination.width();
+    int h = destination.height();
+    std::vector<Color>& out = destination.pixels();
+    if (offsets.empty() && w == source.width() && h == source.height() && !source.texels().empty()) {
+        for (size_t i = 0; i < out.size(); ++i)
+            destination.SetTexel(static_cast<int>(i % w), static_cast<int>(i / w), source.texels()[i]);
+        return;
+    }
+    static const std::vector<Vector2> centre{Vector2{}};
+    const std::vector<Vector2>& taps = offsets.empty() ? centre : offsets;
+    float du = 1.0f / static_cast<float>(source.width());
+    float dv = 1.0f / static_cast<float>(source.height());
+    std::vector<Color> result(out.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float u = (x + 0.5f) / w;
+            float v = (y + 0.5f) / h;
+            Color sum;
+            for (const Vector2& o : taps) sum += source.Sample(u + o.x * du, v + o.y * dv);
+            result[static_cast<size_t>(y) * w + x] = sum / static_cast<float>(taps.size());
+        }
+    }
+    // Written after reading so that a blit of a target onto itself reads the old image.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) destination.SetTexel(x, y, result[static_cast<size_t>(y) * w + x]);
+}
+
+void Copy(const Texture* source, RenderTexture* destination, const std::vector<Vector2>& offsets) {
+    if (!source) return;
+    RenderTexture& target = destination ? *destination : Graphics::screen();
+    Resample(*source, target, offsets);
+}
+
+}  // namespace
+
+void Graphics::Blit(const Texture* source, RenderTexture* destination) {
+    Record(BlitRecord::Kind::Copy, source, destination, nullptr, {});
+    Copy(source, destination, {});
+}
+
+void Graphics::Blit(const Texture* source, RenderTexture* destination, Material* material, int /*pass*/) {
+    if (!material) return Blit(source, destination);
+    Record(BlitRecord::Kind::Material, source, destination, material, {});
+    Copy(source, destination, {});
+}
+
+void Graphics::BlitMultiTap(const Texture* source, RenderTexture* destination, Material* material,
+                            const std::vector<Vector2>& offsets) {
+    Record(BlitRecord::Kind::MultiTap, source, destination, material, offsets);
+    Copy(source, destination, offsets);
+}
+
+const std::vector<Graphics::BlitRecord>& Graphics::blits() { return graphics().blits; }
+void Graphics::ClearBlits() { graphics().blits.clear(); }
+
+RenderTexture& Graphics::screen() {
+    auto& s = graphics().screen;
+    if (!s || s->width() != Screen::width() || s->height() != Screen::height()) {
+        s = std::make_unique<RenderTexture>(Screen::width(), Screen::height(), 24);
+        s->name = "<screen>";
+    }
+    return *s;
+}
+
+void Graphics::Reset() {
+    graphics() = GraphicsState{};
+    RenderTexturePool::Reset();
+    RenderTexture::setActive(nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Material;
+class RenderTexture;
+class Texture;
+
+/// Copies between textures and render targets, recorded in order for tests.
+///
+/// Headless, a material's shader cannot run: a blit through a material copies the source; a multi-tap blit
+/// averages its taps (what a four-tap blur shader does).
+class Graphics {
+public:
+    struct BlitRecord {
+        enum class Kind { Copy, Material, MultiTap };
+        Kind kind;
+        std::string source;       ///< texture names; "" for none, "<screen>" for the screen
+        std::string destination;
+        std::string material;     ///< the material's name; "" for a plain copy
+        std::vector<Vector2> offsets;  ///< multi-tap offsets, in source texels
+        int width;                ///< destination size
+        int height;
+        int frame;
+    };
+
+    /// Copies `source` into `destination`, scaling with bilinear reads when the sizes differ. A null destination
+    /// is the screen; a null source copies nothing (still recorded).
+    static void Blit(const Texture* source, RenderTexture* destination);
+    static void Blit(const Texture* source, RenderTexture* destination, Material* material, int pass = -1);
+    /// Each destination pixel is the mean of the source read at its own place shifted by each offset (in source
+    /// texels).
+    static void BlitMultiTap(const Texture* source, RenderTexture* destination, Material* material,
+                             const std::vector<Vector2>& offsets);
+
+    /// The blits since the last ClearBlits (the oldest are dropped beyond a few thousand).
+    static const std::vector<BlitRecord>& blits();
+    static void ClearBlits();
+
+    /// The screen's image: cameras without a target texture draw here. Its size follows the screen.
+    static RenderTexture& screen();
+    /// Drops the screen image, the blit log and the temporary pool (the runtime's reset).
+    static void Reset();
+};
+
+}  // namespace engine

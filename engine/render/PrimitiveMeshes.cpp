@@ -1,0 +1,86 @@
+#include "engine/render/PrimitiveMeshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+std::shared_ptr<Mesh> PrimitiveMeshes::Cube(Vector3 size) {
+    Vector3 h = size * 0.5f;
+    // Each face: its outward normal and two axes along it, chosen so Cross(b - a, c - a) points outwards.
+    struct Face {
+        Vector3 n, u, v;
+    };
+    const Face faces[6] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                           {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                           {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles;
+    for (const Face& f : faces) {
+        int base = static_cast<int>(vertices.size());
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& c : corners) {
+            Vector3 p = f.n + f.u * c[0] + f.v * c[1];
+            vertices.push_back(Vector3::Scale(p, h));
+            normals.push_back(f.n);
+            uv.emplace_back(c[0] * 0.5f + 0.5f, c[1] * 0.5f + 0.5f);
+        }
+        // Wound so that the face is seen clockwise from outside.
+        triangles.insert(triangles.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Cube";
+    mesh->setVertices(std::move(vertices));
+    mesh->setNormals(std::move(normals));
+    mesh->setUV(std::move(uv));
+    mesh->setTriangles(std::move(triangles));
+    return mesh;
+}
+
+std::shared_ptr<Mesh> PrimitiveMeshes::Quad() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Quad";
+    mesh->setVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
+    mesh->setNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    mesh->setUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    mesh->setTriangles({0, 2, 1, 0, 3, 2});
+    return mesh;
+}
+
+std::shared_ptr<Mesh> PrimitiveMeshes::Sphere(float radius, int rings) {
+    rings = std::max(3, rings);
+    int segments = 2 * rings;
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    for (int r = 0; r <= rings; ++r) {
+        float lat = Mathf::PI * static_cast<float>(r) / rings;
+        for (int s = 0; s <= segments; ++s) {
+            float lon = 2.0f * Mathf::PI * static_cast<float>(s) / segments;
+            Vector3 n(std::sin(lat) * std::cos(lon), -std::cos(lat), std::sin(lat) * std::sin(lon));
+            vertices.push_back(n * radius);
+            normals.push_back(n);
+            uv.emplace_back(static_cast<float>(s) / segments, static_cast<float>(r) / rings);
+        }
+    }
+    std::vector<int> triangles;
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            int a = r * (segments + 1) + s;
+            int b = a + segments + 1;
+            triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Sphere";
+    mesh->setVertices(std::move(vertices));
+    mesh->setNormals(std::move(normals));
+    mesh->setUV(std::move(uv));
+    mesh->setTriangles(std::move(triangles));
+    return mesh;
+}
+
+}  // namespace engine

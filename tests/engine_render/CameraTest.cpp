@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RenderTexturePool.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "tests/support/RuntimeTest.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>& events() {
+    static std::vector<std::string> e;
+    return e;
+}
+
+/// Notes the render hooks it hears, with the camera rendering.
+class HookProbe : public MonoBehaviour {
+    ENGINE_COMPONENT(HookProbe, MonoBehaviour)
+public:
+    HookProbe() = default;
+    HookProbe(const HookProbe&) = default;
+    std::string label;
+    void OnPreRender() override { Note("pre"); }
+    void OnWillRenderObject() override { Note("will"); }
+    void OnPostRender() override { Note("post"); }
+    void Start() override { StartCoroutine(AtEndOfFrame()); }
+
+private:
+    Coroutine AtEndOfFrame() {
+        co_await EndOfFrame{};
+        events().push_back(label + ":endOfFrame");
+    }
+    void Note(const char* what) {
+        Camera* c = Camera::current();
+        events().push_back(label + ":" + what + "@" + (c ? c->gameObject()->name() : "none"));
+    }
+};
+
+/// An image effect that notes its images and copies through.
+class CopyEffect : public MonoBehaviour {
+    ENGINE_COMPONENT(CopyEffect, MonoBehaviour)
+public:
+    CopyEffect() = default;
+    CopyEffect(const CopyEffect&) = default;
+    std::string label;
+    RenderTexture* seenSource = nullptr;
+    RenderTexture* seenDestination = nullptr;
+    bool hasRenderImage() const override { return true; }
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+        seenSource = source;
+        seenDestination = destination;
+        events().push_back(label + ":image " + std::to_string(source->width()) + "x" +
+                           std::to_string(source->height()));
+        Graphics::Blit(source, destination);
+    }
+};
+
+class CameraTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        events().clear();
+    }
+
+    static Camera* MakeCamera(const char* name, Vector3 position, std::shared_ptr<RenderTexture> target) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->setPosition(position);
+        auto* camera = go->AddComponent<Camera>();
+        camera->setTargetTexture(std::move(target));
+        camera->backgroundColor = Color::black;
+        return camera;
+    }
+
+    static GameObject* MakeBox(const char* name, Vector3 position, Color color, const char* shader = "Standard") {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->setPosition(position);
+        go->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube());
+        auto material = std::make_shared<Material>(name, shader);
+        material->setColor(color);
+        go->AddComponent<MeshRenderer>()->setSharedMaterial(material);
+        return go;
+    }
+
+    static Color Centre(RenderTexture& t) {
+        return t.pixels()[static_cast<size_t>(t.height() / 2) * t.width() + t.width() / 2];
+    }
+};
+
+TEST_F(CameraTest, DrawsTheNearestBoxFacingTheCameraAndSkipsCulledLayers) {
+    auto target = std::make_shared<RenderTexture>(64, 48, 24);
+    MakeCamera("cam", Vector3(0, 0, -5), target);
+    MakeBox("far", Vector3(0, 0, 3), Color::blue);
+    GameObject* near = MakeBox("near", Vector3(0, 0, 0), Color::red);
+    Frames(1);
+    Color centre = Centre(*target);
+    EXPECT_GT(centre.r, 0.9f) << "the front face is lit head-on";
+    EXPECT_EQ(centre.b, 0.0f);
+    EXPECT_EQ(target->pixels()[0], Color::black) << "the corner shows the background";
+
+    near->setLayer(5);
+    target->Clear(true, true, Color::white);
+    Camera* cam = GameObject::Find("cam")->GetComponent<Camera>();
+    cam->cullingMask = ~(1 << 5);
+    Frames(1);
+    EXPECT_GT(Centre(*target).b, 0.9f) << "the near box is on a culled layer";
+}
+
+TEST_F(CameraTest, ScreenPointsAndRaysRoundTrip) {
+    Screen::SetResolution(800, 600);
+    Camera* cam = MakeCamera("cam", Vector3(1, 2, -10), nullptr);
+    cam->transform()->setEulerAngles(Vector3(10, 20, 0));
+    for (bool ortho : {false, true}) {
+        cam->orthographic = ortho;
+        for (Vector3 p : {Vector3(0, 0, 0), Vector3(3, -1, 4), Vector3(-2, 5, 20)}) {
+            Vector3 s = cam->WorldToScreenPoint(p);
+            EXPECT_TRUE(Vector3::Distance(cam->ScreenToWorldPoint(s), p) < 1e-3f) << ortho << " " << p.ToString();
+            Ray ray = cam->ScreenPointToRay(s);
+            Vector3 toP = (p - ray.origin).normalized();
+            EXPECT_NEAR(Vector3::Dot(toP, ray.direction), 1.0f, 1e-4f);
+        }
+    }
+    cam->orthographic = false;
+    cam->transform()->setRotation(Quaternion::identity);
+    Vector3 ahead = cam->WorldToScreenPoint(Vector3(1, 2, 0));
+    EXPECT_NEAR(ahead.x, 400.0f, 1e-3f);
+    EXPECT_NEAR(ahead.y, 300.0f, 1e-3f);
+    EXPECT_NEAR(ahead.z, 10.0f, 1e-4f) << "z is the distance in front of the camera";
+}
+
+TEST_F(CameraTest, CamerasRenderByDepthWithTheirHooksInFrameOrder) {
+    Screen::SetResolution(32, 16);
+    Camera* late = MakeCamera("late", Vector3(0, 0, -5), std::make_shared<RenderTexture>(16, 16, 24));
+    Camera* early = MakeCamera("early", Vector3(0, 0, -5), std::make_shared<RenderTexture>(16, 16, 24));
+    late->depth = 1;
+    early->depth = -1;
+    late->gameObject()->AddComponent<HookProbe>()->label = "late";
+    GameObject* box = MakeBox("box", Vector3::zero, Color::green);
+    auto* probe = box->AddComponent<HookProbe>();
+    probe->label = "box";
+    probe->setEnabled(false);  // still told: a disabled component hears that its object is about to render
+    GameObject* hidden = MakeBox("behind", Vector3(0, 0, -20), Color::green);
+    hidden->AddComponent<HookProbe>()->label = "behind";
+    auto* effect = late->gameObject()->AddComponent<CopyEffect>();
+    effect->label = "late";
+
+    Frames(1);
+    std::vector<std::string> expected{"box:will@early", "late:pre@late", "box:will@late", "late:image 16x16",
+                                      "late:post@late", "late:endOfFrame", "behind:endOfFrame"};
+    EXPECT_EQ(events(), expected) << "the box behind the cameras is never told";
+    EXPECT_EQ(effect->seenDestination, late->targetTexture().get());
+    EXPECT_TRUE(effect->seenSource->isTemporary() == false) << "the chain's source went back to the pool";
+    EXPECT_EQ(RenderTexturePool::inUse(), 0);
+    EXPECT_EQ(Camera::current(), nullptr);
+    EXPECT_GT(Centre(*late->targetTexture()).g, 0.9f) << "the effect copied the image into the target";
+    EXPECT_EQ(early->renderCount(), 1);
+}
+
+TEST_F(CameraTest, ImageEffectChainPassesEachImageToTheNextAndEndsOnTheScreen) {
+    Screen::SetResolution(40, 20);
+    Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), nullptr);
+    MakeBox("box", Vector3::zero, Color::red);
+    auto* first = cam->gameObject()->AddComponent<CopyEffect>();
+    auto* second = cam->gameObject()->AddComponent<CopyEffect>();
+    auto* off = cam->gameObject()->AddComponent<CopyEffect>();
+    off->setEnabled(false);
+    Frames(1);
+    EXPECT_EQ(first->seenDestination, second->seenSource);
+    EXPECT_EQ(second->seenDestination, nullptr) << "the last effect writes the screen";
+    EXPECT_EQ(off->seenSource, nullptr);
+    EXPECT_GT(Centre(Graphics::screen()).r, 0.9f);
+    EXPECT_EQ(RenderTexturePool::inUse(), 0);
+}
+
+TEST_F(CameraTest, CommandBufferGrabsTheImageAfterTheSky) {
+    auto target = std::make_shared<RenderTexture>(20, 10, 24);
+    Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), target);
+    MakeBox("box", Vector3::zero, Color::red);
+    auto grab = std::make_shared<CommandBuffer>();
+    grab->name = "grab";
+    int id = Shader::PropertyToID("_Copy");
+    grab->GetTemporaryRT(id, -1, -1, 0, FilterMode::Bilinear);
+    grab->Blit(BuiltinRenderTextureType::CurrentActive, id);
+    grab->SetGlobalTexture("_Grabbed", id);
+    cam->AddCommandBuffer(CameraEvent::AfterSkybox, grab);
+    Frames(2);
+    EXPECT_EQ(grab->executions(), 2);
+    auto copy = std::dynamic_pointer_cast<RenderTexture>(Shader::GetGlobalTexture("_Grabbed"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->width(), 20);
+    EXPECT_EQ(copy->height(), 10);
+    EXPECT_GT(Centre(*copy).r, 0.9f);
+    EXPECT_EQ(RenderTexturePool::inUse(), 0) << "the camera gives its buffers' temporaries back";
+
+    cam->RemoveCommandBuffer(CameraEvent::AfterSkybox, grab);
+    Frames(1);
+    EXPECT_EQ(grab->executions(), 2);
+    EXPECT_EQ(cam->commandBufferCount(), 0);
+}
+
+TEST_F(CameraTest, ReplacementShaderDrawsOnlyMatchingObjects) {
+    auto target = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), target);
+    MakeBox("glass", Vector3::zero, Color::red, "Glass");
+    MakeBox("wall", Vector3(0, 0, 3), Color::blue);
+    Shader::Find("Glass")->tags["RenderType"] = "Transparent";
+    cam->SetReplacementShader(Shader::Find("shadow"), "RenderType");
+    Frames(1);
+    EXPECT_GT(Centre(*target).b, 0.9f) << "only the opaque wall matches the replacement";
+    cam->ResetReplacementShader();
+    Frames(1);
+    EXPECT_GT(Centre(*target).r, 0.9f);
+}
+
+TEST_F(CameraTest, ScreenshotShowsTheSceneAndLines) {
+    Screen::SetResolution(48, 32);
+    Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), nullptr);
+    cam->backgroundColor = Color::white;
+    MakeBox("box", Vector3::zero, Color::red);
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetPositions({Vector3(-3, -1.2f, 0), Vector3(3, -1.2f, 0)});
+    line->startColor = Color::black;
+    Frames(1);
+    std::string path = dataDir + "/shot.png";
+    ScreenCapture::CaptureScreenshot(path);
+    Frames(1);
+    auto bytes = AtomicFile::Read(path);
+    ASSERT_TRUE(bytes);
+    int w = 0, h = 0;
+    std::vector<Color> pixels;
+    ASSERT_TRUE(PngCodec::Decode(std::vector<uint8_t>(bytes->begin(), bytes->end()), w, h, pixels));
+    ASSERT_EQ(w, 48);
+    ASSERT_EQ(h, 32);
+    EXPECT_GT(pixels[16 * 48 + 24].r, 0.9f);
+    EXPECT_LT(pixels[16 * 48 + 24].g, 0.1f);
+    EXPECT_EQ(pixels[0], Color::white);
+    Vector3 onLine = cam->WorldToScreenPoint(Vector3(2.5f, -1.2f, 0));
+    EXPECT_EQ(pixels[static_cast<size_t>(onLine.y) * 48 + static_cast<size_t>(onLine.x)], Color::black);
+}
+
+}  // namespace
