@@ -58,7 +58,7 @@ void BundleDownload::Start() {
             Caching::Remove(url_);
         }
     }
-    if (url_.starts_with(kFileScheme)) {
+    if (url_.starts_with(kFileScheme) || url_.starts_with("/")) {
         ReadLocalFile();
         return;
     }
@@ -74,7 +74,7 @@ void BundleDownload::Start() {
 }
 
 void BundleDownload::ReadLocalFile() {
-    std::string path = url_.substr(kFileScheme.size());
+    std::string path = url_.starts_with(kFileScheme) ? url_.substr(kFileScheme.size()) : url_;
     auto bytes = AtomicFile::Read(path);
     if (!bytes) {
         Finish("Cannot read " + path, nullptr);

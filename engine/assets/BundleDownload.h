@@ -40,7 +40,8 @@ private:
     BundleDownload(std::string url, int version, std::uint32_t crc);
     void Start();
     void Received(const WebRequest& request);
-    /// A file address ("file:///...") is read from disk at once, as the platform reads files shipped with the app.
+    /// A file address ("file:///..." or an absolute path) is read from disk at once, as the platform reads the
+    /// files shipped with the app.
     void ReadLocalFile();
     void Accept(const std::string& bytes);
     void Finish(std::string error, AssetBundlePtr bundle);

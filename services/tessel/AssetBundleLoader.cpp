@@ -21,6 +21,13 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 }  // namespace
 
+AssetBundleContainer* AssetBundleLoader::AssetBundle() const { return _assetbundle.get(); }
+
+void AssetBundleLoader::AdoptContainer(AssetBundleContainer* container) {
+    _assetbundle = container;
+    _holdsCount = false;
+}
+
 void AssetBundleLoader::Awake() {
     SSS = transform()->Find("load");
     MakeCompatibleOldVersion();

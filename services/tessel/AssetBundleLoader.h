@@ -41,7 +41,7 @@ public:
     std::string ErrorMsg() const;
 
     const std::string& Path() const { return _path; }
-    AssetBundleContainer* AssetBundle() const { return _assetbundle.get(); }
+    AssetBundleContainer* AssetBundle() const;
     const std::string& AssetName() const { return _assetName; }
     void AssetName(std::string name) { _assetName = std::move(name); }
     const std::string& AssetBundleName() const { return _assetbundleName; }
@@ -67,7 +67,7 @@ public:
 private:
     friend class AssetBundleContainer;
     /// Takes over a container without a count of its own (a loader made by the container).
-    void AdoptContainer(AssetBundleContainer* container) { _assetbundle = container; _holdsCount = false; }
+    void AdoptContainer(AssetBundleContainer* container);
     engine::Coroutine LoadAssetBundle(std::string url, int version, std::uint32_t crc);
     void Place();
 

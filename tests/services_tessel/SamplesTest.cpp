@@ -1,0 +1,146 @@
+// The package's sample components against the content host and the streaming-assets folder.
+#include <gtest/gtest.h>
+
+#include "engine/assets/BundleDownload.h"
+#include "engine/assets/StreamingAssets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "services/tessel/AssetBundleLoader.h"
+#include "services/tessel/AssetBundleManager.h"
+#include "services/tessel/BundleAssetList.h"
+#include "services/tessel/samples/LoadAssetBundle.h"
+#include "services/tessel/samples/LoadAssetBundleWithLoader.h"
+#include "services/tessel/samples/LoadAssets.h"
+#include "services/tessel/samples/ProgressText.h"
+#include "services/tessel/samples/SwingFlag.h"
+#include "tests/engine_assets/BundleHostTest.h"
+
+using namespace engine;
+using namespace tessel;
+
+namespace {
+
+class SamplesTest : public BundleHostTest {
+protected:
+    void SetUp() override {
+        BundleHostTest::SetUp();
+        Application::SetPlatform(RuntimePlatform::Android);
+        Templates::Register("SampleFlag", [](GameObject&) {});
+        AssetBundleFile::Contents c;
+        c.entries = {{"Flag", "GameObject", "SampleFlag"},
+                     {"ggg", "GameObject", "SampleFlag"},
+                     {"list", BundleAssetList::kType, BundleAssetList::ToText({"Flag", "ggg"})}};
+        flags = AssetBundleFile::Pack(c);
+        Serve("samples/Android/flags", flags);
+    }
+    std::string flags;
+};
+
+}  // namespace
+
+TEST_F(SamplesTest, LoadAssetBundleSharesOneDownloadBelowThePlatformFolder) {
+    LogCapture log;
+    int before = BundleDownload::transfersStarted();
+    for (const char* name : {"A", "B"}) {
+        GameObject* go = GameObject::Create(name);
+        go->SetActive(false);
+        auto* sample = go->AddComponent<LoadAssetBundle>();
+        sample->BaseURL = Url("samples/");
+        sample->AssetBundleName = "flags";
+        go->transform()->setPosition({1, 2, 3});
+        go->SetActive(true);
+    }
+    ASSERT_TRUE(RunUntil([&] { return log.Count("Flag(Clone)") == 2; }));
+    EXPECT_EQ(BundleDownload::transfersStarted(), before + 1);
+    EXPECT_EQ(AssetBundleManager::Instance()->CountOf(Url("samples/Android/flags")), 2);
+    EXPECT_EQ(log.Count("ggg in AssetBundleManager"), 2);
+    GameObject* placed = GameObject::Find("Flag(Clone)");
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->transform()->position(), Vector3(1, 2, 3));
+}
+
+TEST_F(SamplesTest, LoadAssetBundleLogsAFailedDownload) {
+    LogCapture log;
+    GameObject* go = GameObject::Create("A");
+    go->SetActive(false);
+    auto* sample = go->AddComponent<LoadAssetBundle>();
+    sample->BaseURL = Url("samples/");
+    sample->AssetBundleName = "absent";
+    go->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("HTTP/1.1 404"); }));
+    Frames(2);
+    EXPECT_FALSE(GameObject::Find("Flag(Clone)"));
+}
+
+TEST_F(SamplesTest, LoadAssetBundleWithLoaderPlacesItsTemplateAndRemovesTheLoader) {
+    StreamingAssets::SetPath(dataDir + "/streaming");
+    ASSERT_TRUE(AtomicFile::CreateDirectories(dataDir + "/streaming/bundles"));
+    ASSERT_TRUE(AtomicFile::Write(dataDir + "/streaming/bundles/flags", flags));
+    GameObject* go = GameObject::Create("Sample");
+    go->SetActive(false);
+    go->AddComponent<LoadAssetBundleWithLoader>()->AssetBundlePath = "bundles\\flags";
+    go->SetActive(true);
+    ASSERT_TRUE(RunUntil([] { return GameObject::Find("ggg(Clone)") != nullptr; }));
+    EXPECT_EQ(go->GetComponent<AssetBundleLoader>(), nullptr);
+    // Its only user gave the bundle back.
+    EXPECT_EQ(AssetBundleManager::Instance()->bundleCount(), 0u);
+    StreamingAssets::SetPath("");
+}
+
+TEST_F(SamplesTest, ProgressTextShowsThePercentageAndStopsLoggingAtTheEnd) {
+    LogCapture log;
+    auto* loader = GameObject::Create("Loader")->AddComponent<AssetBundleLoader>();
+    GameObject* label = GameObject::Create("Label");
+    label->SetActive(false);
+    auto* text = label->AddComponent<Text>();
+    auto* progress = label->AddComponent<ProgressText>();
+    progress->loader = loader;
+    progress->format = "{0:0}%";
+    label->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(text->text, "0%");
+    loader->SetURL(Url("samples/Android/flags"));
+    loader->Load();
+    ASSERT_TRUE(RunUntil([&] { return loader->IsLoaded(); }));
+    Frames(1);
+    EXPECT_EQ(text->text, "100%");
+    int logged = log.Count("load:");
+    EXPECT_GT(logged, 0);
+    Frames(3);
+    EXPECT_EQ(log.Count("load:"), logged);
+    EXPECT_EQ(ProgressText::FormatValue("{0:F1} done", 37.5f), "37.5 done");
+    EXPECT_EQ(ProgressText::FormatValue("{0}", 37.5f), "37.5");
+}
+
+TEST_F(SamplesTest, LoadAssetsPlacesOneNamedAssetOrEveryAssetByItsDownload) {
+    auto* sample = GameObject::Create("Sample")->AddComponent<LoadAssets>();
+    sample->BundleURL = Url("samples/Android/flags");
+    sample->AssetName = "Flag";
+    sample->loadWWWNoStored();
+    ASSERT_TRUE(RunUntil([] { return GameObject::Find("Flag(Clone)") != nullptr; }));
+    EXPECT_FALSE(GameObject::Find("ggg(Clone)"));
+    sample->LoadWWWStored();
+    ASSERT_TRUE(RunUntil([] { return GameObject::Find("ggg(Clone)") != nullptr; }));
+
+    LogCapture log;
+    sample->BundleURL = Url("samples/Android/absent");
+    sample->loadWWWNoStored();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("WWW download had an error:HTTP/1.1 404"); }));
+}
+
+TEST_F(SamplesTest, SwingFlagReversesInTheFrameAfterASecondHasPassed) {
+    auto* flag = GameObject::Create("Flag")->AddComponent<SwingFlag>();
+    flag->transform()->setLocalPosition({0, 0.5f, 0});
+    Frames(1, 0.25f);  // Start, then a quarter second
+    EXPECT_EQ(flag->toAx, 30.0f);
+    Frames(4, 0.25f);  // time reaches 1.25, still the first swing
+    EXPECT_EQ(flag->toX, -2.0f);
+    EXPECT_NEAR(flag->transform()->localPosition().x, -2.0f, 1e-5f);
+    EXPECT_EQ(flag->transform()->localPosition().y, 0.5f);
+    Frames(1, 0.25f);
+    EXPECT_EQ(flag->toX, 2.0f);
+    EXPECT_EQ(flag->toAx, -30.0f);
+    EXPECT_FLOAT_EQ(flag->time, 0.25f);
+}
