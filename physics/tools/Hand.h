@@ -1,0 +1,32 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+
+namespace GV {
+
+/// A trigger-volume hand: button "A" closes it on the objects inside its volume, which then ride under `grabbed`,
+/// and opens it again. The objects inside are listed on the debug overlay every frame, red while they hang on the
+/// hand's own transform.
+class Hand : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(Hand, engine::MonoBehaviour)
+public:
+    Hand() = default;
+    Hand(const Hand&) = default;
+
+    bool grabbing = false;
+    /// The parent of the grabbed objects; set in the scene.
+    engine::Handle<engine::Transform> grabbed;
+    /// The objects inside the volume in the order they entered, once per collider that entered.
+    std::vector<engine::Handle<engine::GameObject>> gameObjects;
+
+    virtual void OnTriggerEnter(engine::Collider* other) override;
+    virtual void OnTriggerExit(engine::Collider* other) override;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace GV

@@ -1,0 +1,58 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "physics/collision/GVRayCollider.h"
+#include "physics/dynamics/GVCollision.h"
+#include "physics/dynamics/GVRigidbody.h"
+
+namespace GV {
+
+/// The mouse's picking hand: the press of the left button picks the nearest body under the pointer, of the physics
+/// world or of the built-in physics, and while the button is held a damped spring drags the picked point towards
+/// the pointer at the distance it was picked at. A line display shows the rubber band.
+class PhysicsHand : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(PhysicsHand, engine::MonoBehaviour)
+public:
+    PhysicsHand();
+    /// A copy gets a pair record of its own.
+    PhysicsHand(const PhysicsHand& source);
+
+    /// The picking segment; kept disabled so that the world never pairs it.
+    engine::Handle<GVRayCollider> rayCollider;
+    engine::Handle<GVRigidbody> gvRigidBody;
+    engine::Handle<engine::Rigidbody> physxRigidBody;
+    /// The picked point in the picked body's frame.
+    engine::Vector3 anchor;
+    /// The largest finite float while nothing is picked.
+    float currentDistance = 0.0f;
+    /// Spring gain.
+    float force = 0.1f;
+    /// Damping gain.
+    float friction = 0.1f;
+    bool showHelp = false;
+    engine::Handle<engine::LineRenderer> lineRenderer;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnGUI() override;
+
+private:
+    void Pick();
+    void Release();
+    /// The spring and damping forces at the anchor's world point p towards the pointer; returns the target.
+    template <class Body>
+    void Drag(Body& body, const engine::Vector3& p, const engine::Vector3& v, const engine::Vector3& target);
+
+    /// A pair record of its own, not one of the world's pool.
+    std::unique_ptr<GVCollision> collision;
+};
+
+}  // namespace GV

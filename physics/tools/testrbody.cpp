@@ -1,0 +1,14 @@
+#include "physics/tools/testrbody.h"
+
+#include "engine/core/GameObject.h"
+#include "physics/dynamics/GVRigidbody.h"
+
+namespace GV {
+
+ENGINE_REGISTER_COMPONENT(testrbody);
+
+void testrbody::Update() {
+    if (auto* body = GetComponent<GVRigidbody>()) body->AddRelativeTorque(torque);
+}
+
+}  // namespace GV
