@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/sdk/IStoreListener.h"
+#include "engine/sdk/StoreController.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/GameInfo.h"
+
+/// Sells the game's one product, 100 credits, through the in-app purchasing service. Each purchase the store
+/// reports is granted through GameInfo::PruWeb, allows play again and raises the scene-wired success event;
+/// only then is it confirmed to the store, so a purchase that cannot be credited (nobody is logged in) stays
+/// with the store and is reported again at the next start instead of being lost.
+class PurchaseManager : public engine::MonoBehaviour, public engine::IStoreListener {
+    ENGINE_COMPONENT(PurchaseManager, engine::MonoBehaviour)
+public:
+    PurchaseManager() = default;
+    PurchaseManager(const PurchaseManager& source);
+
+    static void DeclareMethods(engine::MethodTable<PurchaseManager>& methods);
+
+    static constexpr const char* ProductId = "com.quorvane.prizeparade.100gold";
+
+    /// Store status; may be null.
+    engine::Handle<engine::RichTextLabel> showtext;
+    engine::Handle<GameInfo> GI;
+    /// Set once the store is ready.
+    std::shared_ptr<engine::StoreController> controller;
+    /// Raised after each credited purchase.
+    engine::Event<> sucss_MyEvent;
+    engine::CoroutineHandle Cor_Buy;
+
+    /// The buy button: starts the purchase of `productId` once the store is ready.
+    void OnPurchaseClicked(std::string productId);
+
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void OnInitialized(std::shared_ptr<engine::StoreController> controller,
+                       std::shared_ptr<engine::StoreExtensions> extensions) override;
+    void OnInitializeFailed(engine::InitializationFailureReason reason) override;
+    engine::PurchaseProcessingResult ProcessPurchase(const engine::PurchaseEventArgs& e) override;
+    void OnPurchaseFailed(engine::ProductPtr product, engine::PurchaseFailureReason reason) override;
+
+private:
+    engine::Coroutine SetUpStore();
+    engine::Coroutine GrantAfterLogin(engine::ProductPtr product);
+    void Grant();
+    void Show(const char* text);
+    void StopSetUp();
+};

@@ -1,0 +1,3 @@
+#include "services/RegisteredPlay.h"
+
+ENGINE_REGISTER_COMPONENT(RegisteredPlay);
