@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/sdk/BannerView.h"
+
+/// A banner ad at the top of the screen, one per scene: a second instance removes its own object.
+class GoogleAdsMust : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(GoogleAdsMust, engine::MonoBehaviour)
+public:
+    GoogleAdsMust() = default;
+    GoogleAdsMust(const GoogleAdsMust& source) : MonoBehaviour(source) {}
+
+    /// The component that won the one-per-scene check; null once it is destroyed.
+    static engine::Handle<GoogleAdsMust>& instance();
+
+    std::shared_ptr<engine::BannerView> bannerView;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};

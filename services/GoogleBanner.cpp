@@ -1,0 +1,109 @@
+#include "services/GoogleBanner.h"
+
+#include <charconv>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/sdk/MobileAds.h"
+#include "online/VornaManager.h"
+
+using namespace engine;
+using online::VornaManager;
+
+ENGINE_REGISTER_COMPONENT(GoogleBanner);
+
+GoogleBanner::GoogleBanner(const GoogleBanner& source) : MonoBehaviour(source), AdText(source.AdText) {}
+
+void GoogleBanner::WorkQueue::Push(std::function<void(GoogleBanner&)> item) {
+    std::lock_guard lock(mutex);
+    work.push_back(std::move(item));
+}
+
+void GoogleBanner::Start() {
+    MobileAds::Initialize(adAppId);
+    RequestBanner();
+    bannerView->Show();
+}
+
+void GoogleBanner::RequestBanner() {
+    bannerView = BannerView::Create(adUnitId, AdSize::Banner(), AdPosition::Bottom);
+    std::weak_ptr<WorkQueue> queue = queue_;
+    auto post = [queue](std::function<void(GoogleBanner&)> item) {
+        if (auto q = queue.lock()) q->Push(std::move(item));
+    };
+    bannerView->OnAdLoaded += [post] { post([](GoogleBanner& b) { b.HandleOnAdLoaded(); }); };
+    bannerView->OnAdFailedToLoad += [post](const std::string& message) {
+        post([message](GoogleBanner& b) { b.HandleOnAdFailedToLoad(message); });
+    };
+    bannerView->OnAdOpening += [post] { post([](GoogleBanner& b) { b.HandleOnAdOpened(); }); };
+    bannerView->OnAdClosed += [post] { post([](GoogleBanner& b) { b.HandleOnAdClosed(); }); };
+    bannerView->OnAdLeavingApplication += [post] {
+        post([](GoogleBanner& b) { b.HandleOnAdLeavingApplication(); });
+    };
+    bannerView->LoadAd(AdRequest{});
+}
+
+void GoogleBanner::Update() {
+    std::deque<std::function<void(GoogleBanner&)>> due;
+    {
+        std::lock_guard lock(queue_->mutex);
+        due.swap(queue_->work);
+    }
+    for (auto& item : due) {
+        item(*this);
+        if (!alive()) return;
+    }
+}
+
+void GoogleBanner::OnDestroy() {
+    if (bannerView) bannerView->Destroy();
+}
+
+void GoogleBanner::Label(const std::string& text) {
+    if (AdText) AdText->text = text;
+}
+
+void GoogleBanner::HandleOnAdLoaded() { Label("Click on the ad to get 3 tickets"); }
+
+void GoogleBanner::HandleOnAdFailedToLoad(const std::string& message) { Label("Good Luck: " + message); }
+
+void GoogleBanner::HandleOnAdOpened() {
+    if (!VornaManager::isInitialized()) return;
+    std::optional<int> raised = RaiseTicket();
+    if (!raised) {
+        // Thanking the player for credits that were not given would report a failure as success.
+        Log::Warning("The ad reward was not paid: the account holds no credit balance");
+        return;
+    }
+    Label("Thanks!You got 3 tickets!");
+    if (*raised >= 0) Prefs::SetInt("P_PlayTime", *raised);
+    if (bannerView) bannerView->Destroy();
+}
+
+void GoogleBanner::HandleOnAdClosed() { Label("HandleAdClosed event received"); }
+
+void GoogleBanner::HandleOnAdLeavingApplication() { Label("HandleAdLeavingApplication event received"); }
+
+int GoogleBanner::VornaGet() { return VornaManager::isInitialized() ? RaiseTicket().value_or(0) : 0; }
+
+std::optional<int> GoogleBanner::RaiseTicket() {
+    auto user = VornaManager::localUser();
+    const online::JsonValue* stored = user ? user->customData->Find("ticket") : nullptr;
+    if (!stored) return std::nullopt;
+    std::string text = stored->ToText();
+    int ticket = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ticket);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    int raised = ticket + Reward;
+    user->customData->Set("ticket", raised);
+    // Saved at once: a ping or login before the next charged drop would otherwise replace the raised balance
+    // with the service's copy and the reward would be lost.
+    if (user->authenticated())
+        user->Update([](bool success, const std::string& error) {
+            if (success)
+                Log::Info("The ad reward was saved");
+            else
+                Log::Warning("The ad reward was not saved: " + error);
+        });
+    return raised;
+}
