@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Slider.h"
 #include "game/CamLook.h"
 #include "game/HandRotCam.h"
 #include "game/MeboRot.h"
 #include "game/PanDragCam.h"
+#include "game/PanTest.h"
+#include "game/lookAtCam.h"
 #include "game/RotateCam.h"
 #include "game/SmoothRot.h"
 #include "tests/game/GameTest.h"
@@ -320,6 +324,71 @@ TEST_F(CameraControlTest, PointerLookTurnsAwayFromThePointerPoint) {
     Frames(1);
     EXPECT_EQ(look->offset, Vector3(0, 0, -29.06f));
     EXPECT_EQ(look->transform()->forward(), Vector3(0, 0, -1));
+}
+
+Camera* MakeMainCamera(Vector3 position) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    go->transform()->setPosition(position);
+    return go->AddComponent<Camera>();
+}
+
+TEST_F(CameraControlTest, BillboardKeepsFacingTheMainCamera) {
+    Camera* cam = MakeMainCamera(Vector3(0, 0, -10));
+    auto* board = GameObject::Create("Label")->AddComponent<lookAtCam>();
+    Frames(1);
+    EXPECT_EQ(board->transform()->forward(), Vector3(0, 0, -1));
+    cam->transform()->setPosition(Vector3(10, 0, 0));
+    Frames(1);
+    EXPECT_EQ(board->transform()->forward(), Vector3(1, 0, 0));
+
+    Object::DestroyImmediate(cam->gameObject());
+    Frames(1);
+    EXPECT_EQ(board->transform()->forward(), Vector3(1, 0, 0)) << "a billboard without its camera stays put";
+}
+
+TEST_F(CameraControlTest, SwipeDirectionIsHorizontalOnlyWhenItMovedFurtherAcross) {
+    auto* test = GameObject::Create("PanTest")->AddComponent<PanTest>();
+    using D = gDefine::Direction;
+    struct Case {
+        Vector2 from, to;
+        D expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, {20, 130}, D::Left},  {{100, 100}, {180, 70}, D::Right}, {{100, 100}, {130, 20}, D::Down},
+        {{100, 100}, {70, 180}, D::Up},    {{100, 100}, {150, 150}, D::Up},   {{100, 100}, {50, 50}, D::Down},
+    };
+    for (const Case& c : cases) {
+        test->m_screenPos = c.from;
+        EXPECT_EQ(test->HandDirection(c.from, c.to), c.expected) << c.to.x << "," << c.to.y;
+    }
+}
+
+TEST_F(CameraControlTest, TouchTestLogsOneFingerSwipesAndMovesTheCameraWithTwo) {
+    Camera* cam = MakeMainCamera(Vector3::zero);
+    GameObject::Create("PanTest")->AddComponent<PanTest>();
+    LogCapture log;
+    ScriptedInput::BeginTouch(0, {500, 500});
+    Frames(1);
+    ScriptedInput::MoveTouch(0, {300, 520});
+    Frames(1);
+    ScriptedInput::EndTouch(0);
+    Frames(1);
+    std::vector<std::string> lines;
+    for (const auto& e : log.entries()) lines.push_back(e.message);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Began", "Moved", "Ended", "mDirection: Left"}));
+
+    ScriptedInput::BeginTouch(1, {400, 400});
+    ScriptedInput::BeginTouch(2, {600, 600});
+    Frames(1);
+    ScriptedInput::MoveTouch(1, {390, 390});
+    ScriptedInput::MoveTouch(2, {630, 630});  // spread: the upper right finger moved 30 across and 30 up
+    Frames(1);
+    EXPECT_NEAR(cam->transform()->position().z, 60.0f * kFrame, 1e-4f);
+    ScriptedInput::MoveTouch(1, {400, 400});
+    ScriptedInput::MoveTouch(2, {600, 600});  // pinch
+    Frames(1);
+    EXPECT_NEAR(cam->transform()->position().z, 0.0f, 1e-4f);
 }
 
 }  // namespace

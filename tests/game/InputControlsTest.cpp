@@ -4,7 +4,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/OnScreenJoystick.h"
@@ -12,6 +14,7 @@
 #include "game/GetJoystick.h"
 #include "game/GetSpeed.h"
 #include "game/MeboInput.h"
+#include "game/PlayerController.h"
 #include "game/PlayerExample.h"
 #include "tests/game/GameTest.h"
 
@@ -205,6 +208,104 @@ TEST_F(InputControlsTest, HorizontalAxisSpinsTheBodyAboutItsLeftAxis) {
     EXPECT_LT(w.x, -0.1f) << "spins about the left axis";
     EXPECT_NEAR(w.y, 0.0f, 1e-4f);
     EXPECT_NEAR(w.z, 0.0f, 1e-4f);
+}
+
+class WalkerTest : public InputControlsTest {
+protected:
+    PlayerController* MakeWalker(bool withCamera, bool run = true) {
+        GameObject* go = GameObject::Create("Walker");
+        go->transform()->setPosition(Vector3(0, 100, 0));
+        go->AddComponent<CharacterController>();
+        if (withCamera) camera = GameObject::Create("Eyes", go->transform())->AddComponent<Camera>();
+        go->SetActive(false);
+        auto* walker = go->AddComponent<PlayerController>();
+        walker->run = run;
+        go->SetActive(true);
+        return walker;
+    }
+    /// Ground distance covered in one second of holding "forward".
+    float WalkOneSecond(PlayerController* walker) {
+        Vector3 from = walker->transform()->position();
+        ScriptedInput::PressKey(KeyCode::W);
+        Runtime::RunFor(1.0f, kFrame);
+        ScriptedInput::ReleaseKey(KeyCode::W);
+        Frames(1);
+        Vector3 to = walker->transform()->position();
+        return Vector2::Distance({from.x, from.z}, {to.x, to.z});
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(WalkerTest, PaceIsRunningOrWalkingAndShiftSwapsThem) {
+    struct Case {
+        bool run, shift;
+        float speed;
+    };
+    const Case cases[] = {{true, false, 20.0f}, {true, true, 10.0f}, {false, false, 10.0f}, {false, true, 20.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "run " << c.run << " shift " << c.shift);
+        PlayerController* walker = MakeWalker(false, c.run);
+        if (c.shift) ScriptedInput::PressKey(KeyCode::LeftShift);
+        Frames(1);
+        EXPECT_FLOAT_EQ(walker->speed, c.speed);
+        EXPECT_NEAR(WalkOneSecond(walker), c.speed, c.speed * 0.05f);
+        ScriptedInput::ReleaseKey(KeyCode::LeftShift);
+        Object::DestroyImmediate(walker->gameObject());
+    }
+}
+
+TEST_F(WalkerTest, JumpGivesUpwardSpeedThatGravityTakesAway) {
+    PlayerController* walker = MakeWalker(false);
+    Frames(10);
+    EXPECT_LT(walker->moveDirection.y, 0.0f) << "no ground test: it falls from the start";
+    ScriptedInput::PressButton("Jump");
+    Frames(1);
+    ScriptedInput::ReleaseButton("Jump");
+    EXPECT_NEAR(walker->moveDirection.y, 8.0f - 10.0f * kFrame, 1e-4f);
+    ScriptedInput::PressMouse(1);
+    Frames(30);
+    ScriptedInput::ReleaseMouse(1);
+    EXPECT_NEAR(walker->moveDirection.y, 8.0f - 30.0f * 10.0f * kFrame, 1e-3f) << "the right button jumps too";
+}
+
+TEST_F(WalkerTest, MouseLooksAroundWithinThePitchLimitsAndTheCursorFollowsEscapeAndClicks) {
+    PlayerController* walker = MakeWalker(true);
+    Frames(1);
+    EXPECT_EQ(Input::cursor.lockState, CursorLockMode::Locked);
+    EXPECT_FALSE(Input::cursor.visible);
+
+    ScriptedInput::SetMousePosition({10, 0});  // "Mouse X" = 1: 5 degrees of yaw
+    Frames(1);
+    EXPECT_NEAR(walker->transform()->localEulerAngles().y, 5.0f, 1e-3f);
+    ScriptedInput::SetMousePosition({10, 1000});  // far up: the pitch stops at 70
+    Frames(1);
+    EXPECT_FLOAT_EQ(walker->rotationY, 70.0f);
+    EXPECT_NEAR(camera->transform()->localEulerAngles().x, 290.0f, 1e-3f);
+
+    ScriptedInput::PressKey(KeyCode::Escape);
+    ScriptedInput::ReleaseKey(KeyCode::Escape);
+    Frames(1);
+    EXPECT_EQ(Input::cursor.lockState, CursorLockMode::None);
+    EXPECT_TRUE(Input::cursor.visible);
+    Frames(5);
+    EXPECT_EQ(Input::cursor.lockState, CursorLockMode::None) << "it stays free";
+    ScriptedInput::PressMouse(1);
+    Frames(1);
+    ScriptedInput::ReleaseMouse(1);
+    Frames(1);
+    EXPECT_EQ(Input::cursor.lockState, CursorLockMode::Locked) << "a right-button release locks it again";
+    EXPECT_FALSE(Input::cursor.visible);
+}
+
+TEST_F(WalkerTest, WithoutACameraItWalksButNeverLooksOrLocksTheCursor) {
+    PlayerController* walker = MakeWalker(false);
+    Frames(1);
+    EXPECT_FALSE(Input::cursor.visible) << "the cursor is hidden before the first frame";
+    EXPECT_EQ(Input::cursor.lockState, CursorLockMode::None);
+    ScriptedInput::SetMousePosition({100, 100});
+    Frames(1);
+    EXPECT_EQ(walker->transform()->rotation(), Quaternion::identity);
+    EXPECT_GT(WalkOneSecond(walker), 15.0f);
 }
 
 }  // namespace

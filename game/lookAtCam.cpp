@@ -1,0 +1,16 @@
+#include "game/lookAtCam.h"
+
+#include "engine/render/Camera.h"
+
+using namespace engine;
+
+ENGINE_REGISTER_COMPONENT(lookAtCam);
+
+void lookAtCam::Awake() {
+    mytans = transform();
+    if (Camera* cam = Camera::main()) camtrans = cam->transform();
+}
+
+void lookAtCam::Update() {
+    if (mytans && camtrans) mytans->LookAt(camtrans->position(), Vector3::up);
+}
