@@ -1,0 +1,13 @@
+#include "services/AppStatusBar.h"
+
+#include "engine/core/Application.h"
+
+using namespace engine;
+
+ENGINE_REGISTER_COMPONENT(AppStatusBar);
+
+void AppStatusBar::Awake() {
+    if (Application::platform() != RuntimePlatform::Android) return;
+    AndroidStatusBar::setDimmed(!statusBar);
+    AndroidStatusBar::setStatusBarState(states);
+}

@@ -1,0 +1,80 @@
+#include "services/DemoGameCenter.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/social/Social.h"
+#include "online/Leaderboard.h"
+#include "online/VornaManager.h"
+#include "online/VornaPlatform.h"
+
+using namespace engine;
+using online::VornaManager;
+
+ENGINE_REGISTER_COMPONENT(DemoGameCenter);
+
+void DemoGameCenter::Start() { StartCoroutine(LinkWhenOnline()); }
+
+Coroutine DemoGameCenter::LinkWhenOnline() {
+    co_await Until{[] { return VornaManager::isInitialized(); }};
+    ISocialPlatform* social = Social::Active();
+    if (!social) {
+        OnSocialSignIn(false);
+        co_return;
+    }
+    Handle<DemoGameCenter> self(this);
+    social->localUser().Authenticate([self](bool success) {
+        if (self) self->OnSocialSignIn(success);
+    });
+}
+
+void DemoGameCenter::OnSocialSignIn(bool success) {
+    auto user = VornaManager::localUser();
+    if (!success || !Social::Active() || !user) {
+        Log::Error("GameCenter login failed");
+        return;
+    }
+    Handle<DemoGameCenter> self(this);
+    user->AuthenticatePlatform(PlatformKey, Social::Active()->localUser().id(),
+                               [self](bool ok, const std::string& error) {
+                                   if (self) self->OnPlatformLogin(ok, error);
+                               });
+}
+
+void DemoGameCenter::OnPlatformLogin(bool success, const std::string& error) {
+    auto user = VornaManager::localUser();  // the login replaced it with the account
+    if (!success || !user || !Social::Active()) {
+        Log::Error("Login failed: " + error);
+        return;
+    }
+    user->customData->Set(NameKey, Social::Active()->localUser().userName());
+    Handle<DemoGameCenter> self(this);
+    user->Update([self](bool ok, const std::string& updateError) {
+        if (self) self->OnUpdate(ok, updateError);
+    });
+}
+
+void DemoGameCenter::OnUpdate(bool success, const std::string& error) {
+    auto user = VornaManager::localUser();
+    if (!success || !user) {
+        Log::Error("User update failed: " + error);
+        return;
+    }
+    const online::JsonValue* name = user->customData->Find(NameKey);
+    Log::Warning("User updated: [" + user->id() + "] " + (name ? name->ToText() : std::string()));
+    LoadScore(user->id());
+}
+
+void DemoGameCenter::LoadScore(const std::string& accountId) {
+    if (leaderboard.empty()) {
+        // A score query needs a leaderboard: without one the client refuses it.
+        Log::Warning("Score: no leaderboard is set");
+        return;
+    }
+    auto board = VornaManager::platform()->CreateLeaderboard();
+    board->code = leaderboard;
+    board->SetUserFilter({accountId});
+    board->timeScope = TimeScope::AllTime;
+    board->LoadScores([board](bool loaded) {
+        if (loaded && board->localUserScore()) Log::Info("Score: " + board->localUserScore()->formattedValue());
+    });
+}

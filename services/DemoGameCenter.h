@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "engine/core/MonoBehaviour.h"
+
+/// Links the signed-in social-platform account to the online account (key "GameCenter"), stores the platform's
+/// user name in the account's custom data "GameCenterName" and logs the player's all-time score.
+class DemoGameCenter : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(DemoGameCenter, engine::MonoBehaviour)
+public:
+    DemoGameCenter() = default;
+    DemoGameCenter(const DemoGameCenter&) = default;
+
+    static constexpr const char* PlatformKey = "GameCenter";
+    static constexpr const char* NameKey = "GameCenterName";
+
+    /// The online service's leaderboard whose score is logged (its id or code); empty: no score is loaded.
+    std::string leaderboard;
+
+    void Start() override;
+
+private:
+    engine::Coroutine LinkWhenOnline();
+    void OnSocialSignIn(bool success);
+    void OnPlatformLogin(bool success, const std::string& error);
+    void OnUpdate(bool success, const std::string& error);
+    void LoadScore(const std::string& accountId);
+};
