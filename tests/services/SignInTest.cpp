@@ -87,7 +87,9 @@ TEST_F(SignInTest, CancelledAndFaultedCredentialSignInsAreLoggedAsErrors) {
         Settle();
         ASSERT_EQ(log.Count(c.line), 1);
         for (auto& e : log.entries()) {
-            if (e.message == c.line) EXPECT_EQ(e.type, LogType::Error);
+            if (e.message == c.line) {
+                EXPECT_EQ(e.type, LogType::Error);
+            }
         }
         EXPECT_FALSE(log.Contains("User signed in successfully"));
         EXPECT_FALSE(FederatedAuth::DefaultInstance().currentUser().has_value());
