@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVPlaneCollider.h"
 #include "physics/collision/GVRayCollider.h"
@@ -251,13 +252,15 @@ void GVWheelCollider::GenerateMesh(int nR, int nS, IGVUtilsEditor* utilsEditor) 
             triangles.insert(triangles.end(), {e1 * nS + w1, e * nS + w, e1 * nS + w});
         }
     }
+    engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
+    if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
     auto torus = std::make_shared<engine::Mesh>();
     torus->name = "torus";
     torus->setVertices(std::move(vertices));
     torus->setTriangles(std::move(triangles));
     torus->RecalculateNormals();
     if (utilsEditor) utilsEditor->CreateAsset(torus, "assets/Gravelin/drawstuff/meshes/torus.asset");
-    mesh = std::move(torus);
+    filter->setSharedMesh(std::move(torus));
 }
 
 bool GVWheelCollider::inside(const Vector3* triangle, const Vector3& normal, const Vector3& p) const {

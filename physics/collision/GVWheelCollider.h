@@ -8,10 +8,6 @@
 #include "engine/math/Ray.h"
 #include "physics/dynamics/GVCollider.h"
 
-namespace engine {
-class Mesh;
-}
-
 namespace GV {
 
 class GVBoxCollider;
@@ -35,8 +31,6 @@ public:
     float s = 0.1f;
     /// Build the torus display mesh at initialisation.
     bool generateMesh = true;
-    /// The display mesh GenerateMesh built last, in local space; null before.
-    std::shared_ptr<engine::Mesh> mesh;
 
     /// Edges already tested in the current wheel query of a triangle mesh or the terrain, which clear and fill it
     /// so that an edge shared by two triangles is tested once.
@@ -62,8 +56,9 @@ public:
     int CollideWithSegment(const engine::Vector3& segAW, const engine::Vector3& segBW,
                            std::vector<GVContactGeom>& contactGeoms);
 
-    /// Builds the torus display mesh with nR segments around the centre circle and nS around the tube into `mesh`;
-    /// with an editor, also stores it as an asset. The editor may be null.
+    /// Builds the torus display mesh with nR segments around the centre circle and nS around the tube and puts it
+    /// in the object's mesh filter (added when absent); with an editor, also stores it as an asset. The editor may
+    /// be null.
     void GenerateMesh(int nR, int nS, IGVUtilsEditor* utilsEditor);
 
     /// Where the ray meets the plane ahead of its origin; pos is left untouched when it does not.

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVCapsuleCollider.h"
 #include "physics/collision/GVPlaneCollider.h"
@@ -316,24 +317,27 @@ TEST_F(WheelTest, InitialisationSizesTheTriggerFillsTheTorusMassAndBuildsTheMesh
     EXPECT_NEAR(0.049348f, mb->mass.mass, 1e-6f) << "density 1";
     EXPECT_NEAR(0.0064769f, mb->mass.I.m[0][0], 1e-6f);
     EXPECT_NEAR(0.0127071f, mb->mass.I.m[2][2], 1e-6f) << "about the axle";
-    ASSERT_NE(nullptr, wheel->mesh);
-    EXPECT_EQ(800, wheel->mesh->vertexCount());
-    EXPECT_EQ(4800u, wheel->mesh->triangles().size());
-    EXPECT_EQ(800u, wheel->mesh->normals().size());
+    auto* filter = go->GetComponent<engine::MeshFilter>();
+    ASSERT_NE(nullptr, filter) << "added for the display mesh";
+    const std::shared_ptr<engine::Mesh> torus = filter->sharedMesh();
+    ASSERT_NE(nullptr, torus);
+    EXPECT_EQ(800, torus->vertexCount());
+    EXPECT_EQ(4800u, torus->triangles().size());
+    EXPECT_EQ(800u, torus->normals().size());
     // The base bounds of the platform sphere: a cube holding the sphere around its world box.
     EXPECT_NEAR(1.03923f, wheel->GetBounds(engine::Matrix4x4::identity).extents.x, 1e-4f);
 
     mb->computeMode = Mode::ValueIsFinalMass;
     mb->value = 8;
     wheel->generateMesh = false;
-    wheel->mesh = nullptr;
     wheel->setEnabled(false);
     wheel->setEnabled(true);
     world->ResetTransformsAndInitColliders();
     EXPECT_FLOAT_EQ(8.0f, mb->mass.mass);
     EXPECT_FLOAT_EQ(1.0f * (4 * 0.25f + 5 * 0.01f), mb->mass.I.m[1][1]);
     EXPECT_FLOAT_EQ(2.0f * (4 * 0.25f + 3 * 0.01f), mb->mass.I.m[2][2]);
-    EXPECT_EQ(nullptr, wheel->mesh);
+    EXPECT_EQ(torus, filter->sharedMesh()) << "not built again";
+    EXPECT_EQ(1u, go->GetComponents<engine::MeshFilter>().size());
 }
 
 TEST_F(WheelTest, TheTorusMeshLiesOnTheTubeAndCanBeStoredAsAnAsset) {
@@ -341,8 +345,10 @@ TEST_F(WheelTest, TheTorusMeshLiesOnTheTubeAndCanBeStoredAsAnAsset) {
     RecordingEditor editor;
     wheel->GenerateMesh(8, 6, &editor);
     ASSERT_EQ(std::vector<std::string>{"assets/Gravelin/drawstuff/meshes/torus.asset"}, editor.paths);
-    EXPECT_EQ(wheel->mesh, editor.stored);
-    const engine::Mesh& mesh = *wheel->mesh;
+    auto* filter = wheel->GetComponent<engine::MeshFilter>();
+    ASSERT_NE(nullptr, filter);
+    EXPECT_EQ(filter->sharedMesh(), editor.stored);
+    const engine::Mesh& mesh = *filter->sharedMesh();
     ASSERT_EQ(48, mesh.vertexCount());
     for (const Vector3& v : mesh.vertices()) {
         // Local space: every vertex is s from the centre circle.
@@ -358,7 +364,7 @@ TEST_F(WheelTest, TheTorusMeshLiesOnTheTubeAndCanBeStoredAsAnAsset) {
     engine::LogCapture log;
     wheel->GenerateMesh(0, 20, nullptr);
     EXPECT_TRUE(log.Contains("at least one segment"));
-    EXPECT_EQ(48, wheel->mesh->vertexCount()) << "the mesh built before stays";
+    EXPECT_EQ(48, filter->sharedMesh()->vertexCount()) << "the mesh built before stays";
 }
 
 }  // namespace
