@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
 #include "physics/dynamics/GVCollider.h"
 #include "physics/dynamics/GVEngine.h"
 
@@ -43,6 +44,18 @@ void GVResetScale::SaveTransform() {
     worldScale = t->lossyScale();
 }
 
+void GVResetScale::BakeMesh() {
+    auto* filter = GetComponent<engine::MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return;
+    // The object's own copy: a mesh asset shared with other objects keeps its vertices.
+    engine::Mesh& mesh = filter->mesh();
+    const engine::Matrix4x4 toWorld = transform()->localToWorldMatrix();
+    std::vector<Vector3> vertices = mesh.vertices();
+    for (Vector3& v : vertices) v = toWorld.MultiplyPoint3x4(v);
+    mesh.setVertices(std::move(vertices));
+    mesh.RecalculateBounds();
+}
+
 void GVResetScale::ResetTheScale() {
     engine::Transform* t = transform();
     const Vector3 s = worldScale;
@@ -50,10 +63,10 @@ void GVResetScale::ResetTheScale() {
     t->setPosition(Vector3{});
     t->setLocalScale(s);
     t->setRotation(engine::Quaternion::identity);
-    // A capsule takes its size from its platform box, so it is baked here with it.
-    // The size is read as it stands now, not as it was at creation: a size a scene sets after adding the
-    // resetter counts, and a second bake (after a re-enable) keeps the box matching the already baked mesh
-    // instead of shrinking it back to its size before the first bake.
+    BakeMesh();
+    // A capsule takes its size from its platform box, so it is baked here with it. The size is read as it stands
+    // now, not as it was at creation: a size a scene sets after adding the resetter counts, and a second bake
+    // (after a re-enable) keeps the box matching the already baked mesh instead of shrinking it back.
     if (auto* box = GetComponent<engine::BoxCollider>()) {
         originalBoxSize = box->size();
         box->setSize(Vector3::Scale(s, originalBoxSize));

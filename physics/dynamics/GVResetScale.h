@@ -29,6 +29,9 @@ protected:
     void OnDisable() override;
 
 private:
+    /// Scales the vertices of the object's own copy of its mesh by the pure scale the object now has.
+    void BakeMesh();
+
     bool registered = false;
 };
 

@@ -1,6 +1,8 @@
 #include "WorldFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "physics/dynamics/GVResetScale.h"
 
 using engine::GameObject;
@@ -45,6 +47,49 @@ TEST_F(ResetScaleTest, ABoxKeepsItsWorldSizeAndPoseWithScaleOne) {
     EXPECT_EQ(Vector3::one, go->transform()->localScale());
     EXPECT_EQ(Vector3(1, 2, 3), go->transform()->position());
     EXPECT_EQ(turn, go->transform()->rotation());
+}
+
+/// The eight corners of a cube of half-size 0.5, two triangles on its top face.
+std::shared_ptr<engine::Mesh> Cube() {
+    auto mesh = std::make_shared<engine::Mesh>();
+    std::vector<Vector3> corners;
+    for (float z : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float x : {-0.5f, 0.5f}) corners.emplace_back(x, y, z);
+    mesh->setVertices(corners);
+    mesh->setTriangles({2, 6, 3, 3, 6, 7});
+    return mesh;
+}
+
+TEST_F(ResetScaleTest, TheObjectsOwnMeshCopyIsScaledAndTheSharedAssetIsNot) {
+    const std::shared_ptr<engine::Mesh> asset = Cube();
+    auto* go = GameObject::Create("Cube");
+    go->transform()->SetPositionAndRotation({4, 0, 0}, Quaternion::Euler(0, 45, 0));
+    go->transform()->setLocalScale({2, 1, 3});
+    auto* filter = go->AddComponent<engine::MeshFilter>();
+    filter->setSharedMesh(asset);
+    go->AddComponent<engine::BoxCollider>();
+    auto* resetter = go->AddComponent<GVResetScale>();
+    auto* other = GameObject::Create("Unscaled cube")->AddComponent<engine::MeshFilter>();
+    other->setSharedMesh(asset);
+    world->ResetTransformsAndInitColliders();
+
+    ASSERT_NE(asset, filter->sharedMesh());
+    const engine::Mesh& baked = *filter->sharedMesh();
+    ASSERT_EQ(8, baked.vertexCount());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Vector3::Scale({2, 1, 3}, asset->vertices()[i]), baked.vertices()[i]);
+    EXPECT_EQ(Vector3(1, 0.5f, 1.5f), baked.bounds().extents);
+    EXPECT_EQ(asset->triangles(), baked.triangles());
+    EXPECT_EQ(Vector3(0.5f, 0.5f, 0.5f), asset->bounds().extents) << "the asset keeps its vertices";
+    EXPECT_EQ(asset, other->sharedMesh());
+    EXPECT_EQ(Vector3(2, 1, 3), go->GetComponent<engine::BoxCollider>()->size());
+    EXPECT_EQ(Vector3::one, go->transform()->localScale());
+    EXPECT_EQ(Vector3(4, 0, 0), go->transform()->position());
+
+    resetter->setEnabled(false);
+    resetter->setEnabled(true);
+    world->ResetTransformsAndInitColliders();
+    EXPECT_EQ(Vector3(1, 0.5f, 1.5f), filter->sharedMesh()->bounds().extents) << "scale one changes nothing";
 }
 
 TEST_F(ResetScaleTest, ABoxSizeSetAfterTheResetterWasAddedIsTheOneBaked) {
