@@ -347,4 +347,28 @@ TEST_F(TerrainScenarioTest, ABoxRestsOnFlatGroundAndABallRollsDownASlope) {
     EXPECT_NEAR(speed / 0.25f, -v.angular.z, 0.15f * speed / 0.25f) << "rolling, not sliding";
 }
 
+TEST_F(TerrainScenarioTest, AWheelRollsDownTheSlope) {
+    world->defaultSurfaceParameters->mu = 5;
+    const float angle = 10;
+    const float slope = std::tan(angle * 3.14159265f / 180);
+    Ground(16, [slope](int x, int) { return -x * slope; });
+    // Upright on the slope, axle along z, across the fall line.
+    const Quaternion tilt = Quaternion::AngleAxis(-angle, Vector3::forward);
+    const Vector3 normal = tilt * Vector3::up;
+    const Vector3 downhill = tilt * Vector3::right;
+    const Vector3 onSurface(6, -6 * slope, 8.5f);
+    auto* wheel = Body<engine::SphereCollider, GVWheelCollider>(onSurface + normal * 0.6f);
+    wheel->transform()->setRotation(tilt);
+    auto* body = wheel->GetComponent<GVRigidbody>();
+    const Vector3 start = wheel->transform()->position();
+    Steps(50);
+    const Vector3 travelled = wheel->transform()->position() - start;
+    EXPECT_GT(Vector3::Dot(travelled, downhill), 0.3f);
+    EXPECT_NEAR(0.0f, Vector3::Dot(travelled, normal), 0.02f) << "on its tube, on the surface";
+    const float along = Vector3::Dot(body->velocities.current.linear, downhill);
+    EXPECT_GT(along, 0.7f);
+    EXPECT_NEAR(along / 0.6f, std::fabs(body->velocities.current.angular.z), 0.15f * along / 0.6f) << "rolling";
+    EXPECT_GT(Vector3::Dot(wheel->transform()->forward(), Vector3::forward), 0.99f) << "still upright";
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVSphereCollider.h"
 #include "physics/collision/GVTrimeshCollider.h"
+#include "physics/collision/GVWheelCollider.h"
 #include "physics/dynamics/GVCollision.h"
 #include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVMassBehaviour.h"
@@ -159,6 +160,19 @@ TEST_F(TrimeshScenarioTest, ASphereRollsDownAScaledTrimeshRamp) {
     const float along = Vector3::Dot(v.linear, tilt * Vector3::right);
     EXPECT_GT(along, 0.5f);
     EXPECT_NEAR(along / 0.25f, -v.angular.z, 0.15f * along / 0.25f) << "rolling, not sliding";
+}
+
+TEST_F(TrimeshScenarioTest, AnUprightWheelRestsOnTheMeshOnItsTube) {
+    StaticMesh(Grid(8), {0, 0, 0}, Quaternion::identity);
+    auto* wheel = Body<engine::SphereCollider, GVWheelCollider>("Wheel", {0.3f, 1, 0.4f}, 1);
+    Steps(100);
+    EXPECT_NEAR(0.6f, wheel->transform()->position().y, 0.01f);
+    EXPECT_GT(Vector3::Dot(wheel->transform()->forward(), Vector3::forward), 0.999f) << "still upright";
+    int faces = 0;
+    for (const GVCollision* record : world->collisions)
+        if (record->col1.get() == wheel)
+            for (const GVContactGeom& c : record->contactGeoms) faces += c.side1 == 10 ? 1 : 0;
+    EXPECT_EQ(1, faces) << "the bottom of the tube on the face under it";
 }
 
 }  // namespace
