@@ -56,10 +56,9 @@ void GVWheelCollider::SetUpAtCreation() {
 }
 
 void GVWheelCollider::EnsureProxies() {
-    // The proxies live under the world object and go with its scene; the next wheel makes new ones.
-    if (sphereColliderA && sphereColliderB) return;
-    sphereColliderA = MakeProxy("WheelHelperA");
-    sphereColliderB = MakeProxy("WheelHelperB");
+    // The proxies live under the world object and go with its scene; the next wheel or query makes new ones.
+    if (!sphereColliderA) sphereColliderA = MakeProxy("WheelHelperA");
+    if (!sphereColliderB) sphereColliderB = MakeProxy("WheelHelperB");
 }
 
 void GVWheelCollider::BuildTables() {
