@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 #include "physics/dynamics/IGVUtilsEditor.h"
 
 namespace GV {
@@ -18,6 +19,10 @@ namespace {
 constexpr int kChunkVertices = 65000;
 
 }  // namespace
+
+int GVTerrainData::width() const { return heightMap ? heightMap->width() : 0; }
+
+int GVTerrainData::depth() const { return heightMap ? heightMap->height() : 0; }
 
 bool GVTerrainData::IsUsable() const {
     const int W = width(), V = depth();
@@ -123,7 +128,7 @@ void GVTerrainData::BuildFlatChunks(int& chunk, IGVUtilsEditor& utilsEditor) {
 void GVTerrainData::CreateFromTexture(bool smooth, IGVUtilsEditor& utilsEditor) {
     if (!heightMap) return;
     const int W = width(), V = depth();
-    const std::vector<engine::Color>& pixels = heightMap->GetPixels();
+    const std::vector<engine::Color> pixels = heightMap->GetPixels();
     if (W <= 0 || V <= 0 || pixels.size() != static_cast<size_t>(W) * static_cast<size_t>(V)) {
         engine::Log::Error("GVTerrainData: the height map \"" + heightMap->name + "\" has no pixels for its size");
         return;

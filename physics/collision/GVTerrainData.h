@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "physics/collision/GVHeightMap.h"
 
 namespace engine {
 class Mesh;
+class Texture2D;
 }
 
 namespace GV {
@@ -24,10 +24,10 @@ class IGVUtilsEditor;
 class GVTerrainData {
 public:
     /// Finds the image a stored asset refers to by its name; may be empty (the reference then stays null).
-    using HeightMapResolver = std::function<std::shared_ptr<const GVHeightMap>(const std::string& name)>;
+    using HeightMapResolver = std::function<std::shared_ptr<const engine::Texture2D>(const std::string& name)>;
 
     /// The source image; its pixel width is the grid width W, read at every height look-up.
-    std::shared_ptr<const GVHeightMap> heightMap;
+    std::shared_ptr<const engine::Texture2D> heightMap;
     /// Extent of the grid along local X.
     float length = 512.0f;
     /// Stored with the asset; nothing depends on it.
@@ -40,9 +40,9 @@ public:
     float nodeLength = 0.0f;
 
     /// Grid width W (0 without an image).
-    int width() const { return heightMap ? heightMap->width() : 0; }
+    int width() const;
     /// Grid depth V (0 without an image).
-    int depth() const { return heightMap ? heightMap->height() : 0; }
+    int depth() const;
     /// True when the grid has at least one cell and a height for every node.
     bool IsUsable() const;
 

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
 #include "physics/collision/GVAssetText.h"
 #include "physics/collision/GVTerrainData.h"
 #include "physics/dynamics/GVFolderUtilsEditor.h"

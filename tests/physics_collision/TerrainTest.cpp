@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVPlaneCollider.h"
 #include "physics/collision/GVSphereCollider.h"
@@ -39,14 +40,17 @@ namespace {
 
 // An image whose grey level at pixel (x, z) is height(x, z).
 template <class F>
-std::shared_ptr<GVHeightMap> Image(int w, int v, F height) {
+std::shared_ptr<engine::Texture2D> Image(int w, int v, F height) {
     std::vector<Color> pixels;
     for (int z = 0; z < v; ++z)
         for (int x = 0; x < w; ++x) {
             const float g = height(x, z);
             pixels.emplace_back(g, g, g, 1);
         }
-    return std::make_shared<GVHeightMap>("heights", w, v, std::move(pixels));
+    auto image = std::make_shared<engine::Texture2D>(w, v, engine::TextureFormat::RGBAFloat, false);
+    image->name = "heights";
+    image->SetPixels(pixels);
+    return image;
 }
 
 // A terrain asset of w x v nodes one unit apart with the given heights, as the builder makes it.
@@ -125,7 +129,7 @@ TEST_F(TerrainTest, TheImageBuildsHeightsAndSmoothChunks) {
     data->verticalScale = 3;
     data->CreateFromTexture(true, editor);
     ASSERT_EQ(256u * 300u, data->heights.size());
-    const std::vector<Color>& pixels = data->heightMap->GetPixels();
+    const std::vector<Color> pixels = data->heightMap->GetPixels();
     const Color p = pixels[5 + 7 * 256];
     EXPECT_FLOAT_EQ(((p.r + p.g + p.b) * 3) / 3, data->heights[5 + 7 * 256]);
     EXPECT_FLOAT_EQ(2, data->nodeLength);
