@@ -87,7 +87,9 @@ private:
     float lineToPointDistance(const engine::Vector3& segA, const engine::Vector3& segB, const engine::Vector3& pointC,
                               bool isSegment) const;
 
-    static int FakeCollideWheelSphere(GVWheelCollider* a, GVSphereCollider* b, std::vector<GVContactGeom>& contactGeoms);
+    /// The pairs answered by a proxy sphere in the wheel's place (both proxies for two wheels).
+    static int FakeCollideWheelSphere(GVWheelCollider* a, GVSphereCollider* b,
+                                      std::vector<GVContactGeom>& contactGeoms);
     static int FakeCollideWheelWheel(GVWheelCollider* a, GVWheelCollider* b, std::vector<GVContactGeom>& contactGeoms);
     static int FakeCollideWheelBox(GVWheelCollider* a, GVBoxCollider* b, std::vector<GVContactGeom>& contactGeoms);
     static int FakeCollideWheelRay(GVWheelCollider* a, GVRayCollider* b, std::vector<GVContactGeom>& contactGeoms);

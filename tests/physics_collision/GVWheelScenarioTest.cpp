@@ -128,6 +128,20 @@ TEST_F(WheelScenarioTest, AWheelLandsOnABoxAsASphereOfRadiusRPlusS) {
     EXPECT_EQ(0, contacts[0].side1);
 }
 
+TEST_F(WheelScenarioTest, AWheelDroppedOnAFixedWheelRestsOnItAsTwoSpheres) {
+    auto* fixed = GameObject::Create("Fixed wheel");
+    fixed->AddComponent<engine::SphereCollider>();
+    auto* below = fixed->AddComponent<GVWheelCollider>();
+    below->r = 0.4f;
+    auto* wheel = Wheel({0, 2, 0}, Quaternion::Euler(0, 90, 0), 0.3f, 0.1f, 1);
+    Steps(100);
+    EXPECT_NEAR(0.5f + 0.4f, wheel->transform()->position().y, 0.01f);
+    EXPECT_NEAR(0.0f, wheel->transform()->position().x, 1e-3f);
+    const std::vector<GVContactGeom> contacts = ContactsOf(wheel);
+    ASSERT_EQ(1u, contacts.size());
+    EXPECT_NEAR(0.5f, contacts[0].pos.y, 0.01f) << "on the lower wheel's sphere";
+}
+
 class WheeledChassisTest : public WheelScenarioTest {
 protected:
     static constexpr float r = 0.2f, s = 0.1f;
