@@ -30,9 +30,10 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 /// enabled components that override it, in component order, from a temporary holding the image to the target);
 /// OnPostRender on the camera's components.
 ///
-/// A camera with a target texture always draws its pixels. A camera that renders to the screen draws them when
-/// something can read them: a screenshot requested for this frame, ScreenCapture::keepScreenImage, command
-/// buffers or image effects on the camera; otherwise only its hooks run.
+/// A camera with a target texture always draws its pixels. A camera that renders to the screen draws them in
+/// the frames whose screen image is wanted (a screenshot requested for the frame, ScreenCapture::keepScreenImage,
+/// or Render called by code); in other frames its hooks, command buffers and image effects all run, but no
+/// pixels are drawn or copied for the screen.
 class Camera final : public Behaviour {
     ENGINE_COMPONENT(Camera, Behaviour)
 public:

@@ -178,25 +178,30 @@ void CameraRender::Install() {
 
 void CameraRender::RenderFrame() {
     bool screenWanted = ScreenCapture::pending() || ScreenCapture::keepScreenImage;
+    Graphics::setScreenWanted(screenWanted);
     if (screenWanted) Graphics::screen().Clear(true, true, Color::black);
     for (Camera* camera : Camera::allCameras()) {
         Handle<Camera> handle(camera);
         if (handle && handle->isActiveAndEnabled()) Render(*handle, screenWanted);
     }
     if (ScreenCapture::pending()) ScreenCapture::WritePending();
+    Graphics::setScreenWanted(false);
 }
 
 void CameraRender::Render(Camera& camera, bool forcePixels) {
     Handle<Camera> self(&camera);
+    bool outerWanted = Graphics::screenWanted();
+    Graphics::setScreenWanted(outerWanted || forcePixels);
     Camera* outer = currentCamera();
     currentCamera() = &camera;
     ++camera.renders_;
     GameObject* go = camera.gameObject();
-    EachComponent(go, Running, [](Component& c) { c.OnPreRender(); });
-    if (!self) {
+    auto restore = [&] {
         currentCamera() = outer;
-        return;
-    }
+        Graphics::setScreenWanted(outerWanted);
+    };
+    EachComponent(go, Running, [](Component& c) { c.OnPreRender(); });
+    if (!self) return restore();
 
     Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     std::vector<Handle<Renderer>> visible;
@@ -208,14 +213,10 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
         EachComponent(r->gameObject(), [](const Component& c) { return c.awake(); },
                       [](Component& c) { c.OnWillRenderObject(); });
     }
-    if (!self) {
-        currentCamera() = outer;
-        return;
-    }
+    if (!self) return restore();
 
     std::vector<Handle<Component>> effects = ImageEffects(camera);
-    bool hasBuffers = camera.commandBufferCount() > 0;
-    bool drawPixels = camera.targetTexture() || forcePixels || hasBuffers || !effects.empty();
+    bool drawPixels = camera.targetTexture() || Graphics::screenWanted();
     RenderTexture* cameraTarget = camera.targetTexture() ? camera.targetTexture().get() : &Graphics::screen();
     std::shared_ptr<RenderTexture> source;
     if (!effects.empty())
@@ -285,10 +286,12 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     runBuffers(CameraEvent::AfterImageEffects);
     runBuffers(CameraEvent::AfterEverything);
     for (auto& [id, temporary] : context.temporaries) RenderTexture::ReleaseTemporary(temporary);
+    // Not drawn this frame: keep the pooled image from carrying an old picture into later copies.
+    if (source && !drawPixels) source->Release();
 
     if (self) EachComponent(self->gameObject(), Running, [](Component& c) { c.OnPostRender(); });
     RenderTexture::setActive(outerActive);
-    currentCamera() = outer;
+    restore();
 }
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTexturePool.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/SystemInfo.h"
 
 namespace engine {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 struct GraphicsState {
     std::vector<Graphics::BlitRecord> blits;
     std::unique_ptr<RenderTexture> screen;
+    bool screenWanted = false;
 };
 
 GraphicsState& graphics() {
@@ -41,32 +44,37 @@ void Resample(const Texture& source, RenderTexture& destination, const std::vect
     int h = destination.height();
     std::vector<Color>& out = destination.pixels();
     if (offsets.empty() && w == source.width() && h == source.height() && !source.texels().empty()) {
-        for (size_t i = 0; i < out.size(); ++i)
-            destination.SetTexel(static_cast<int>(i % w), static_cast<int>(i / w), source.texels()[i]);
+        if (&source != &destination)
+            for (size_t i = 0; i < out.size(); ++i) out[i] = destination.Stored(source.texels()[i]);
         return;
     }
     static const std::vector<Vector2> centre{Vector2{}};
     const std::vector<Vector2>& taps = offsets.empty() ? centre : offsets;
     float du = 1.0f / static_cast<float>(source.width());
     float dv = 1.0f / static_cast<float>(source.height());
-    std::vector<Color> result(out.size());
+    // A blit of a target onto itself must read the old image: draw into a copy then.
+    std::vector<Color> scratch;
+    std::vector<Color>& result = &source == &destination ? (scratch = out) : out;
+    float weight = 1.0f / static_cast<float>(taps.size());
     for (int y = 0; y < h; ++y) {
+        float v = (y + 0.5f) / h;
         for (int x = 0; x < w; ++x) {
             float u = (x + 0.5f) / w;
-            float v = (y + 0.5f) / h;
             Color sum;
             for (const Vector2& o : taps) sum += source.Sample(u + o.x * du, v + o.y * dv);
-            result[static_cast<size_t>(y) * w + x] = sum / static_cast<float>(taps.size());
+            result[static_cast<size_t>(y) * w + x] = destination.Stored(sum * weight);
         }
     }
-    // Written after reading so that a blit of a target onto itself reads the old image.
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) destination.SetTexel(x, y, result[static_cast<size_t>(y) * w + x]);
+    if (&result != &out) out = std::move(scratch);
 }
 
 void Copy(const Texture* source, RenderTexture* destination, const std::vector<Vector2>& offsets) {
     if (!source) return;
     RenderTexture& target = destination ? *destination : Graphics::screen();
+    RenderTexture* screen = &Graphics::screen();
+    if ((&target == screen || source == screen) && !Graphics::screenWanted()) return;
+    auto* sourceTarget = dynamic_cast<const RenderTexture*>(source);
+    if (sourceTarget && !sourceTarget->IsCreated()) return;
     Resample(*source, target, offsets);
 }
 
@@ -101,10 +109,14 @@ RenderTexture& Graphics::screen() {
     return *s;
 }
 
+bool Graphics::screenWanted() { return graphics().screenWanted || ScreenCapture::keepScreenImage; }
+void Graphics::setScreenWanted(bool wanted) { graphics().screenWanted = wanted; }
+
 void Graphics::Reset() {
     graphics() = GraphicsState{};
     RenderTexturePool::Reset();
     RenderTexture::setActive(nullptr);
+    SystemInfo::supportsImageEffects = true;
 }
 
 }  // namespace engine

@@ -59,10 +59,10 @@ void Plot(RenderTexture& target, std::vector<Color>& pixels, std::vector<float>&
     if (d > depth[i]) return;
     if (transparent) {
         Color under = pixels[i];
-        target.SetTexel(x, y, Color::LerpUnclamped(under, Color(c.r, c.g, c.b, under.a), c.a));
+        pixels[i] = target.Stored(Color::LerpUnclamped(under, Color(c.r, c.g, c.b, under.a), c.a));
     } else {
         depth[i] = d;
-        target.SetTexel(x, y, c);
+        pixels[i] = c;
     }
 }
 
@@ -140,6 +140,7 @@ void Rasterizer::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const
         }
         float light = 0.35f + 0.65f * std::max(0.0f, Vector3::Dot(normal, toLight));
         color = Color(color.r * light, color.g * light, color.b * light, color.a);
+        if (!surface.transparent) color = target.Stored(color);
 
         std::vector<Clip> polygon;
         for (const Vector3& p : {a, b, c}) polygon.push_back(view.viewProjection * Vector4(p.x, p.y, p.z, 1.0f));
@@ -160,6 +161,7 @@ void Rasterizer::DrawLine(Vector3 from, Vector3 to, Color color, const View& vie
     if (da < 0 && db < 0) return;
     if (da < 0) ends[0] = ends[0] + (ends[1] - ends[0]) * (da / (da - db));
     if (db < 0) ends[1] = ends[1] + (ends[0] - ends[1]) * (db / (db - da));
+    if (color.a >= 1.0f) color = target.Stored(color);
     ScreenVertex a = ToScreen(ends[0], view.viewport);
     ScreenVertex b = ToScreen(ends[1], view.viewport);
     PixelBox box = Box(view.viewport, target);
@@ -174,7 +176,8 @@ void Rasterizer::DrawLine(Vector3 from, Vector3 to, Color color, const View& vie
         float fx = std::floor(a.x + (b.x - a.x) * t);
         float fy = std::floor(a.y + (b.y - a.y) * t);
         if (!(fx >= box.x0 && fx < box.x1 && fy >= box.y0 && fy < box.y1)) continue;
-        Plot(target, pixels, depth, static_cast<int>(fx), static_cast<int>(fy), a.depth + (b.depth - a.depth) * t, color, color.a < 1.0f);
+        Plot(target, pixels, depth, static_cast<int>(fx), static_cast<int>(fy), a.depth + (b.depth - a.depth) * t,
+             color, color.a < 1.0f);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/Color32.h"
 
 namespace engine {
 
@@ -15,9 +14,22 @@ void Texture::ResizeTexels(int width, int height) {
     texels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Stored(Color::black));
 }
 
+namespace {
+
+/// A channel as an 8-bit format keeps it: clamped to [0, 1], rounded to 1/255 with halves to even (the
+/// default rounding of nearbyint, as Color32 rounds).
+float EightBit(float c) {
+    if (!(c > 0.0f)) return 0.0f;  // NaN included
+    if (c >= 1.0f) return 1.0f;
+    return std::nearbyint(c * 255.0f) / 255.0f;
+}
+
+}  // namespace
+
 Color Texture::Stored(Color c) const {
     if (noAlpha_) c.a = 1.0f;
-    return eightBit_ ? static_cast<Color>(Color32(c)) : c;
+    if (!eightBit_) return c;
+    return {EightBit(c.r), EightBit(c.g), EightBit(c.b), EightBit(c.a)};
 }
 
 int Texture::WrapIndex(int i, int size) const {

@@ -27,14 +27,14 @@ public:
     Color Sample(float u, float v) const { return SampleOf(texels_, u, v); }
     /// What the renderer sees, in pixel order (empty for a texture without pixels).
     const std::vector<Color>& texels() const { return texels_; }
+    /// `c` as this texture's format stores it.
+    Color Stored(Color c) const;
 
 protected:
     Texture(int width, int height, bool eightBit);
     Texture(const Texture&) = default;
     Texture& operator=(const Texture&) = default;
 
-    /// `c` as this texture's format stores it.
-    Color Stored(Color c) const;
     void ResizeTexels(int width, int height);
     /// Reads of a pixel array of this texture's size under its wrap and filter modes.
     Color TexelOf(const std::vector<Color>& pixels, int x, int y) const;

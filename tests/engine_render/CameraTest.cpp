@@ -175,6 +175,7 @@ TEST_F(CameraTest, CamerasRenderByDepthWithTheirHooksInFrameOrder) {
 
 TEST_F(CameraTest, ImageEffectChainPassesEachImageToTheNextAndEndsOnTheScreen) {
     Screen::SetResolution(40, 20);
+    ScreenCapture::keepScreenImage = true;
     Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), nullptr);
     MakeBox("box", Vector3::zero, Color::red);
     auto* first = cam->gameObject()->AddComponent<CopyEffect>();
@@ -187,6 +188,12 @@ TEST_F(CameraTest, ImageEffectChainPassesEachImageToTheNextAndEndsOnTheScreen) {
     EXPECT_EQ(off->seenSource, nullptr);
     EXPECT_GT(Centre(Graphics::screen()).r, 0.9f);
     EXPECT_EQ(RenderTexturePool::inUse(), 0);
+
+    ScreenCapture::keepScreenImage = false;
+    Graphics::screen().Clear(true, true, Color::white);
+    Frames(1);
+    EXPECT_EQ(Centre(Graphics::screen()), Color::white) << "nothing reads the screen: no pixels drawn";
+    EXPECT_EQ(first->seenDestination, second->seenSource) << "while the chain still runs";
 }
 
 TEST_F(CameraTest, CommandBufferGrabsTheImageAfterTheSky) {

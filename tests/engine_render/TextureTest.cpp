@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTexturePool.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/RuntimeTest.h"
 
@@ -118,6 +119,7 @@ TEST_F(TextureTest, TemporaryPoolReusesReleasedTargetsAndDropsIdleOnes) {
 
 TEST_F(TextureTest, BlitsScaleAverageTapsAndAreRecordedInOrder) {
     Screen::SetResolution(40, 20);
+    ScreenCapture::keepScreenImage = true;
     Texture2D src(2, 2, TextureFormat::RGBAFloat);
     src.SetPixels({Color(0, 0, 0, 1), Color(1, 0, 0, 1), Color(0, 1, 0, 1), Color(1, 1, 0, 1)});
     src.Apply();
