@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlatformTest.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleDownload.h"
 #include "engine/assets/Caching.h"
 #include "engine/core/AtomicFile.h"
@@ -334,4 +335,55 @@ TEST_F(ContentDownloadTest, TheWebSiteLoadersPlaceTheirTemplates) {
     ASSERT_TRUE(senes->FF);
     EXPECT_EQ(senes->FF->text(), "font data");
     EXPECT_EQ(senes->GG->name(), "post1a(Clone)");
+}
+
+TEST(ContentFolderTest, AManifestDescribesTheBundlesToPack) {
+    auto dir = std::filesystem::temp_directory_path() / ("content-folder-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(AtomicFile::Write((dir / "blob.bin").string(), std::string("\0\1", 2)));
+    std::string error;
+    auto plan = ContentFolder::ReadManifest(
+        "generation 3   # flush once\n"
+        "bundle common 2\n"
+        "text notice Hello there, player\n"
+        "file blob Data blob.bin\n"
+        "bundle rooms 2 scenes\n"
+        "scene Assets/Bonus.scene BonusRoom\n",
+        dir.string(), &error);
+    ASSERT_TRUE(plan) << error;
+    EXPECT_EQ(plan->generation, 3);
+    ASSERT_EQ(plan->bundles.size(), 2u);
+    EXPECT_EQ(plan->bundles[0].contents.entries[0].payload, "Hello there, player");
+    EXPECT_EQ(plan->bundles[0].contents.entries[1].payload, std::string("\0\1", 2));
+    EXPECT_TRUE(plan->bundles[1].contents.streamedScenes);
+    EXPECT_EQ(ContentFolder::VersionListText(*plan), "updatecache,3\ncommon,common.ab,2\nrooms,rooms.ab,2\n");
+
+    auto written = ContentFolder::Write((dir / "out").string(), *plan, &error);
+    ASSERT_TRUE(written) << error;
+    auto common = AssetBundle::LoadFromFile((dir / "out/ab/post/Android/common.ab").string());
+    ASSERT_TRUE(common);
+    EXPECT_TRUE(common->Contains("list"));
+    auto rooms = AssetBundle::LoadFromFile((dir / "out/ab/post/Android/rooms.ab").string());
+    ASSERT_TRUE(rooms);
+    EXPECT_EQ(rooms->GetAllScenePaths(), std::vector<std::string>{"Assets/Bonus.scene"});
+    EXPECT_FALSE(rooms->Contains("list"));
+
+    struct Bad {
+        const char* manifest;
+        const char* error;
+    } bad[] = {{"text a b\n", "before any bundle"},
+               {"bundle x\n", "needs a name and a version"},
+               {"bundle x 1\nsound a b\n", "unknown statement"},
+               {"bundle x 1\nfile a Data missing.bin\n", "cannot read"}};
+    for (auto& b : bad) {
+        EXPECT_FALSE(ContentFolder::ReadManifest(b.manifest, dir.string(), &error)) << b.manifest;
+        EXPECT_NE(error.find(b.error), std::string::npos) << error;
+    }
+    for (const char* name : {"../escape", "a/b", "", ".hidden", "x?y"}) {
+        ContentFolder::Plan p;
+        p.bundles.push_back({name, 1, {}});
+        EXPECT_FALSE(ContentFolder::Write((dir / "out").string(), p, &error)) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "escape.ab"));
+    std::filesystem::remove_all(dir);
 }
