@@ -1,0 +1,3 @@
+#include "effects/CommandBufferTest.h"
+
+ENGINE_REGISTER_COMPONENT(CommandBufferTest);

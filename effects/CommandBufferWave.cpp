@@ -1,0 +1,3 @@
+#include "effects/CommandBufferWave.h"
+
+ENGINE_REGISTER_COMPONENT(CommandBufferWave);

@@ -1,0 +1,52 @@
+#include "effects/CoolGaussianBlur.h"
+
+#include "engine/render/Graphics.h"
+#include "engine/render/Shader.h"
+
+using namespace engine;
+
+ENGINE_REGISTER_COMPONENT(CoolGaussianBlur);
+
+CoolGaussianBlur::CoolGaussianBlur(const CoolGaussianBlur& source)
+    : MonoBehaviour(source),
+      size(source.size),
+      c(source.c),
+      smallkey(source.smallkey),
+      shadowmask(source.shadowmask),
+      shadowdis(source.shadowdis),
+      screenMat(source.screenMat) {}
+
+void CoolGaussianBlur::OnEnable() {
+    if (!c) return;
+    if (screenMat) screenMat->SetVector("_Resolution", Vector4(static_cast<float>(size), static_cast<float>(size), 0, 0));
+    c->SetReplacementShader(Shader::Find(smallkey ? "mebo/mebo_shadow_small" : "mebo/mebo_shadow"), "RenderType");
+    Invoke("SetRTCamera", 0.01f);
+}
+
+void CoolGaussianBlur::SetRTCamera() {
+    if (!c) return;
+    if (tt) RenderTexture::ReleaseTemporary(tt);
+    tt = RenderTexture::GetTemporary(size, size, 16);
+    c->setTargetTexture(tt);
+    tt->wrapMode = TextureWrapMode::Clamp;
+    PublishGlobals(tt, shadowdis, shadowmask);
+}
+
+void CoolGaussianBlur::PublishGlobals(const std::shared_ptr<RenderTexture>& shadow, float distance,
+                                      const std::shared_ptr<Texture>& mask) {
+    Shader::SetGlobalFloat("dis", distance);
+    Shader::SetGlobalTexture("shad", shadow);
+    Shader::SetGlobalTexture("shadowmask", mask);
+}
+
+void CoolGaussianBlur::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
+    Graphics::Blit(source, destination, screenMat.get());
+}
+
+void CoolGaussianBlur::OnDestroy() {
+    if (!tt) return;
+    // A temporary goes back to the pool rather than being destroyed under it.
+    RenderTexture::ReleaseTemporary(tt);
+    if (c && c->targetTexture() == tt) c->setTargetTexture(nullptr);
+    tt.reset();
+}

@@ -1,0 +1,12 @@
+#include "effects/PerspProject.h"
+
+#include "engine/render/Shader.h"
+
+using namespace engine;
+
+ENGINE_REGISTER_COMPONENT(PerspProject);
+
+void PerspProject::Update() {
+    if (!lightCam) return;
+    Shader::SetGlobalMatrix("projSH", lightCam->projectionMatrix() * lightCam->worldToCameraMatrix());
+}

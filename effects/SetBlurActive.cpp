@@ -1,0 +1,11 @@
+#include "effects/SetBlurActive.h"
+
+using namespace engine;
+
+ENGINE_REGISTER_COMPONENT(SetBlurActive);
+
+void SetBlurActive::Awake() {
+    if (!CGB) return;
+    CGB->setEnabled(false);
+    CGB->setEnabled(true);
+}
