@@ -195,6 +195,18 @@ void GVTrimeshData::CreateFromMesh(IGVUtilsEditor& utilsEditor) {
         cells[cellsDictionary[0]].AddTriangle(i);
     }
     utilsEditor.ClearProgressBar();
+    if (modifyMeshColor) ColourMesh();
+}
+
+void GVTrimeshData::ColourMesh() const {
+    // Each vertex takes the colour of the last triangle that uses it: with three unshared vertices per triangle in
+    // triangle order that is exactly three entries per triangle; shared vertices show the cell of their last one.
+    std::vector<engine::Color> colors = mesh->colors();
+    colors.resize(mesh->vertices().size(), engine::Color(1, 1, 1, 1));
+    const std::vector<int>& source = mesh->triangles();
+    for (size_t j = 0; j < triangles.size(); ++j)
+        for (size_t k = 0; k < 3; ++k) colors[source[3 * j + k]] = static_cast<engine::Color>(triangles[j].color);
+    mesh->setColors(std::move(colors));
 }
 
 void GVTrimeshData::OnAfterDeserialize() {

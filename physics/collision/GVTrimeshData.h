@@ -105,7 +105,7 @@ public:
     std::unordered_map<uint32_t, int32_t> cellsDictionary;
     /// Margin added on every side of every cell's box, in mesh units.
     float small = 1e-4f;
-    /// Stored for the editor; the platform mesh carries no vertex colours, so the builder leaves the mesh as it is.
+    /// The builder colours the mesh's vertices by the octree cells that stored their triangles.
     bool modifyMeshColor = true;
     /// One flag per triangle: reached by the current query. Cleared through the result list after each query.
     std::vector<uint8_t> touchedPrimitivesHashSet;
@@ -139,6 +139,7 @@ public:
 private:
     friend class Cell;
     void Touch(int32_t triangle);
+    void ColourMesh() const;
 };
 
 }  // namespace GV

@@ -138,6 +138,36 @@ TEST(TrimeshDataTest, BuildingPlacesTrianglesByLevelAndReportsProgress) {
     EXPECT_EQ(Vector3(1 - 1e-4f, -1e-4f, 2 - 1e-4f), cell.cellMin);
     EXPECT_EQ(Vector3(2 + 1e-4f, 1e-4f, 3 + 1e-4f), cell.cellMax);
     EXPECT_EQ((engine::Color32{63, 0, 127, 255}), cell.color) << "channels truncated, not rounded";
+
+    // Three unshared vertices per triangle: each triangle shows the colour of the cell that stored it last.
+    const std::vector<engine::Color>& colors = data->mesh->colors();
+    ASSERT_EQ(99u, colors.size());
+    for (int t = 0; t < 33; ++t)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(static_cast<engine::Color>(data->triangles[t].color), colors[3 * t + k]) << t;
+    EXPECT_EQ(static_cast<engine::Color>(data->cells[0].color), colors[96]) << "the root's triangle";
+}
+
+TEST(TrimeshDataTest, SharedVerticesTakeTheColourOfTheirLastTriangleAndColouringCanBeOff) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->setVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, {5, 5, 5}});
+    mesh->setTriangles({0, 1, 2, 2, 1, 3});
+    GVTrimeshData data;
+    data.mesh = mesh;
+    RecordingEditor editor;
+    data.CreateFromMesh(editor);
+    ASSERT_EQ(5u, mesh->colors().size());
+    EXPECT_EQ(static_cast<engine::Color>(data.triangles[1].color), mesh->colors()[1]);
+    EXPECT_EQ(engine::Color(1, 1, 1, 1), mesh->colors()[4]) << "a vertex of no triangle";
+
+    auto plain = std::make_shared<engine::Mesh>();
+    plain->setVertices(mesh->vertices());
+    plain->setTriangles(mesh->triangles());
+    GVTrimeshData uncoloured;
+    uncoloured.mesh = plain;
+    uncoloured.modifyMeshColor = false;
+    uncoloured.CreateFromMesh(editor);
+    EXPECT_TRUE(plain->colors().empty());
 }
 
 TEST(TrimeshDataTest, QueriesReturnTheRootAndTheOverlappedCellsOnce) {
