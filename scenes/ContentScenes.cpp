@@ -1,0 +1,64 @@
+#include "scenes/ContentScenes.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "services/ContentFolder.h"
+#include "services/ContentServer.h"
+#include "services/CsvCheck.h"
+#include "services/LoadABs.h"
+#include "services/LoadScenespress.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+Text* Label(const char* name, Transform* parent, std::string text) {
+    auto* label = GameObject::Create(name, parent)->AddComponent<Text>();
+    label->text = std::move(text);
+    return label;
+}
+
+void BuildLobby(GameObject& root) { Label("Title", root.transform(), "Prize Parade"); }
+
+void BuildContentScene(const ContentSceneSettings& settings) {
+    // Built inactive and switched on at the end, as a loaded scene wakes with its references set.
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* content = GameObject::Create("Content");
+    GameObject* loading = GameObject::Create("Loading");
+    for (GameObject* root : {canvas, content, loading}) root->SetActive(false);
+
+    GameObject* panel = GameObject::Create("Progress", canvas->transform());
+    auto* slider = GameObject::Create("Slider", panel->transform())->AddComponent<Slider>();
+    Text* progress = Label("Text", panel->transform(), "");
+    Text* news = Label("News", canvas->transform(), "");
+
+    auto* next = loading->AddComponent<LoadScenespress>();
+    next->levelint = settings.nextScene;
+
+    auto* loader = content->AddComponent<LoadABs>();
+    loader->assetsname = settings.bundles;
+    loader->SmallVersion = settings.smallVersion;
+    loader->SS = slider;
+    loader->CleanWarring = progress;
+    loader->WaitInfo = news;
+    loader->AfterLoadEvent.Add(next, &LoadScenespress::press);
+
+    auto* check = content->AddComponent<CsvCheck>();
+    check->url = ContentServer::root + ContentFolder::kVersionList;
+    check->LAB = loader;
+
+    for (GameObject* root : {canvas, loading, content}) root->SetActive(true);
+}
+
+}  // namespace
+
+void RegisterContentScenes(ContentSceneSettings settings) {
+    Templates::Register("ContentLobby", BuildLobby);
+    SceneManager::Register(kContentSceneIndex, "ContentScene", [settings] { BuildContentScene(settings); });
+}
+
+}  // namespace scenes
