@@ -5,10 +5,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/DestBurn_C.h"
 #include "game/DestoryThis.h"
 #include "game/DonDestoy.h"
+#include "game/Fracture.h"
 #include "game/GameVersion.h"
 #include "game/QuitGame.h"
 #include "game/ScreenSize.h"
@@ -181,6 +187,95 @@ TEST_F(LifecycleUtilitiesTest, DestoryThisShowsItsImageAndRemovesItsObjectAtOnce
     EXPECT_FALSE(IsAlive(go)) << "before the end of the frame";
     Frames(1);
     EXPECT_TRUE(IsAlive(image));
+}
+
+}  // namespace
+
+namespace {
+
+class FractureTest : public GameTest {
+protected:
+    /// A box with a red look whose fragment template has two pieces; the second already has a body of its own.
+    Fracture* MakeBreakable() {
+        GameObject* parts = Template("Parts", [](GameObject& root) {
+            for (const char* name : {"PieceA", "PieceB"}) {
+                auto* piece = GameObject::Create(name, root.transform());
+                piece->AddComponent<MeshRenderer>();
+            }
+            root.transform()->GetChild(1)->gameObject()->AddComponent<Rigidbody>();
+        });
+        auto* go = GameObject::Create("Vase");
+        go->SetActive(false);
+        go->transform()->setPosition({1, 2, 3});
+        go->transform()->setLocalScale({2, 2, 2});
+        go->AddComponent<MeshRenderer>()->material().setColor(Color::red);
+        body = go->AddComponent<Rigidbody>();
+        body->setUseGravity(false);
+        auto* f = go->AddComponent<Fracture>();
+        f->parts = parts->transform();
+        go->SetActive(true);
+        return f;
+    }
+    void Hit(Fracture* f, Vector3 v) {
+        body->setVelocity(v);
+        f->OnCollisionEnter(Collision{});
+    }
+    Rigidbody* body = nullptr;
+};
+
+TEST_F(FractureTest, ContactsSlowerThanOneUnitPerSecondLeaveItWhole) {
+    auto* f = MakeBreakable();
+    EXPECT_EQ(f->RB.get(), body);
+    Hit(f, {0, -0.9f, 0});
+    Frames(1);
+    EXPECT_TRUE(IsAlive(f));
+    EXPECT_FALSE(f->breakable);
+    EXPECT_NEAR(f->velocity.y, -0.9f, 1e-6f) << "the velocity is kept at every contact";
+}
+
+TEST_F(FractureTest, AHardContactBreaksItOnceIntoFragmentsThatFlyAndFade) {
+    auto* f = MakeBreakable();
+    GameObject* vase = f->gameObject();
+    Hit(f, {0, -1.0f, 0});
+    Transform* set = f->breakable.get();
+    ASSERT_NE(set, nullptr);
+    Hit(f, {0, -3.0f, 0});  // a second contact in the same frame
+    EXPECT_EQ(f->breakable.get(), set);
+    EXPECT_EQ(Object::FindObjectsOfType<MeshRenderer>().size(), 3u) << "one fragment set beside the vase";
+
+    EXPECT_EQ(set->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(set->localScale(), Vector3(2, 2, 2));
+    GameObject* a = set->GetChild(0)->gameObject();
+    GameObject* b = set->GetChild(1)->gameObject();
+    EXPECT_EQ(a->GetComponent<MeshRenderer>()->material().color(), Color::red);
+    EXPECT_NEAR(a->GetComponent<Rigidbody>()->velocity().y, -1.0f, 1e-5f);
+    EXPECT_NEAR(b->GetComponent<Rigidbody>()->velocity().y, 0.0f, 1e-5f) << "a piece with its own body keeps it";
+    ASSERT_NE(a->GetComponent<MeshCollider>(), nullptr);
+    EXPECT_TRUE(a->GetComponent<MeshCollider>()->convex());
+
+    Frames(1);
+    EXPECT_FALSE(IsAlive(vase));
+    Runtime::RunFor(4.9f, 0.1f);
+    EXPECT_TRUE(IsAlive(a) && IsAlive(b)) << "fragments last at least 5 s";
+    Runtime::RunFor(25.3f, 0.1f);
+    EXPECT_FALSE(IsAlive(set->gameObject())) << "the set is gone after 30 s";
+}
+
+TEST_F(FractureTest, DroppedOnTheFloorItBreaksUnlessItLandsGently) {
+    // The vase is 2 high; the floor's top is at 0.5.
+    for (auto [height, breaks] : {std::pair{2.0f, true}, std::pair{1.52f, false}}) {
+        SCOPED_TRACE(height);
+        Runtime::Reset();
+        auto* floor = GameObject::Create("Floor");
+        floor->AddComponent<BoxCollider>()->setSize({20, 1, 20});
+        auto* f = MakeBreakable();
+        f->transform()->setPosition({1, height, 3});
+        f->gameObject()->AddComponent<BoxCollider>();
+        body->setUseGravity(true);
+        Runtime::RunFor(1.0f);
+        EXPECT_EQ(IsAlive(f), !breaks);
+        EXPECT_EQ(Object::FindObjectsOfType<MeshRenderer>().size(), breaks ? 2u : 1u);
+    }
 }
 
 }  // namespace
