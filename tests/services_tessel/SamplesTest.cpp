@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "services/tessel/AssetBundleLoader.h"
 #include "services/tessel/AssetBundleManager.h"
@@ -14,6 +17,7 @@
 #include "services/tessel/samples/LoadAssetBundleWithLoader.h"
 #include "services/tessel/samples/LoadAssets.h"
 #include "services/tessel/samples/ProgressText.h"
+#include "services/tessel/samples/SelectFlag.h"
 #include "services/tessel/samples/SwingFlag.h"
 #include "tests/engine_assets/BundleHostTest.h"
 
@@ -143,4 +147,30 @@ TEST_F(SamplesTest, SwingFlagReversesInTheFrameAfterASecondHasPassed) {
     EXPECT_EQ(flag->toX, 2.0f);
     EXPECT_EQ(flag->toAx, -30.0f);
     EXPECT_FLOAT_EQ(flag->time, 0.25f);
+}
+
+TEST_F(SamplesTest, SelectFlagDressesTheClothWithTheChosenImage) {
+    auto material = std::make_shared<Material>("FlagCloth");
+    GameObject* flagObject = GameObject::Create("Flag");
+    flagObject->SetActive(false);
+    auto* cloth = GameObject::Create("Cloth", flagObject->transform())->AddComponent<MeshRenderer>();
+    cloth->setSharedMaterial(material);
+    auto* select = flagObject->AddComponent<SelectFlag>();
+    auto red = std::make_shared<Texture2D>(2, 2);
+    auto blue = std::make_shared<Texture2D>(2, 2);
+    select->FlagImages = {red, blue};
+    select->FlagID = 1;
+    flagObject->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(cloth->material().mainTexture(), blue);
+    EXPECT_EQ(material->mainTexture(), nullptr);  // the shared material is left alone
+
+    LogCapture log;
+    GameObject* other = GameObject::Create("Other");
+    other->SetActive(false);
+    GameObject::Create("Cloth", other->transform())->AddComponent<MeshRenderer>();
+    other->AddComponent<SelectFlag>()->FlagID = 3;
+    other->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(log.Contains("no flag image 3"));
 }

@@ -1,0 +1,23 @@
+#include "services/tessel/samples/SelectFlag.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+ENGINE_REGISTER_COMPONENT(tessel::SelectFlag);
+
+namespace tessel {
+
+void SelectFlag::Start() {
+    engine::Transform* cloth = transform()->Find("Cloth");
+    auto* renderer = cloth ? cloth->gameObject()->GetComponent<engine::Renderer>() : nullptr;
+    if (!renderer) return;
+    if (FlagID < 0 || FlagID >= static_cast<int>(FlagImages.size())) {
+        engine::Log::Error("SelectFlag: no flag image " + std::to_string(FlagID));
+        return;
+    }
+    renderer->material().setMainTexture(FlagImages[static_cast<std::size_t>(FlagID)]);
+}
+
+}  // namespace tessel
