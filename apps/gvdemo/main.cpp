@@ -1,0 +1,191 @@
+// Runs one of the physics engine's demo scenes headless on the virtual clock, pressing the keys a person would
+// (unless --no-input), and prints the bodies, their sleep states and a summary line. Exits with 1 when a body's
+// state is not a number, 2 on a usage error.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DemoScript.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "physics/dynamics/GVEngine.h"
+#include "physics/dynamics/GVRigidbody.h"
+#include "physics/tools/FileLogger.h"
+#include "physics/tools/PhysicsDemoScenes.h"
+
+using engine::Vector3;
+
+namespace {
+
+const char* const kDemos[] = {"basket", "boxstack", "chain", "friction", "buggy"};
+
+struct Options {
+    std::string demo = "boxstack";
+    int frames = 500;
+    float dt = 0.02f;
+    int every = 100;
+    bool input = true;
+    bool log = false;
+    std::string data;
+};
+
+void Usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: gvdemo [--demo NAME] [--frames N] [--dt SECONDS] [--every N] [--no-input] [--log] "
+                 "[--data DIR] [--list]\n"
+                 "  --demo NAME   basket, boxstack (default), chain, friction or buggy\n"
+                 "  --frames N    frames to run (default 500)\n"
+                 "  --dt SECONDS  frame time, also the fixed step (default 0.02)\n"
+                 "  --every N     a progress line every N frames, 0 for none (default 100)\n"
+                 "  --no-input    press no keys (by default the demo's keys are pressed as a person would)\n"
+                 "  --log         write the log to log<time>.txt in the data folder\n"
+                 "  --data DIR    the data folder (default: the application's)\n");
+}
+
+bool ParseInt(const char* text, int& out, int min) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!text[0] || *end || v < min || v > 100000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+/// 0 on success, else the exit code.
+int Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            std::exit(0);
+        } else if (a == "--list") {
+            for (const char* d : kDemos) std::printf("%s\n", d);
+            std::exit(0);
+        } else if (a == "--no-input") {
+            o.input = false;
+        } else if (a == "--log") {
+            o.log = true;
+        } else if (a == "--demo" || a == "--frames" || a == "--dt" || a == "--every" || a == "--data") {
+            const char* v = value();
+            bool ok = v != nullptr;
+            if (ok && a == "--demo") o.demo = v;
+            if (ok && a == "--data") o.data = v;
+            if (ok && a == "--frames") ok = ParseInt(v, o.frames, 0);
+            if (ok && a == "--every") ok = ParseInt(v, o.every, 0);
+            if (ok && a == "--dt") {
+                char* end = nullptr;
+                o.dt = std::strtof(v, &end);
+                ok = *end == 0 && std::isfinite(o.dt) && o.dt > 0 && o.dt <= 0.25f;
+            }
+            if (!ok) {
+                std::fprintf(stderr, "gvdemo: bad or missing value for %s\n", a.c_str());
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "gvdemo: unknown option %s\n", a.c_str());
+            Usage(stderr);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+struct Census {
+    int bodies = 0, sleeping = 0, builtin = 0, builtinSleeping = 0, nan = 0;
+    float maxSpeed = 0;
+};
+
+Census Count() {
+    Census c;
+    for (GV::GVRigidbody* body : engine::Object::FindObjectsOfType<GV::GVRigidbody>()) {
+        ++c.bodies;
+        if (!body->autoEnabled()) ++c.sleeping;
+        const auto& v = body->velocities.current;
+        if (!Finite(body->transform()->position()) || !Finite(v.linear) || !Finite(v.angular)) ++c.nan;
+        else c.maxSpeed = std::max(c.maxSpeed, v.linear.magnitude());
+    }
+    for (engine::Rigidbody* body : engine::Object::FindObjectsOfType<engine::Rigidbody>()) {
+        if (body->isKinematic()) continue;
+        ++c.builtin;
+        if (body->IsSleeping()) ++c.builtinSleeping;
+        if (!Finite(body->position())) ++c.nan;
+    }
+    return c;
+}
+
+void PrintBodies() {
+    std::printf("Bodies of the physics world:\n");
+    for (GV::GVRigidbody* body : engine::Object::FindObjectsOfType<GV::GVRigidbody>()) {
+        const Vector3 p = body->transform()->position();
+        std::printf("  %-22s at (%8.3f, %8.3f, %8.3f)  speed %7.3f  %s\n", body->gameObject()->name().c_str(), p.x,
+                    p.y, p.z, body->velocities.current.linear.magnitude(), body->autoEnabled() ? "awake" : "asleep");
+    }
+    bool header = false;
+    for (engine::Rigidbody* body : engine::Object::FindObjectsOfType<engine::Rigidbody>()) {
+        if (body->isKinematic()) continue;
+        if (!header) std::printf("Bodies of the built-in physics:\n");
+        header = true;
+        const Vector3 p = body->position();
+        std::printf("  %-22s at (%8.3f, %8.3f, %8.3f)  speed %7.3f  %s\n", body->gameObject()->name().c_str(), p.x,
+                    p.y, p.z, body->velocity().magnitude(), body->IsSleeping() ? "asleep" : "awake");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int code = Parse(argc, argv, o)) return code;
+    GV::RegisterPhysicsDemoScenes();
+    const int index = engine::SceneManager::BuildIndexOf(o.demo);
+    if (index < GV::kFirstPhysicsDemoScene) {
+        std::fprintf(stderr, "gvdemo: no demo called \"%s\" (try --list)\n", o.demo.c_str());
+        return 2;
+    }
+    if (!o.data.empty()) engine::Application::SetPersistentDataPath(std::filesystem::absolute(o.data).string());
+    // The log's warnings and errors are shown; its ordinary lines go to the file logger when asked for.
+    engine::Log::SetEcho(false);
+    int problems = 0;
+    engine::Log::AddHook([&problems](const std::string& message, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Info) return;
+        ++problems;
+        std::fprintf(stderr, "%s: %s\n", type == engine::LogType::Warning ? "warning" : "error", message.c_str());
+    });
+    engine::Time::setFixedDeltaTime(o.dt);
+    engine::SceneManager::LoadSceneNow(index);
+    if (o.log) {
+        auto* logger = engine::GameObject::Create("FileLogger")->AddComponent<GV::FileLogger>();
+        std::printf("log file: %s\n", logger->logName().c_str());
+    }
+    std::printf("demo %s (scene %d): %d frames of %g s\n", o.demo.c_str(), index, o.frames, o.dt);
+    const std::vector<gvdemo::KeyPress> script = o.input ? gvdemo::ScriptFor(o.demo) : std::vector<gvdemo::KeyPress>{};
+    for (int frame = 0; frame < o.frames; ++frame) {
+        gvdemo::Play(script, frame);
+        engine::Runtime::Frame(o.dt);
+        if (o.every > 0 && (frame + 1) % o.every == 0) {
+            const Census c = Count();
+            std::printf("frame %d: %d bodies, %d asleep; built-in %d, %d asleep; fastest %.3f\n", frame + 1, c.bodies,
+                        c.sleeping, c.builtin, c.builtinSleeping, c.maxSpeed);
+        }
+    }
+    PrintBodies();
+    const Census c = Count();
+    const GV::GVEngine* world = GV::GVEngine::Instance();
+    std::printf("demo=%s frames=%d steps=%d bodies=%d sleeping=%d builtin=%d builtin_sleeping=%d max_speed=%.4f "
+                "nan=%d warnings=%d\n",
+                o.demo.c_str(), o.frames, world ? world->EngineTime() : 0, c.bodies, c.sleeping, c.builtin,
+                c.builtinSleeping, c.maxSpeed, c.nan, problems);
+    engine::Runtime::Shutdown();
+    return c.nan > 0 ? 1 : 0;
+}

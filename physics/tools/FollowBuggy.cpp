@@ -1,0 +1,11 @@
+#include "physics/tools/FollowBuggy.h"
+
+namespace GV {
+
+ENGINE_REGISTER_COMPONENT(FollowBuggy);
+
+void FollowBuggy::Update() {
+    if (engine::Transform* target = buggy.get()) transform()->LookAt(target, engine::Vector3::up);
+}
+
+}  // namespace GV

@@ -1,0 +1,330 @@
+#include "physics/tools/PhysicsDemoScenes.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "physics/collision/GVBoxCollider.h"
+#include "physics/collision/GVCapsuleCollider.h"
+#include "physics/collision/GVPlaneCollider.h"
+#include "physics/collision/GVRayCollider.h"
+#include "physics/collision/GVSphereCollider.h"
+#include "physics/collision/GVTrimeshCollider.h"
+#include "physics/collision/GVTrimeshData.h"
+#include "physics/collision/GVWheelCollider.h"
+#include "physics/dynamics/GVEngine.h"
+#include "physics/dynamics/GVHinge2.h"
+#include "physics/dynamics/GVMassBehaviour.h"
+#include "physics/dynamics/GVResetScale.h"
+#include "physics/dynamics/GVRigidbody.h"
+#include "physics/dynamics/IGVUtilsEditor.h"
+#include "physics/tools/Buggy1.h"
+#include "physics/tools/CapsuleHelper.h"
+#include "physics/tools/DrawStuff.h"
+#include "physics/tools/FollowBuggy.h"
+#include "physics/tools/GVGUI.h"
+#include "physics/tools/MouseCameraControl.h"
+#include "physics/tools/PhysicsHand.h"
+#include "physics/tools/ShowAutodisabled.h"
+#include "physics/tools/ShowPhysxSleeping.h"
+#include "physics/tools/demo_basket.h"
+#include "physics/tools/demo_boxstack.h"
+#include "physics/tools/demo_chain.h"
+#include "physics/tools/demo_friction.h"
+
+namespace GV {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Templates;
+using engine::Vector3;
+
+namespace {
+
+/// The scene editor as a headless scene build sees it: assets kept in memory for the run.
+class MemoryUtilsEditor : public IGVUtilsEditor {
+public:
+    void DisplayProgressBar(std::string_view, std::string_view, float) override {}
+    void ClearProgressBar() override {}
+
+protected:
+    std::shared_ptr<void> LoadAssetAtPath(std::string_view path, std::type_index type) override {
+        auto it = assets_.find(std::string(path));
+        return it != assets_.end() && it->second.type == type ? it->second.object : nullptr;
+    }
+    void SetDirty(const AssetRef&) override {}
+    void CreateAsset(const AssetRef& asset, std::string_view path) override { assets_[std::string(path)] = asset; }
+
+private:
+    std::map<std::string, AssetRef> assets_;
+};
+
+void Display(GameObject& go, const std::shared_ptr<engine::Mesh>& mesh, Color color) {
+    go.AddComponent<engine::MeshFilter>()->setSharedMesh(mesh);
+    auto material = std::make_shared<engine::Material>(go.name());
+    material->setColor(color);
+    go.AddComponent<engine::MeshRenderer>()->setSharedMaterial(std::move(material));
+}
+
+/// The parts every engine body template shares: a density-1 mass, the body, the scale baker and the sleep colour.
+template <class Collider>
+Collider* EngineBody(GameObject& root) {
+    root.AddComponent<GVMassBehaviour>();
+    auto* collider = root.AddComponent<Collider>();
+    root.AddComponent<GVRigidbody>();
+    root.AddComponent<GVResetScale>();
+    root.AddComponent<ShowAutodisabled>();
+    return collider;
+}
+
+void BuildGVCapsule(GameObject& root) {
+    root.AddComponent<engine::BoxCollider>()->setSize({1, 1, 2});
+    auto* capsule = EngineBody<GVCapsuleCollider>(root);
+    engine::Handle<GVSphereCollider>* ends[] = {&capsule->sphereZP, &capsule->sphereZ0, &capsule->sphereZN};
+    for (auto* end : ends) {
+        GameObject* part = GameObject::Create("CapsuleSphere", root.transform());
+        part->AddComponent<engine::SphereCollider>();
+        *end = part->AddComponent<GVSphereCollider>();
+    }
+    GameObject* display = GameObject::Create("Display", root.transform());
+    Display(*display, engine::PrimitiveMeshes::Sphere(), Color(0.9f, 0.5f, 0.2f, 1));
+}
+
+void BuildPhysxCapsule(GameObject& root) {
+    root.AddComponent<engine::CapsuleCollider>();
+    root.AddComponent<engine::Rigidbody>();
+    GameObject* display = GameObject::Create("Display", root.transform());
+    Display(*display, engine::PrimitiveMeshes::Sphere(), Color(0.5f, 0.2f, 0.9f, 1));
+    root.AddComponent<CapsuleHelper>();
+}
+
+void RegisterTemplates() {
+    Templates::Register("GVDemoBox", [](GameObject& root) {
+        Display(root, engine::PrimitiveMeshes::Cube(), Color(0.2f, 0.6f, 1, 1));
+        root.AddComponent<engine::BoxCollider>();
+        EngineBody<GVBoxCollider>(root);
+    });
+    Templates::Register("GVDemoSphere", [](GameObject& root) {
+        Display(root, engine::PrimitiveMeshes::Sphere(), Color(0.2f, 0.9f, 0.4f, 1));
+        root.AddComponent<engine::SphereCollider>();
+        EngineBody<GVSphereCollider>(root);
+    });
+    Templates::Register("GVDemoCapsule", BuildGVCapsule);
+    Templates::Register("GVDemoWheel", [](GameObject& root) {
+        root.AddComponent<engine::SphereCollider>();
+        EngineBody<GVWheelCollider>(root);
+    });
+    Templates::Register("PhysxDemoBox", [](GameObject& root) {
+        Display(root, engine::PrimitiveMeshes::Cube(), Color(1, 0.3f, 0.3f, 1));
+        root.AddComponent<engine::BoxCollider>();
+        root.AddComponent<engine::Rigidbody>();
+        root.AddComponent<ShowPhysxSleeping>();
+    });
+    Templates::Register("PhysxDemoSphere", [](GameObject& root) {
+        Display(root, engine::PrimitiveMeshes::Sphere(), Color(1, 0.6f, 0.6f, 1));
+        root.AddComponent<engine::SphereCollider>();
+        root.AddComponent<engine::Rigidbody>();
+        root.AddComponent<ShowPhysxSleeping>();
+    });
+    Templates::Register("PhysxDemoCapsule", BuildPhysxCapsule);
+}
+
+/// The physics world with its overlay, the layers it expects, and contacts that grip: friction mu, stiff contacts
+/// and, where given, rolling friction rho, so that balls come to rest.
+GVEngine* World(float mu, float rho = 0) {
+    engine::LayerMask::SetLayerName(8, "Static");
+    engine::LayerMask::SetLayerName(9, "Dynamic");
+    GameObject* go = GameObject::Create("GVEngine");
+    auto* world = go->AddComponent<GVEngine>();
+    world->defaultSurfaceParameters->mu = mu;
+    world->defaultSurfaceParameters->soft_cfm = 1e-4f;
+    if (rho > 0) {
+        world->defaultSurfaceParameters->mode |= GVSurfaceParameters::Rolling;
+        world->defaultSurfaceParameters->rho = rho;
+    }
+    go->AddComponent<GVGUI>();
+    return world;
+}
+
+/// The mouse camera, tagged as the main camera, and the picking hand that uses it.
+engine::Camera* ViewAndHand(const Vector3& position, const Vector3& lookAt) {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->setTag("MainCamera");
+    auto* camera = go->AddComponent<engine::Camera>();
+    go->transform()->setPosition(position);
+    go->transform()->LookAt(lookAt);
+    go->AddComponent<MouseCameraControl>()->controlType = MouseCameraControl::ControlType::DemoViewerStyle;
+    GameObject* hand = GameObject::Create("PhysicsHand");
+    hand->AddComponent<engine::LineRenderer>();
+    hand->AddComponent<GVRayCollider>()->length = 200;
+    hand->AddComponent<PhysicsHand>()->force = 5;
+    return camera;
+}
+
+/// The plane y = height for the engine's bodies (a slab around it is its trigger volume) and a solid slab under
+/// it for the built-in ones.
+void Ground(float height) {
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->setPosition({0, height, 0});
+    ground->AddComponent<engine::BoxCollider>()->setSize({200, 1, 200});
+    ground->AddComponent<GVPlaneCollider>();
+    GameObject* floor = GameObject::Create("PhysxGround");
+    floor->transform()->setPosition({0, height - 0.5f, 0});
+    floor->AddComponent<engine::BoxCollider>()->setSize({200, 1, 200});
+}
+
+/// A demo object built inactive, so that its settings are made before it wakes.
+template <class T>
+T* Demo(const char* name, const std::function<void(T&)>& settings) {
+    GameObject* go = GameObject::Create(name);
+    go->SetActive(false);
+    T* demo = go->AddComponent<T>();
+    settings(*demo);
+    go->SetActive(true);
+    return demo;
+}
+
+void BasketScene() {
+    World(1, 0.01f);
+    ViewAndHand({0, 9, -12}, {0, 2, 0});
+    Ground(-0.1f);
+    MemoryUtilsEditor editor;
+    std::shared_ptr<GVMesh> mesh = DrawStuff::CreateBasketGeom(editor);
+    auto data = std::make_shared<GVTrimeshData>();
+    data->mesh = mesh;
+    data->CreateFromMesh(editor);
+    GameObject* basket = GameObject::Create("Basket");
+    basket->AddComponent<engine::MeshCollider>()->setSharedMesh(mesh);
+    basket->AddComponent<GVTrimeshCollider>()->data = data;
+    Display(*basket, mesh, Color(0.8f, 0.8f, 0.7f, 1));
+    Demo<demo_basket>("demo_basket", [](demo_basket& d) {
+        d.boxPrefab = Templates::Get("GVDemoBox");
+        d.spherePrefab = Templates::Get("GVDemoSphere");
+        d.physxBoxPrefab = Templates::Get("PhysxDemoBox");
+        d.physxSpherePrefab = Templates::Get("PhysxDemoSphere");
+    });
+}
+
+void BoxStackScene() {
+    World(1, 0.01f);
+    ViewAndHand({0, 4, -8}, {0, 1, 0});
+    Ground(0);
+    Demo<demo_boxstack>("demo_boxstack", [](demo_boxstack& d) {
+        d.boxPrefab = Templates::Get("GVDemoBox");
+        d.physxBoxPrefab = Templates::Get("PhysxDemoBox");
+        d.spherePrefab = Templates::Get("GVDemoSphere");
+        d.physxSpherePrefab = Templates::Get("PhysxDemoSphere");
+        d.capsulePrefab = Templates::Get("GVDemoCapsule");
+        d.physxCapsulePrefab = Templates::Get("PhysxDemoCapsule");
+        d.wheelPrefab = Templates::Get("GVDemoWheel");
+        GameObject* spawn = GameObject::Create("spawnPoint", d.transform());
+        spawn->transform()->setPosition({0, 2, 0});
+        d.spawnPoint = spawn;
+    });
+}
+
+void ChainScene() {
+    World(1, 0.01f);
+    ViewAndHand({1, 2, -4}, {1, 1, 1});
+    Ground(0);
+    Demo<demo_chain>("demo_chain", [](demo_chain& d) { d.spherePrefab = Templates::Get("GVDemoSphere"); });
+}
+
+void FrictionScene() {
+    World(0.5f);
+    ViewAndHand({2, 5, -4}, {2, 0, 2});
+    Ground(0);
+    Demo<demo_friction>("demo_friction", [](demo_friction& d) { d.cubePrefab = Templates::Get("GVDemoBox"); });
+}
+
+void TotalMass(GameObject* go, float mass) {
+    auto* mb = go->AddComponent<GVMassBehaviour>();
+    mb->computeMode = GVMassBehaviour::ComputeMode::ValueIsFinalMass;
+    mb->value = mass;
+}
+
+void BuggyScene() {
+    World(5);
+    ViewAndHand({0, 3, -6}, {0, 0, 0});
+    Ground(0);
+    const float r = 0.2f, s = 0.1f;
+    GameObject* root = GameObject::Create("Buggy");
+    root->SetActive(false);
+    GameObject* chassis = GameObject::Create("Chassis", root->transform());
+    chassis->transform()->setPosition({0, r + s, 0});
+    chassis->AddComponent<engine::BoxCollider>()->setSize({1, 0.2f, 2});
+    Display(*chassis, engine::PrimitiveMeshes::Cube({1, 0.2f, 2}), Color(0.9f, 0.8f, 0.1f, 1));
+    TotalMass(chassis, 2);
+    chassis->AddComponent<GVBoxCollider>();
+    auto* chassisBody = chassis->AddComponent<GVRigidbody>();
+    chassisBody->autoDisable.enabled = false;
+    auto* buggy = root->AddComponent<Buggy1>();
+    buggy->chassis = chassisBody;
+    buggy->spring = 200;
+    buggy->damping = 10;
+    for (float z : {0.8f, -0.8f}) {
+        for (float x : {-0.7f, 0.7f}) {
+            const std::string where = std::string(z > 0 ? "Front" : "Rear") + (x < 0 ? "Left" : "Right");
+            GameObject* wheel = GameObject::Create("Wheel" + where, root->transform());
+            // The axle, the wheel's own z, lies along the joint's right.
+            wheel->transform()->SetPositionAndRotation({x, r + s, z}, Quaternion::LookRotation(Vector3::right));
+            wheel->AddComponent<engine::SphereCollider>();
+            TotalMass(wheel, 0.25f);
+            auto* collider = wheel->AddComponent<GVWheelCollider>();
+            collider->r = r;
+            collider->s = s;
+            auto* wheelBody = wheel->AddComponent<GVRigidbody>();
+            wheelBody->autoDisable.enabled = false;
+            GameObject* suspension = GameObject::Create("Suspension" + where, root->transform());
+            suspension->transform()->setPosition({x, r + s, z});
+            auto* joint = suspension->AddComponent<GVHinge2>();
+            joint->body0 = chassisBody;
+            joint->body1 = wheelBody;
+            if (z > 0) {
+                buggy->steeringWheels.emplace_back(joint);
+            } else {
+                joint->limot0.lostop = joint->limot0.histop = 0;
+                buggy->drivingWheels.emplace_back(joint);
+            }
+        }
+    }
+    GameObject* top = GameObject::Create("Top Camera");
+    top->transform()->setPosition({0, 15, 0});
+    top->transform()->LookAt(Vector3::zero, Vector3::forward);
+    auto* topCamera = top->AddComponent<engine::Camera>();
+    engine::Camera* main = engine::Camera::main();
+    main->gameObject()->AddComponent<FollowBuggy>()->buggy = chassis->transform();
+    buggy->cameras = {main, topCamera};
+    root->SetActive(true);
+}
+
+}  // namespace
+
+void RegisterPhysicsDemoScenes() {
+    RegisterTemplates();
+    const std::pair<const char*, void (*)()> scenes[] = {
+        {"basket", BasketScene}, {"boxstack", BoxStackScene}, {"chain", ChainScene},
+        {"friction", FrictionScene}, {"buggy", BuggyScene},
+    };
+    int index = kFirstPhysicsDemoScene;
+    for (const auto& [name, build] : scenes) engine::SceneManager::Register(index++, name, build);
+}
+
+}  // namespace GV

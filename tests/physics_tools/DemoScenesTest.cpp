@@ -1,0 +1,388 @@
+#include <cmath>
+
+#include "ToolsFixture.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/GUI.h"
+#include "physics/dynamics/GVBall.h"
+#include "physics/dynamics/GVCollider.h"
+#include "physics/dynamics/GVContact.h"
+#include "physics/dynamics/GVHinge2.h"
+#include "physics/dynamics/GVRigidbody.h"
+#include "physics/tools/Buggy1.h"
+#include "physics/tools/PhysicsDemoScenes.h"
+#include "physics/tools/demo_basket.h"
+#include "physics/tools/demo_boxstack.h"
+#include "physics/tools/demo_chain.h"
+#include "physics/tools/demo_friction.h"
+
+using engine::GameObject;
+using engine::KeyCode;
+using engine::Object;
+using engine::ScriptedInput;
+using engine::Vector3;
+using namespace GV;
+
+namespace {
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+class DemoTest : public ToolsTest {
+protected:
+    void SetUp() override {
+        ToolsTest::SetUp();
+        RegisterPhysicsDemoScenes();
+    }
+    void Load(const char* name) {
+        const int index = engine::SceneManager::BuildIndexOf(name);
+        ASSERT_GE(index, kFirstPhysicsDemoScene) << name;
+        engine::SceneManager::LoadSceneNow(index);
+    }
+    /// One press of `key`, with Shift held when asked, over one frame.
+    void Press(KeyCode key, bool shift = false) {
+        if (shift) ScriptedInput::PressKey(KeyCode::LeftShift);
+        ScriptedInput::PressKey(key);
+        Step();
+        ScriptedInput::ReleaseKey(key);
+        if (shift) ScriptedInput::ReleaseKey(KeyCode::LeftShift);
+    }
+    static std::vector<std::string> ChildNames(engine::Transform* t) {
+        std::vector<std::string> names;
+        for (engine::Transform* child : t->children()) names.push_back(child->gameObject()->name());
+        return names;
+    }
+    static std::vector<GVRigidbody*> Bodies() { return Object::FindObjectsOfType<GVRigidbody>(); }
+    static float FastestBody() {
+        float fastest = 0;
+        for (GVRigidbody* b : Bodies()) fastest = std::max(fastest, b->velocities.current.linear.magnitude());
+        return fastest;
+    }
+    static void ExpectAllFinite() {
+        for (GVRigidbody* b : Bodies()) {
+            EXPECT_TRUE(Finite(b->transform()->position())) << b->gameObject()->name();
+            EXPECT_TRUE(Finite(b->velocities.current.angular)) << b->gameObject()->name();
+        }
+    }
+};
+
+TEST_F(DemoTest, EveryDemoDrawsItsHelpBar) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"basket", "S or Space for sphere, B for box, SHIFT + (S or Space) for Physx sphere, SHIFT + B for Physx box"},
+        {"boxstack",
+         "B for box, S for sphere, C for capsule, X for compound object, SHIFT + B for Physx box, SHIFT + S for Physx "
+         "sphere, SHIFT + X for Physx compound object"},
+        {"friction", "Horizontally: force, vertically: mass"},
+        {"buggy", "Arrows to control buggy, Tab to switch between cameras, Space to reset buggy"},
+    };
+    for (const auto& [demo, text] : cases) {
+        Load(demo);
+        Step();
+        EXPECT_TRUE(engine::GUI::Shows(text)) << demo;
+        for (const auto& label : engine::GUI::labels()) {
+            if (label.text == text) {
+                EXPECT_EQ(engine::Rect(0, 1080 - 25, 1920, 25), label.position) << demo;
+            }
+        }
+    }
+}
+
+TEST_F(DemoTest, BasketNamesAndCountsItsSpawnsAndDeleteEmptiesIt) {
+    Load("basket");
+    Step();
+    auto* basket = Object::FindObjectOfType<demo_basket>();
+    EXPECT_EQ(std::vector<std::string>{"Sphere 0"}, ChildNames(basket->transform())) << "one sphere at the start";
+    for (int i = 0; i < 3; ++i) Press(KeyCode::B, true);
+    Press(KeyCode::S, true);
+    Press(KeyCode::Space);
+    Press(KeyCode::B);
+    EXPECT_EQ((std::vector<std::string>{"Sphere 0", "PhysxBox 0", "PhysxBox 1", "PhysxBox 2", "PhysxSphere 1",
+                                        "Sphere 1", "Box 2"}),
+              ChildNames(basket->transform()));
+    EXPECT_EQ(4, basket->numPhysxBodies);
+    EXPECT_EQ(3, basket->numBodies);
+    const Vector3 drop(0, 7.15f, 3.4f);
+    EXPECT_EQ(Vector3(0.28f, 0.28f, 0.28f), basket->transform()->GetChild(6)->localScale());
+    EXPECT_TRUE((basket->transform()->GetChild(6)->position() - drop).magnitude() < 0.1f);
+    Press(KeyCode::Delete);
+    Step();
+    EXPECT_TRUE(ChildNames(basket->transform()).empty());
+    EXPECT_EQ(0, basket->numBodies);
+    EXPECT_EQ(0, basket->numPhysxBodies);
+}
+
+TEST_F(DemoTest, BasketCatchesWhatFallsAndItComesToRest) {
+    Load("basket");
+    Step(30);  // the first sphere falls out of the way
+    for (KeyCode key : {KeyCode::S, KeyCode::B, KeyCode::S, KeyCode::B}) {
+        Press(key);
+        Step(30);
+    }
+    Press(KeyCode::B, true);
+    Press(KeyCode::S, true);
+    Step(1200);
+    ExpectAllFinite();
+    EXPECT_EQ(5u, Bodies().size());
+    for (GVRigidbody* b : Bodies()) {
+        const Vector3 p = b->transform()->position();
+        EXPECT_LT(std::fabs(p.x), 3.8f) << b->gameObject()->name() << " stays inside the walls";
+        EXPECT_LT(std::fabs(p.z), 3.8f) << b->gameObject()->name();
+        // On the floor, or on what landed there before: everything drops from one point.
+        EXPECT_GT(p.y, 0.1f) << b->gameObject()->name() << " rests on the floor";
+        EXPECT_LT(p.y, 1.5f) << b->gameObject()->name();
+    }
+    EXPECT_LT(FastestBody(), 0.05f);
+    for (auto* b : Object::FindObjectsOfType<engine::Rigidbody>()) {
+        if (!b->isKinematic()) {
+            EXPECT_GT(b->position().y, 0.0f) << "the built-in bodies land in the basket too";
+        }
+    }
+}
+
+TEST_F(DemoTest, BoxStackNamesByOneCounterAndCountsByTheOther) {
+    Load("boxstack");
+    Step();
+    auto* stack = Object::FindObjectOfType<demo_boxstack>();
+    Press(KeyCode::B);
+    Press(KeyCode::C, true);
+    Press(KeyCode::S, true);
+    Press(KeyCode::X, true);
+    Press(KeyCode::B, true);
+    EXPECT_EQ((std::vector<std::string>{"spawnPoint", "Box 0", "Capsule 1", "PhysxSphere 1", "PhysxCompound 1",
+                                        "PhysxBox 3"}),
+              ChildNames(stack->transform()));
+    EXPECT_EQ(1, stack->numBodies);
+    EXPECT_EQ(4, stack->numPhysxBodies);
+    GameObject* compound = stack->transform()->GetChild(4)->gameObject();
+    EXPECT_EQ((std::vector<std::string>{"PhysxSphere 1", "Capsule 1", "PhysxBox 1"}), ChildNames(compound->transform()));
+    EXPECT_NE(nullptr, compound->GetComponent<engine::Rigidbody>());
+    for (engine::Transform* part : compound->transform()->children())
+        EXPECT_EQ(nullptr, part->GetComponent<engine::Rigidbody>()) << part->gameObject()->name();
+    Press(KeyCode::Delete);
+    Step();
+    EXPECT_EQ(std::vector<std::string>{"spawnPoint"}, ChildNames(stack->transform()));
+    EXPECT_EQ(0, stack->numBodies);
+    EXPECT_EQ(0, stack->numPhysxBodies);
+}
+
+TEST_F(DemoTest, BoxStackSpawnsAreSizedAndPlacedWithinTheirRanges) {
+    Load("boxstack");
+    Step();
+    auto* stack = Object::FindObjectOfType<demo_boxstack>();
+    for (int i = 0; i < 10; ++i) Press(KeyCode::B);
+    for (int i = 1; i <= 10; ++i) {
+        engine::Transform* box = stack->transform()->GetChild(i);
+        const Vector3 p = box->position() - stack->spawnPoint->transform()->position();
+        EXPECT_LE(std::fabs(p.x), 1.0f);
+        EXPECT_GE(p.y, -0.2f) << "at most a few steps of fall below the spawn band";
+        EXPECT_LE(std::fabs(p.z), 1.0f);
+    }
+}
+
+TEST_F(DemoTest, AKeySequenceGivesTheSamePileEveryTime) {
+    auto pile = [&] {
+        Load("boxstack");
+        Step();
+        for (KeyCode key : {KeyCode::B, KeyCode::S, KeyCode::C, KeyCode::W}) Press(key);
+        Step(100);
+        std::vector<Vector3> poses;
+        for (GVRigidbody* b : Bodies()) poses.push_back(b->transform()->position());
+        return poses;
+    };
+    const auto first = pile();
+    const auto second = pile();
+    ASSERT_EQ(4u, first.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, second[i].x);
+        EXPECT_EQ(first[i].y, second[i].y);
+    }
+}
+
+TEST_F(DemoTest, AnEngineCompoundIsOneBodyWhosePartsKeepTheirPlaces) {
+    Load("boxstack");
+    Step();
+    Press(KeyCode::X);
+    Step();
+    auto* stack = Object::FindObjectOfType<demo_boxstack>();
+    GameObject* compound = stack->transform()->GetChild(1)->gameObject();
+    ASSERT_EQ("Compound 0", compound->name());
+    ASSERT_EQ(1u, Bodies().size()) << "the parts gave up their own bodies";
+    EXPECT_EQ(compound->GetComponent<GVRigidbody>(), Bodies()[0]);
+    auto relative = [&] {
+        std::vector<Vector3> r;
+        engine::Transform* t = compound->transform();
+        for (engine::Transform* part : t->children()) r.push_back(t->InverseTransformPoint(part->position()));
+        return r;
+    };
+    const auto before = relative();
+    const Vector3 start = compound->transform()->position();
+    Step(150);
+    EXPECT_GT((compound->transform()->position() - start).magnitude(), 0.5f) << "it fell";
+    const auto after = relative();
+    ASSERT_EQ(3u, after.size());
+    for (size_t i = 0; i < 3; ++i) EXPECT_LT((after[i] - before[i]).magnitude(), 1e-4f) << "part " << i;
+    ExpectAllFinite();
+}
+
+TEST_F(DemoTest, EveryKindOfBoxStackSpawnSettlesOnTheGround) {
+    Load("boxstack");
+    Step();
+    for (KeyCode key : {KeyCode::B, KeyCode::S, KeyCode::C, KeyCode::X, KeyCode::W}) {
+        Press(key);
+        Step(20);
+    }
+    Step(600);
+    ExpectAllFinite();
+    EXPECT_EQ(5u, Bodies().size());
+    for (GVRigidbody* b : Bodies()) {
+        EXPECT_GT(b->transform()->position().y, -1.5f) << b->gameObject()->name() << " did not fall through";
+        EXPECT_LT(b->velocities.current.linear.magnitude(), 0.05f) << b->gameObject()->name();
+    }
+}
+
+TEST_F(DemoTest, TheChainHangsOnBallJointsAndIsShakenAtItsEnd) {
+    Load("chain");
+    Step();
+    auto* chain = Object::FindObjectOfType<demo_chain>();
+    ASSERT_EQ(10u, chain->rigidBodies.size());
+    for (int i = 0; i < 10; ++i) {
+        GVRigidbody* body = chain->rigidBodies[i];
+        ASSERT_NE(nullptr, body);
+        EXPECT_EQ("Sphere " + std::to_string(i), body->gameObject()->name());
+        EXPECT_EQ(chain->rigidBodies[0]->mass, body->mass) << "one shared mass record";
+        EXPECT_FALSE(body->massFromAttachedMassBehaviours);
+    }
+    EXPECT_FLOAT_EQ(1.0f, chain->rigidBodies[0]->mass->mass);
+    for (int i = 0; i < 9; ++i) {
+        engine::Transform* joint = chain->rigidBodies[i]->transform()->Find("ballJoint " + std::to_string(i));
+        ASSERT_NE(nullptr, joint) << i;
+        EXPECT_NE(nullptr, joint->GetComponent<GVBall>());
+    }
+    const float startAngle = chain->angle;
+    Step(50);
+    EXPECT_NEAR(startAngle + 50 * h, chain->angle, 1e-4f);
+    Step(400);
+    ExpectAllFinite();
+    // Each joint sits on both spheres' surfaces: neighbours may fold together but never part.
+    for (int i = 0; i < 9; ++i) {
+        const float link = (chain->rigidBodies[i + 1]->transform()->position() -
+                            chain->rigidBodies[i]->transform()->position()).magnitude();
+        EXPECT_LT(link, 2 * demo_chain::RADIUS + 0.01f) << "link " << i;
+    }
+    for (int i = 0; i < 10; ++i) EXPECT_GT(chain->rigidBodies[i]->transform()->position().y, 0.1f) << "on the ground";
+}
+
+TEST_F(DemoTest, FrictionCubesArePushedAlongXAndWeighMoreAlongZ) {
+    Load("friction");
+    auto* friction = Object::FindObjectOfType<demo_friction>();
+    EXPECT_EQ(Vector3(0, -0.5f, 0), GVEngine::Instance()->Gravity);
+    Step();
+    auto cube = [&](int i, int j) { return friction->body[i][j]->GetComponent<GVRigidbody>(); };
+    EXPECT_EQ("body 3,7", friction->body[3][7]->name());
+    EXPECT_NEAR(2.0f, cube(0, 9)->mass->mass, 1e-5f);
+    EXPECT_NEAR(0.2f, cube(9, 0)->mass->mass, 1e-5f);
+    EXPECT_FALSE(cube(4, 4)->autoDisable.enabled);
+    const Vector3 light = cube(9, 0)->transform()->position(), heavy = cube(0, 9)->transform()->position();
+    Step(100);
+    ExpectAllFinite();
+    // Pushed with 0.5 and weighing 0.2 the cube slides away; pushed with 0.05 and weighing 2 it holds.
+    EXPECT_GT(cube(9, 0)->transform()->position().x - light.x, 0.5f);
+    EXPECT_LT(std::fabs(cube(0, 9)->transform()->position().x - heavy.x), 0.01f);
+    EXPECT_NEAR(0.025f, cube(0, 9)->transform()->position().y, 0.01f);
+}
+
+class BuggyTest : public DemoTest {
+protected:
+    Buggy1* buggy = nullptr;
+    void SetUp() override {
+        DemoTest::SetUp();
+        Load("buggy");
+        Step(100);  // settled on its springs
+        buggy = Object::FindObjectOfType<Buggy1>();
+    }
+};
+
+TEST_F(BuggyTest, WithoutArrowsTheDrivenWheelsBrake) {
+    for (auto& joint : buggy->drivingWheels) {
+        EXPECT_EQ(0.0f, joint->limot1.vel);
+        EXPECT_FLOAT_EQ(0.1f, joint->limot1.fmax);
+    }
+    const float h2 = h * 200;
+    for (GVHinge2* joint : Object::FindObjectsOfType<GVHinge2>()) {
+        EXPECT_FLOAT_EQ(h2 / (h2 + 10), joint->susp_erp);
+        EXPECT_FLOAT_EQ(1 / (h2 + 10), joint->susp_cfm);
+    }
+    EXPECT_LT(buggy->chassis->velocities.current.linear.magnitude(), 0.01f) << "it stands still";
+    ExpectAllFinite();
+}
+
+TEST_F(BuggyTest, UpDrivesItForwardAndLeftSteers) {
+    const Vector3 start = buggy->chassis->transform()->position();
+    ScriptedInput::PressKey(KeyCode::UpArrow);
+    Step(2);
+    for (auto& joint : buggy->drivingWheels) {
+        EXPECT_FLOAT_EQ(-573.0f, joint->limot1.vel);
+        EXPECT_FLOAT_EQ(1.0f, joint->limot1.fmax);
+    }
+    Step(100);
+    EXPECT_GT((buggy->chassis->transform()->position() - start).magnitude(), 1.0f);
+    ScriptedInput::PressKey(KeyCode::LeftArrow);
+    Step(30);
+    for (auto& joint : buggy->steeringWheels) EXPECT_NEAR(30, joint->MeasureHinge2Angle(), 3);
+    // Both arrows: back to straight ahead.
+    ScriptedInput::PressKey(KeyCode::RightArrow);
+    Step(30);
+    for (auto& joint : buggy->steeringWheels) {
+        EXPECT_NEAR(0, joint->MeasureHinge2Angle(), 2);
+        EXPECT_EQ(-60, joint->limot0.lostop);
+        EXPECT_EQ(60, joint->limot0.histop);
+    }
+    ExpectAllFinite();
+}
+
+TEST_F(BuggyTest, SpaceHoldsItOneUnitUpLevelAndAtRest) {
+    buggy->chassis->transform()->setRotation(engine::Quaternion::Euler(20, 45, 10));
+    ScriptedInput::PressKey(KeyCode::Space);
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        const engine::Transform* t = buggy->chassis->transform();
+        EXPECT_FLOAT_EQ(1.0f, t->position().y);
+        EXPECT_GT(Vector3::Dot(t->up(), Vector3::up), 0.9999f) << "level";
+        EXPECT_EQ(Vector3::zero, buggy->chassis->velocities.current.linear);
+    }
+    ScriptedInput::ReleaseKey(KeyCode::Space);
+    Step(100);
+    EXPECT_LT(buggy->chassis->transform()->position().y, 0.5f) << "it drops back onto its wheels";
+    ExpectAllFinite();
+}
+
+TEST_F(BuggyTest, TabCyclesTheViews) {
+    ASSERT_EQ(2u, buggy->cameras.size());
+    EXPECT_TRUE(buggy->cameras[0]->enabled());
+    EXPECT_FALSE(buggy->cameras[1]->enabled());
+    for (int expected : {1, 0, 1}) {
+        Press(KeyCode::Tab);
+        EXPECT_EQ(expected, buggy->cameraId);
+        EXPECT_TRUE(buggy->cameras[expected]->enabled());
+        EXPECT_FALSE(buggy->cameras[1 - expected]->enabled());
+    }
+}
+
+TEST_F(BuggyTest, TheWheelsFirstFrictionDirectionFollowsTheirUpAxis) {
+    GVContact contact;
+    contact.contactGeom.normal = Vector3(0, 1, 0);
+    GVCollider* wheel = buggy->drivingWheels[0]->body1->GetComponent<GVCollider>();
+    wheel->transform()->setRotation(engine::Quaternion::Euler(0, 0, 0));
+    buggy->contactSetup(wheel, &contact);
+    EXPECT_EQ(Vector3::zero, contact.contactInfo.fdir1) << "up along the normal: no direction";
+    // Tilted 30 degrees about x: the direction in the ground plane closest to the wheel's up.
+    wheel->transform()->setRotation(engine::Quaternion::Euler(30, 0, 0));
+    Vector3 level = wheel->transform()->up();
+    level.y = 0;
+    buggy->contactSetup(wheel, &contact);
+    EXPECT_EQ(level.normalized(), contact.contactInfo.fdir1);
+    EXPECT_NEAR(1, contact.contactInfo.fdir1.magnitude(), 1e-5f);
+}
+
+}  // namespace
