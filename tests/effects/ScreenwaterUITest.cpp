@@ -26,9 +26,9 @@ TEST_F(WaterTest, NormalTexturesFollowTheScreenOnce) {
         EXPECT_EQ(ScreenNormalTex::norTexB->height(), 129);
     }
     auto first = ScreenNormalTex::norTexA;
-    GameObject* second = NormalTextures();
+    Handle<GameObject> second = NormalTextures();
     Frames(1);
-    EXPECT_FALSE(IsAlive(second)) << "a later instance removes its own object";
+    EXPECT_FALSE(second) << "a later instance removes its own object";
     EXPECT_EQ(ScreenNormalTex::norTexA, first);
 }
 
