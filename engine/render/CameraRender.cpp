@@ -216,8 +216,10 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     if (!self) return restore();
 
     std::vector<Handle<Component>> effects = ImageEffects(camera);
-    bool drawPixels = camera.targetTexture() || Graphics::screenWanted();
-    RenderTexture* cameraTarget = camera.targetTexture() ? camera.targetTexture().get() : &Graphics::screen();
+    // Held for the whole render: a hook may hand the camera another target meanwhile.
+    std::shared_ptr<RenderTexture> ownTarget = camera.targetTexture();
+    bool drawPixels = ownTarget || Graphics::screenWanted();
+    RenderTexture* cameraTarget = ownTarget ? ownTarget.get() : &Graphics::screen();
     std::shared_ptr<RenderTexture> source;
     if (!effects.empty())
         source = RenderTexture::GetTemporary(camera.pixelWidth(), camera.pixelHeight(), 24);
@@ -271,7 +273,7 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
         bool last = i + 1 == effects.size();
         std::shared_ptr<RenderTexture> next;
         if (!last) next = RenderTexture::GetTemporary(camera.pixelWidth(), camera.pixelHeight(), 24);
-        RenderTexture* destination = last ? camera.targetTexture().get() : next.get();
+        RenderTexture* destination = last ? ownTarget.get() : next.get();
         if (Component* effect = effects[i].get(); effect && effect->enabledInLifecycle()) {
             RenderTexture::setActive(destination);
             Guarded([&] { effect->OnRenderImage(image.get(), destination); });

@@ -263,3 +263,52 @@ TEST_F(CameraTest, ScreenshotShowsTheSceneAndLines) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Reads the rendered image back the way a screenshot script does, after the camera has rendered.
+class ReadBack : public MonoBehaviour {
+    ENGINE_COMPONENT(ReadBack, MonoBehaviour)
+public:
+    ReadBack() = default;
+    ReadBack(const ReadBack&) = default;
+    std::shared_ptr<Texture2D> copy;
+    void OnPostRender() override {
+        copy = std::make_shared<Texture2D>(Screen::width(), Screen::height());
+        copy->ReadPixels(Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())), 0, 0);
+    }
+};
+
+TEST_F(CameraTest, FloorReachingBehindTheEyeIsClippedAtTheNearPlaneAndReadBack) {
+    Screen::SetResolution(40, 30);
+    ScreenCapture::keepScreenImage = true;
+    Camera* cam = MakeCamera("cam", Vector3(0, 1, 0), nullptr);
+    cam->transform()->setEulerAngles(Vector3(20, 0, 0));
+    GameObject* floor = MakeBox("floor", Vector3(0, -0.5f, 0), Color::green);
+    floor->transform()->setLocalScale(Vector3(200, 1, 200));
+    auto* reader = cam->gameObject()->AddComponent<ReadBack>();
+    Frames(1);
+    ASSERT_TRUE(reader->copy);
+    EXPECT_GT(reader->copy->GetPixel(20, 0).g, 0.3f) << "the floor fills the bottom of the view";
+    EXPECT_EQ(reader->copy->GetPixel(20, 29), Color::black) << "the sky above the horizon";
+}
+
+TEST_F(CameraTest, GlobalValuesAndKeywordsAreOneTable) {
+    Shader::SetGlobalFloat("dis", 0.5f);
+    Shader::SetGlobalVector("lightdir", Vector4(0, -1, 0, 0));
+    Shader::EnableKeyword("SHADOWS_ON");
+    EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("dis"), 0.5f);
+    EXPECT_EQ(Shader::GetGlobalVector("lightdir"), Vector4(0, -1, 0, 0));
+    EXPECT_EQ(Shader::GetGlobalMatrix("never"), Matrix4x4::identity);
+    EXPECT_TRUE(Shader::IsKeywordEnabled("SHADOWS_ON"));
+    Shader::DisableKeyword("SHADOWS_ON");
+    EXPECT_FALSE(Shader::IsKeywordEnabled("SHADOWS_ON"));
+    EXPECT_EQ(Shader::Find("mebo/mebo_shadow"), Shader::Find("mebo/mebo_shadow"));
+    EXPECT_EQ(Shader::IDToName(Shader::PropertyToID("_GrabTex")), "_GrabTex");
+
+    Runtime::Reset();
+    EXPECT_EQ(Shader::GetGlobalFloat("dis"), 0.0f) << "a fresh runtime starts with no globals";
+    EXPECT_EQ(Shader::GlobalWrites("lightdir"), 0);
+}
+
+}  // namespace
