@@ -33,7 +33,8 @@ void KwoMeshInsColor::MoveLight() {
         j = static_cast<int>(MR.size()) - 1;
         return;
     }
-    if (FlashLight && MR[static_cast<size_t>(j)]) FlashLight->setPosition(MR[static_cast<size_t>(j)]->transform()->position() + pos);
+    MeshRenderer* next = MR[static_cast<size_t>(j)];
+    if (FlashLight && next) FlashLight->setPosition(next->transform()->position() + pos);
     --j;
 }
 

@@ -43,6 +43,8 @@ void LaserBurn_C::Start() {
     if (!lineRenderer->sharedMaterial())
         lineRenderer->setSharedMaterial(std::make_shared<Material>("LaserAdvanced", "LaserAdvanced"));
     lineRenderer->setPositionCount(SectionDetail);
+    sourceLight_ = nullptr;
+    endLight_ = nullptr;
     if (AddSourceLight) sourceLight_ = AddPointLight(StartPoint->gameObject(), 0.5f);
     if (AddEndLight) {
         if (EndFlare)

@@ -52,6 +52,8 @@ void ShootUV::SplashAt(const RaycastHit& hit) {
     const float v = hit.textureCoord.y;
     V4.x = 1.0f - u;
     V4.y = 1.0f - v;
-    if (SWU) SWU->SplashOther(static_cast<int>(u * static_cast<float>(width)), static_cast<int>(v * static_cast<float>(height)));
+    if (SWU)
+        SWU->SplashOther(static_cast<int>(u * static_cast<float>(width)),
+                         static_cast<int>(v * static_cast<float>(height)));
     if (thisrender && thisrender->sharedMaterial()) thisrender->sharedMaterial()->SetVector("_SetPoint", V4);
 }

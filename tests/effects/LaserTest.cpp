@@ -25,7 +25,8 @@ TEST_F(LaserTest, RotatorTurnsAboutItsOwnAxes) {
     Frames(50, 0.02f);
     // A quarter turn about the local up axis, which the 90-degree roll has laid along world -x.
     EXPECT_LT(Vector3::Distance(go->transform()->up(), Vector3(-1, 0, 0)), 1e-4f);
-    EXPECT_LT(Vector3::Distance(go->transform()->forward(), Vector3(0, 1, 0)), 1e-3f) << "forward took the place of right";
+    EXPECT_LT(Vector3::Distance(go->transform()->forward(), Vector3(0, 1, 0)), 1e-3f)
+        << "forward took the place of right";
 }
 
 class LaserBurnTest : public GameTest {

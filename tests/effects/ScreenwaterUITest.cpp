@@ -175,6 +175,27 @@ TEST_F(WaterTest, LaterSceneCopyHandsOverItsSettingsAndLeaves) {
     for (int32_t v : living->field->Heights1()) ASSERT_EQ(v, 0) << "the field restarts flat";
 }
 
+TEST_F(WaterTest, GridFollowsItsTextureWhenTheScreenTurnsBetweenScenes) {
+    Screen::SetResolution(1920, 1080);
+    NormalTextures();
+    Screenwater_UI* living = Water([](Screenwater_UI& w) { w.waterswitch = false; });
+    Frames(1);
+    ASSERT_EQ(living->field->rows(), 72);
+    // The next scene, on a portrait screen: its texture owner leaves, but the count of lines changes.
+    Screen::SetResolution(1080, 1920);
+    NormalTextures();
+    EXPECT_EQ(ScreenNormalTex::mathscreensize, 228);
+    Water([](Screenwater_UI& w) { w.waterswitch = false; });
+    EXPECT_EQ(living->field->rows(), 72) << "228 lines would step past the 73-line texture";
+    living->SplashOther(64, 500);
+    EXPECT_EQ(living->field->Heights1()[Cell(64, 62)], 1000) << "clamped to the grid it has";
+    living->waterswitch = true;
+    ASSERT_TRUE(WaitForMoreSteps(*living->field, 2));
+    living->t->Stop();
+    Frames(1);
+    EXPECT_GT(living->norTex->applyCount(), 0) << "uploads fit the texture";
+}
+
 TEST_F(WaterTest, DestroyingTheLivingInstanceStopsItsTimer) {
     NormalTextures();
     Screenwater_UI* water = Water();
