@@ -1,5 +1,8 @@
 #include "physics/tools/DrawStuff.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "physics/dynamics/IGVUtilsEditor.h"
 
 namespace GV {
@@ -22,6 +25,11 @@ std::shared_ptr<GVMesh> NewMesh(const char* name) {
 }
 
 }  // namespace
+
+void DrawStuff::Awake() {
+    if (!GetComponent<engine::MeshFilter>()) gameObject()->AddComponent<engine::MeshFilter>();
+    if (!GetComponent<engine::MeshRenderer>()) gameObject()->AddComponent<engine::MeshRenderer>();
+}
 
 Vector3 DrawStuff::LH_YUP(const Vector3& v) { return {v.x, v.z, v.y}; }
 

@@ -55,6 +55,10 @@ public:
                               std::vector<int>& triangles);
     /// Nine pyramids on a 3 by 3 grid, one unit apart; those at (1, 0, 0) and (0, 0, 1) in submeshes 1 and 2.
     static std::shared_ptr<GVMesh> CreatePyramids(IGVUtilsEditor& utilsEditor);
+
+protected:
+    /// The mesh display comes with the component.
+    void Awake() override;
 };
 
 }  // namespace GV

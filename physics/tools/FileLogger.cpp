@@ -100,13 +100,20 @@ void FileLogger::Sink::Write(const std::string& condition, const std::string& st
         FormatLine(Clock()(), engine::Time::frameCount(), world ? world->EngineTime() : 0, engine::Time::deltaTime(),
                    engine::Time::fixedDeltaTime(), type, condition, stackTrace);
     std::string error;
-    bool written;
+    bool written = false;
     {
         std::lock_guard lock(mutex);
-        std::string contents = engine::AtomicFile::Read(path).value_or(std::string());
-        contents += line;
-        written = engine::AtomicFile::CreateDirectories(std::filesystem::path(path).parent_path().string()) &&
-                  engine::AtomicFile::Write(path, contents, 0644, &error);
+        // A file that exists but cannot be read is left alone rather than replaced by this one line.
+        std::error_code ec;
+        std::optional<std::string> contents =
+            std::filesystem::exists(path, ec) ? engine::AtomicFile::Read(path) : std::optional<std::string>("");
+        if (!contents) {
+            error = "the existing file cannot be read";
+        } else {
+            *contents += line;
+            written = engine::AtomicFile::CreateDirectories(std::filesystem::path(path).parent_path().string()) &&
+                      engine::AtomicFile::Write(path, *contents, 0644, &error);
+        }
     }
     if (!written && !failureReported) {
         failureReported = true;

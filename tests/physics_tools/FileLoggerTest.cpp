@@ -116,6 +116,20 @@ TEST_F(FileLoggerTest, AFileThatCannotBeWrittenIsReportedOnceAndNothingBreaks) {
     EXPECT_TRUE(log.Contains("b"));
 }
 
+TEST_F(FileLoggerTest, WhatStandsAtTheLogsPlaceAndCannotBeReadIsLeftAlone) {
+    engine::LogCapture log;
+    auto* go = GameObject::Create("Logger");
+    go->SetActive(false);
+    auto* logger = go->AddComponent<FileLogger>();
+    // A folder of that name, holding a file: it must not be replaced by a one-line log.
+    std::filesystem::create_directories(logger->logName());
+    ASSERT_TRUE(engine::AtomicFile::Write(logger->logName() + "/keep", "kept"));
+    go->SetActive(true);
+    engine::Log::Info("later");
+    EXPECT_EQ("kept", Contents(logger->logName() + "/keep"));
+    EXPECT_EQ(1, log.Count("FileLogger: cannot write"));
+}
+
 TEST_F(FileLoggerTest, DestroyingTheLoggerUnsubscribesIt) {
     auto* logger = GameObject::Create("Logger")->AddComponent<FileLogger>();
     const std::string path = logger->logName();
