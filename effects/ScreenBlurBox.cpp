@@ -16,7 +16,13 @@ void ScreenBlurBox::SetStrength(float value) {
     if (material) material->SetFloat("_BlurScale", value);
 }
 
-void ScreenBlurBox::OnReduce() { Cr_SlowReduce = StartCoroutine(SlowReduce()); }
+void ScreenBlurBox::OnReduce() {
+    // A fade-in (or an earlier fade-out) left running beside this one would cancel it frame by frame and leave
+    // the blur stuck where it stands.
+    if (Cr_SlowAdd) StopCoroutine(Cr_SlowAdd);
+    if (Cr_SlowReduce) StopCoroutine(Cr_SlowReduce);
+    Cr_SlowReduce = StartCoroutine(SlowReduce());
+}
 
 Coroutine ScreenBlurBox::SlowAdd() {
     SA = 0.0f;

@@ -26,7 +26,7 @@ public:
     /// The one end-of-frame wait both fades reuse.
     engine::EndOfFrame WFE;
 
-    /// Starts the fade-out.
+    /// Starts the fade-out from the strength reached, ending a fade that is still running.
     void OnReduce();
     engine::Coroutine SlowAdd();
     engine::Coroutine SlowReduce();

@@ -24,6 +24,8 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 /// (lowest first, then in creation order), the renderers on the layers of its culling mask into its target
 /// texture, or into the screen when it has none.
 ///
+/// Faces are lit by the first enabled directional light, or from the eye when the scene has none.
+///
 /// One render: OnPreRender on the camera's components; OnWillRenderObject on every component (enabled or not) of
 /// each object with a visible renderer; the command buffers and the drawing (opaque renderers, the sky, then
 /// transparent ones, each event's buffers at its point); the image-effect chain (OnRenderImage of the camera's

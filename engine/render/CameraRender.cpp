@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -151,6 +152,18 @@ void Draw(Renderer& r, const Camera& camera, const Rasterizer::View& view, Rende
     Rasterizer::DrawMesh(*filter->sharedMesh(), r.transform()->localToWorldMatrix(), SurfaceOf(r), view, target);
 }
 
+/// The direction the scene's first enabled directional light shines along; the camera's own forward (a light at
+/// the eye) when there is none.
+Vector3 LightDirection(const Camera& camera) {
+    for (Component* c : Runtime::allComponents()) {
+        auto* light = dynamic_cast<Light*>(c);
+        if (light && light->lightType == LightType::Directional && light->isActiveAndEnabled() &&
+            !Runtime::isHidden(light->gameObject()))
+            return light->transform()->forward();
+    }
+    return camera.transform()->forward();
+}
+
 std::vector<Handle<Component>> ImageEffects(const Camera& camera) {
     std::vector<Handle<Component>> effects;
     for (const auto& c : camera.gameObject()->components())
@@ -232,7 +245,7 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     view.eye = camera.transform()->position();
     view.forward = camera.transform()->forward();
     view.orthographic = camera.orthographic;
-    view.lightDirection = view.forward;
+    view.lightDirection = LightDirection(camera);
     view.viewport = source ? Rect(0, 0, static_cast<float>(source->width()), static_cast<float>(source->height()))
                            : camera.pixelRect();
 

@@ -181,6 +181,11 @@ TEST_F(StatusEffectTest, HideInTheMiddleOfTheFadeStopsItAndShowStartsFromZero) {
     effect->ShowSBB();
     Frames(1, dt);
     EXPECT_EQ(blur->SA, 0.125f);
+
+    effect->SwichSBB();  // fade-out during the fade-in: it ends the fade-in and runs down from here
+    Frames(2, dt);
+    EXPECT_FALSE(blur->enabled());
+    EXPECT_EQ(blur->material->GetFloat("_BlurScale"), 0.0f);
 }
 
 TEST_F(StatusEffectTest, BlurRunsAtAnEighthInThreeTargetsGivenBack) {

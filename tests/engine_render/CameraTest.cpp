@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -121,6 +122,20 @@ TEST_F(CameraTest, DrawsTheNearestBoxFacingTheCameraAndSkipsCulledLayers) {
     cam->cullingMask = ~(1 << 5);
     Frames(1);
     EXPECT_GT(Centre(*target).b, 0.9f) << "the near box is on a culled layer";
+}
+
+TEST_F(CameraTest, FacesAreLitByTheDirectionalLight) {
+    auto target = std::make_shared<RenderTexture>(16, 16, 24);
+    MakeCamera("cam", Vector3(0, 0, -5), target);
+    MakeBox("box", Vector3::zero, Color::white);
+    auto* sun = GameObject::Create("sun")->AddComponent<Light>();
+    sun->lightType = LightType::Directional;
+    sun->transform()->setForward(Vector3(0, 0, -1));  // shining on the back face only
+    Frames(1);
+    EXPECT_NEAR(Centre(*target).r, 0.35f, 0.01f) << "the face seen gets only the ambient part";
+    sun->transform()->setForward(Vector3(0, 0, 1));
+    Frames(1);
+    EXPECT_EQ(Centre(*target), Color::white);
 }
 
 TEST_F(CameraTest, ScreenPointsAndRaysRoundTrip) {
