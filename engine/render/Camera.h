@@ -28,9 +28,9 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 ///
 /// One render: OnPreRender on the camera's components; OnWillRenderObject on every component (enabled or not) of
 /// each object with a visible renderer; the command buffers and the drawing (opaque renderers, the sky, then
-/// transparent ones, each event's buffers at its point); the image-effect chain (OnRenderImage of the camera's
-/// enabled components that override it, in component order, from a temporary holding the image to the target);
-/// OnPostRender on the camera's components.
+/// transparent ones and the debug lines, each event's buffers at its point); the image-effect chain
+/// (OnRenderImage of the camera's enabled components that override it, in component order, from a temporary
+/// holding the image to the target); OnPostRender on the camera's components.
 ///
 /// A camera with a target texture always draws its pixels. A camera that renders to the screen draws them in
 /// the frames whose screen image is wanted (a screenshot requested for the frame, ScreenCapture::keepScreenImage,

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -178,10 +179,14 @@ Camera* CameraRender::current() { return currentCamera(); }
 void CameraRender::Install() {
     static const bool installed = [] {
         FrameHooks::Add(FrameHooks::Point::Render, [] { RenderFrame(); });
-        FrameHooks::Add(FrameHooks::Point::FrameEnd, [] { RenderTexturePool::EndFrame(); });
+        FrameHooks::Add(FrameHooks::Point::FrameEnd, [] {
+            RenderTexturePool::EndFrame();
+            DebugLines::EndFrame();
+        });
         FrameHooks::Add(FrameHooks::Point::Reset, [] {
             Graphics::Reset();
             ScreenCapture::Reset();
+            DebugLines::Clear();
             currentCamera() = nullptr;
         });
         return true;
@@ -276,6 +281,9 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     runBuffers(CameraEvent::AfterSkybox);
     runBuffers(CameraEvent::BeforeForwardAlpha);
     drawQueue(true);
+    if (drawPixels)
+        for (const DebugLines::Line& line : DebugLines::lines())
+            Rasterizer::DrawLine(line.start, line.end, line.color, view, *drawTarget);
     runBuffers(CameraEvent::AfterForwardAlpha);
     runBuffers(CameraEvent::BeforeImageEffects);
 

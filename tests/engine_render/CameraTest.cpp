@@ -9,6 +9,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -136,6 +137,25 @@ TEST_F(CameraTest, FacesAreLitByTheDirectionalLight) {
     sun->transform()->setForward(Vector3(0, 0, 1));
     Frames(1);
     EXPECT_EQ(Centre(*target), Color::white);
+}
+
+TEST_F(CameraTest, DebugLinesLastTheirFrameOrTheirDuration) {
+    auto target = std::make_shared<RenderTexture>(32, 32, 24);
+    Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), target);
+    auto pixelOn = [&](Vector3 p) {
+        Vector3 s = cam->WorldToScreenPoint(p);
+        return target->pixels()[static_cast<size_t>(s.y) * 32 + static_cast<size_t>(s.x)];
+    };
+    DebugLines::DrawLine(Vector3(-2, 0.5f, 0), Vector3(2, 0.5f, 0), Color::red);
+    DebugLines::DrawRay(Vector3(-2, -0.5f, 0), Vector3(4, 0, 0), Color::green, 0.5f);
+    Frames(1, 0.1f);
+    EXPECT_EQ(pixelOn(Vector3(1, 0.5f, 0)), Color::red);
+    EXPECT_EQ(pixelOn(Vector3(1, -0.5f, 0)), Color::green);
+    Frames(1, 0.1f);
+    EXPECT_EQ(pixelOn(Vector3(1, 0.5f, 0)), Color::black) << "a line without duration lasts one frame";
+    EXPECT_EQ(pixelOn(Vector3(1, -0.5f, 0)), Color::green);
+    Frames(5, 0.1f);
+    EXPECT_TRUE(DebugLines::lines().empty());
 }
 
 TEST_F(CameraTest, ScreenPointsAndRaysRoundTrip) {
