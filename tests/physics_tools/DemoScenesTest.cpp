@@ -262,6 +262,10 @@ TEST_F(DemoTest, TheChainHangsOnBallJointsAndIsShakenAtItsEnd) {
     const float startAngle = chain->angle;
     Step(50);
     EXPECT_NEAR(startAngle + 50 * h, chain->angle, 1e-4f);
+    // The world steps before the demo's own fixed step, so the last force waits in the accumulator.
+    const float angle = chain->angle - h;
+    EXPECT_NEAR(0.15f * 10 * std::sin(angle) + 1, chain->rigidBodies[9]->facc.y, 1e-4f);
+    EXPECT_EQ(Vector3::zero, chain->rigidBodies[8]->facc);
     Step(400);
     ExpectAllFinite();
     // Each joint sits on both spheres' surfaces: neighbours may fold together but never part.
@@ -283,6 +287,9 @@ TEST_F(DemoTest, FrictionCubesArePushedAlongXAndWeighMoreAlongZ) {
     EXPECT_NEAR(2.0f, cube(0, 9)->mass->mass, 1e-5f);
     EXPECT_NEAR(0.2f, cube(9, 0)->mass->mass, 1e-5f);
     EXPECT_FALSE(cube(4, 4)->autoDisable.enabled);
+    // Pushed once a frame after the step: the force grows with i only.
+    for (auto [i, j] : {std::pair{0, 0}, {0, 9}, {9, 0}, {4, 7}})
+        EXPECT_NEAR((i + 1) * 0.05f, cube(i, j)->facc.x, 1e-6f) << i << "," << j;
     const Vector3 light = cube(9, 0)->transform()->position(), heavy = cube(0, 9)->transform()->position();
     Step(100);
     ExpectAllFinite();
