@@ -163,11 +163,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", type == engine::LogType::Warning ? "warning" : "error", message.c_str());
     });
     engine::Time::setFixedDeltaTime(o.dt);
-    engine::SceneManager::LoadSceneNow(index);
     if (o.log) {
-        auto* logger = engine::GameObject::Create("FileLogger")->AddComponent<GV::FileLogger>();
-        std::printf("log file: %s\n", logger->logName().c_str());
+        // Made before the scene and kept across its load, so that the scene's own start-up lines are written too.
+        engine::GameObject* go = engine::GameObject::Create("FileLogger");
+        engine::Object::DontDestroyOnLoad(go);
+        std::printf("log file: %s\n", go->AddComponent<GV::FileLogger>()->logName().c_str());
     }
+    engine::SceneManager::LoadSceneNow(index);
     std::printf("demo %s (scene %d): %d frames of %g s\n", o.demo.c_str(), index, o.frames, o.dt);
     const std::vector<gvdemo::KeyPress> script = o.input ? gvdemo::ScriptFor(o.demo) : std::vector<gvdemo::KeyPress>{};
     for (int frame = 0; frame < o.frames; ++frame) {
