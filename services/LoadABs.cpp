@@ -98,6 +98,7 @@ engine::Coroutine LoadABs::loadScene() {
         if (SS) {
             while (!download->isDone()) {
                 co_await engine::EndOfFrame{};
+                if (!SS) break;
                 float p = Progress(i, count, download->progress());
                 SS->setValue(p);
                 SB.clear();

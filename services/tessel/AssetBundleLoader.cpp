@@ -38,7 +38,10 @@ void AssetBundleLoader::Start() {
 }
 
 void AssetBundleLoader::OnDestroy() {
-    if (_assetbundle && _holdsCount) AssetBundleManager::Instance()->UnloadBundle(_assetbundle.get());
+    // The container's own manager, so that a loader ending after the manager never makes a new one.
+    if (_assetbundle && _holdsCount)
+        if (auto* manager = _assetbundle->gameObject()->GetComponent<AssetBundleManager>())
+            manager->UnloadBundle(_assetbundle.get());
     _assetbundle = nullptr;
     _holdsCount = false;
 }

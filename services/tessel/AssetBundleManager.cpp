@@ -83,10 +83,7 @@ AssetBundleContainer* AssetBundleManager::LoadBundleFromCacheOrDownloadAsync(std
         Value value;
         auto* container = gameObject()->AddComponent<AssetBundleContainer>();
         value.AssetBundle = container;
-        if (key.empty()) {
-            value.Counter += 1;
-            return container;
-        }
+        if (key.empty()) return container;
         container->key_ = key;
         Debug::Log("AssetBundleManager:\n\tLoadBundle " + key);
         it = _assetBundleDic.emplace(key, value).first;
