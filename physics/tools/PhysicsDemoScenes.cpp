@@ -163,14 +163,15 @@ GVEngine* World(float mu, float rho = 0) {
     return world;
 }
 
-/// The mouse camera, tagged as the main camera, and the picking hand that uses it.
-engine::Camera* ViewAndHand(const Vector3& position, const Vector3& lookAt) {
+/// The main camera, a free mouse camera unless told otherwise, and the picking hand that uses it.
+engine::Camera* ViewAndHand(const Vector3& position, const Vector3& lookAt, bool mouseCamera = true) {
     GameObject* go = GameObject::Create("Main Camera");
     go->setTag("MainCamera");
     auto* camera = go->AddComponent<engine::Camera>();
     go->transform()->setPosition(position);
     go->transform()->LookAt(lookAt);
-    go->AddComponent<MouseCameraControl>()->controlType = MouseCameraControl::ControlType::DemoViewerStyle;
+    if (mouseCamera)
+        go->AddComponent<MouseCameraControl>()->controlType = MouseCameraControl::ControlType::DemoViewerStyle;
     GameObject* hand = GameObject::Create("PhysicsHand");
     hand->AddComponent<engine::LineRenderer>();
     hand->AddComponent<GVRayCollider>()->length = 200;
@@ -262,7 +263,8 @@ void TotalMass(GameObject* go, float mass) {
 
 void BuggyScene() {
     World(5);
-    ViewAndHand({0, 3, -6}, {0, 0, 0});
+    // The arrows drive the buggy: its camera only follows it.
+    ViewAndHand({0, 3, -6}, {0, 0, 0}, false);
     Ground(0);
     const float r = 0.2f, s = 0.1f;
     GameObject* root = GameObject::Create("Buggy");

@@ -332,8 +332,13 @@ TEST_F(BuggyTest, UpDrivesItForwardAndLeftSteers) {
         EXPECT_FLOAT_EQ(-573.0f, joint->limot1.vel);
         EXPECT_FLOAT_EQ(1.0f, joint->limot1.fmax);
     }
+    engine::Transform* view = engine::Camera::main()->transform();
+    const Vector3 viewPoint = view->position();
     Step(100);
     EXPECT_GT((buggy->chassis->transform()->position() - start).magnitude(), 1.0f);
+    EXPECT_EQ(viewPoint, view->position()) << "the arrows drive the buggy, not the camera";
+    const Vector3 toBuggy = (buggy->chassis->transform()->position() - viewPoint).normalized();
+    EXPECT_GT(Vector3::Dot(view->forward(), toBuggy), 0.999f) << "the camera follows it with its eyes";
     ScriptedInput::PressKey(KeyCode::LeftArrow);
     Step(30);
     for (auto& joint : buggy->steeringWheels) EXPECT_NEAR(30, joint->MeasureHinge2Angle(), 3);
