@@ -18,7 +18,8 @@ CoolGaussianBlur::CoolGaussianBlur(const CoolGaussianBlur& source)
 
 void CoolGaussianBlur::OnEnable() {
     if (!c) return;
-    if (screenMat) screenMat->SetVector("_Resolution", Vector4(static_cast<float>(size), static_cast<float>(size), 0, 0));
+    float side = static_cast<float>(size);
+    if (screenMat) screenMat->SetVector("_Resolution", Vector4(side, side, 0, 0));
     c->SetReplacementShader(Shader::Find(smallkey ? "mebo/mebo_shadow_small" : "mebo/mebo_shadow"), "RenderType");
     Invoke("SetRTCamera", 0.01f);
 }

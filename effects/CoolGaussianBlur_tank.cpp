@@ -20,7 +20,8 @@ CoolGaussianBlur_tank::CoolGaussianBlur_tank(const CoolGaussianBlur_tank& source
 
 void CoolGaussianBlur_tank::Start() {
     if (!c) return;
-    if (screenMat) screenMat->SetVector("_Resolution", Vector4(static_cast<float>(size), static_cast<float>(size), 0, 0));
+    float side = static_cast<float>(size);
+    if (screenMat) screenMat->SetVector("_Resolution", Vector4(side, side, 0, 0));
     c->SetReplacementShader(Shader::Find("mebo/mebo_shadow_small_tank"), "RenderType");
     float aspect = static_cast<float>(Screen::height()) / static_cast<float>(Screen::width());
     int height = Mathf::RoundToInt(static_cast<float>(size) * aspect);

@@ -1,5 +1,6 @@
 #include "engine/render/Graphics.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Screen.h"
@@ -44,8 +45,12 @@ void Resample(const Texture& source, RenderTexture& destination, const std::vect
     int h = destination.height();
     std::vector<Color>& out = destination.pixels();
     if (offsets.empty() && w == source.width() && h == source.height() && !source.texels().empty()) {
-        if (&source != &destination)
-            for (size_t i = 0; i < out.size(); ++i) out[i] = destination.Stored(source.texels()[i]);
+        if (&source == &destination) return;
+        if (destination.StoresAsIs(source)) {
+            std::copy(source.texels().begin(), source.texels().end(), out.begin());
+            return;
+        }
+        for (size_t i = 0; i < out.size(); ++i) out[i] = destination.Stored(source.texels()[i]);
         return;
     }
     static const std::vector<Vector2> centre{Vector2{}};

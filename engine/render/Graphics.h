@@ -43,8 +43,8 @@ public:
 
     /// The screen's image: cameras without a target texture draw here. Its size follows the screen.
     static RenderTexture& screen();
-    /// Whether the screen's image is drawn this frame (see Camera), always with ScreenCapture::keepScreenImage. Blits into or out of the screen, and out of
-    /// a target that has never been drawn, copy no pixels while it is not.
+    /// Whether the screen's image is drawn this frame (see Camera); always with ScreenCapture::keepScreenImage.
+    /// Blits into or out of the screen copy no pixels while it is not, nor do blits out of a target never drawn.
     static bool screenWanted();
     static void setScreenWanted(bool wanted);
     /// Drops the screen image, the blit log and the temporary pool, and restores the device's abilities (the

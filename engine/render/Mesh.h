@@ -10,8 +10,8 @@
 namespace engine {
 
 /// Triangle geometry in the object's local space: vertex positions with optional per-vertex normals, texture
-/// coordinates and colours, and triangles as index triples. A triangle's front face is the side its clockwise winding is seen
-/// from, the side Cross(b - a, c - a) points to. Meshes are assets shared by reference (std::shared_ptr).
+/// coordinates and colours, and triangles as index triples. A triangle's front face is the side its clockwise
+/// winding is seen from, the side Cross(b - a, c - a) points to. Meshes are assets shared by reference (std::shared_ptr).
 class Mesh {
 public:
     std::string name;

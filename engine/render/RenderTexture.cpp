@@ -79,7 +79,8 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& targe
 void RenderTexture::ReleaseTemporary(RenderTexture* target) {
     if (!target) return;
     if (!RenderTexturePool::Release(target))
-        Log::Error("RenderTexture.ReleaseTemporary: \"" + target->name + "\" is not a temporary render texture in use.");
+        Log::Error("RenderTexture.ReleaseTemporary: \"" + target->name +
+                   "\" is not a temporary render texture in use.");
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ public:
     const std::vector<Color>& texels() const { return texels_; }
     /// `c` as this texture's format stores it.
     Color Stored(Color c) const;
+    /// Whether `other`'s pixels need no conversion to be stored here.
+    bool StoresAsIs(const Texture& other) const {
+        return (!eightBit_ || other.eightBit_) && (!noAlpha_ || other.noAlpha_);
+    }
 
 protected:
     Texture(int width, int height, bool eightBit);
