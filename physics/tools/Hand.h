@@ -22,8 +22,8 @@ public:
     /// The objects inside the volume in the order they entered, once per collider that entered.
     std::vector<engine::Handle<engine::GameObject>> gameObjects;
 
-    virtual void OnTriggerEnter(engine::Collider* other) override;
-    virtual void OnTriggerExit(engine::Collider* other) override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
 
 protected:
     void Update() override;

@@ -47,7 +47,7 @@ protected:
 private:
     void Pick();
     void Release();
-    /// The spring and damping forces at the anchor's world point p towards the pointer; returns the target.
+    /// The spring towards `target` and the damping of the point velocity v, both at the anchor's world point p.
     template <class Body>
     void Drag(Body& body, const engine::Vector3& p, const engine::Vector3& v, const engine::Vector3& target);
 
