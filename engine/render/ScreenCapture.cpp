@@ -29,9 +29,11 @@ void ScreenCapture::WritePending() {
     std::vector<std::string> paths = std::move(requests());
     requests().clear();
     RenderTexture& screen = Graphics::screen();
+    // A display shows no alpha: the picture is opaque whatever the cameras cleared to.
+    std::vector<Color> opaque = screen.pixels();
+    for (Color& c : opaque) c.a = 1.0f;
     for (const std::string& path : paths)
-        if (PngCodec::Write(path, screen.width(), screen.height(), screen.pixels()))
-            Log::Info("Screenshot written to " + path);
+        if (PngCodec::Write(path, screen.width(), screen.height(), opaque)) Log::Info("Screenshot written to " + path);
 }
 
 void ScreenCapture::Reset() {

@@ -274,7 +274,7 @@ TEST_F(CameraTest, ReplacementShaderDrawsOnlyMatchingObjects) {
 TEST_F(CameraTest, ScreenshotShowsTheSceneAndLines) {
     Screen::SetResolution(48, 32);
     Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), nullptr);
-    cam->backgroundColor = Color::white;
+    cam->backgroundColor = Color(1, 1, 1, 0);
     MakeBox("box", Vector3::zero, Color::red);
     auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
     line->SetPositions({Vector3(-3, -1.2f, 0), Vector3(3, -1.2f, 0)});
@@ -292,7 +292,7 @@ TEST_F(CameraTest, ScreenshotShowsTheSceneAndLines) {
     ASSERT_EQ(h, 32);
     EXPECT_GT(pixels[16 * 48 + 24].r, 0.9f);
     EXPECT_LT(pixels[16 * 48 + 24].g, 0.1f);
-    EXPECT_EQ(pixels[0], Color::white);
+    EXPECT_EQ(pixels[0], Color::white) << "a screenshot is opaque";
     Vector3 onLine = cam->WorldToScreenPoint(Vector3(2.5f, -1.2f, 0));
     EXPECT_EQ(pixels[static_cast<size_t>(onLine.y) * 48 + static_cast<size_t>(onLine.x)], Color::black);
 }
