@@ -41,6 +41,7 @@ public:
     std::string ErrorMsg() const;
 
     const std::string& Path() const { return _path; }
+    void Path(std::string path) { _path = std::move(path); }
     AssetBundleContainer* AssetBundle() const;
     const std::string& AssetName() const { return _assetName; }
     void AssetName(std::string name) { _assetName = std::move(name); }

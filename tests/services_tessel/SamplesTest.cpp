@@ -3,6 +3,7 @@
 
 #include "engine/assets/BundleDownload.h"
 #include "engine/assets/StreamingAssets.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -173,4 +174,47 @@ TEST_F(SamplesTest, SelectFlagDressesTheClothWithTheChosenImage) {
     other->SetActive(true);
     Frames(1);
     EXPECT_TRUE(log.Contains("no flag image 3"));
+}
+
+TEST_F(SamplesTest, LoadAssetsOpensBundleFilesOfTheProjectFolder) {
+    // The project folder is the working folder; the app's data folder holds the manifest's bundles.
+    auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dataDir);
+    auto pack = [](std::vector<AssetBundleFile::Entry> entries) {
+        AssetBundleFile::Contents c;
+        c.entries = std::move(entries);
+        return AssetBundleFile::Pack(c);
+    };
+    ASSERT_TRUE(AtomicFile::CreateDirectories("Assets/AssetBundles"));
+    ASSERT_TRUE(AtomicFile::CreateDirectories(dataDir + "/AssetBundles"));
+    ASSERT_TRUE(AtomicFile::Write("Assets/AssetBundles/Sphere",
+                                  pack({{"sphere", "GameObject", "SampleFlag"}, {"cube", "GameObject", "SampleFlag"}})));
+    ASSERT_TRUE(AtomicFile::Write("Assets/AssetBundles/earth11", pack({{"earth11", "GameObject", "SampleFlag"}})));
+    ASSERT_TRUE(AtomicFile::Write("Assets/AssetBundles/AssetBundles",
+                                  pack({{"AssetBundleManifest", "AssetBundleManifest", "earth: materials\n"}})));
+    ASSERT_TRUE(AtomicFile::Write(dataDir + "/AssetBundles/materials", pack({{"stone", "Material", ""}})));
+    ASSERT_TRUE(AtomicFile::Write(dataDir + "/AssetBundles/earth", pack({{"earth", "GameObject", "SampleFlag"}})));
+
+    LogCapture log;
+    auto* sample = GameObject::Create("Sample")->AddComponent<LoadAssets>();
+    auto count = [](const char* name) {
+        int n = 0;
+        for (auto* go : Object::FindObjectsOfType<Transform>())
+            if (go->gameObject()->name() == name) ++n;
+        return n;
+    };
+    sample->LoadOne();
+    sample->LoadNoRequest();
+    EXPECT_EQ(count("sphere(Clone)"), 2);
+    sample->loadAll();
+    EXPECT_EQ(count("sphere(Clone)"), 3);
+    EXPECT_EQ(count("cube(Clone)"), 1);
+    sample->LoadNoManifest();
+    EXPECT_EQ(count("earth11(Clone)"), 1);
+    sample->LoadManifest();
+    bool loggedCount = false;  // the number of the earth bundle's dependencies
+    for (auto& e : log.entries()) loggedCount = loggedCount || e.message == "1";
+    EXPECT_TRUE(loggedCount);
+    EXPECT_EQ(count("earth(Clone)"), 1);
+    std::filesystem::current_path(previous);
 }
