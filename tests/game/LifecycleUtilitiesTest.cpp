@@ -88,7 +88,7 @@ TEST_F(LifecycleUtilitiesTest, ANameOfNoGameTypeWarnsThrowsAndAddsNothing) {
 TEST_F(LifecycleUtilitiesTest, RemovingAnInstanceLetsTheNextRequestMakeANewOne) {
     Singleton::RemoveInstance("GameVersion");  // before the container exists: nothing
     EXPECT_FALSE(log.Contains("Singleton REMOVE!"));
-    auto* old = Singleton::getInstance("GameVersion");
+    Handle<Component> old = Singleton::getInstance("GameVersion");
     Singleton::RemoveInstance("QuitGame");  // never requested: nothing
     EXPECT_FALSE(log.Contains("Singleton REMOVE!"));
 
@@ -105,7 +105,7 @@ TEST_F(LifecycleUtilitiesTest, RemovingAnInstanceLetsTheNextRequestMakeANewOne) 
 }
 
 TEST_F(LifecycleUtilitiesTest, QuitDestroysTheContainerAndALaterRequestNeverGetsADeadComponent) {
-    auto* old = Singleton::getInstance("GameVersion");
+    Handle<Component> old = Singleton::getInstance("GameVersion");
     Frames(1);
     Runtime::Shutdown();
     EXPECT_TRUE(log.Contains("Destroy Singleton"));
@@ -137,7 +137,7 @@ TEST_F(LifecycleUtilitiesTest, ScreenSizeCapsTheWidthAt720KeepingTheAspect) {
 TEST_F(LifecycleUtilitiesTest, DestBurnRemovesItsObjectAfterItsLifetimeOnlyWhenSwitchedOn) {
     auto* kept = GameObject::Create("Kept");
     kept->AddComponent<DestBurn_C>();
-    auto* burnt = GameObject::Create("Burnt");
+    Handle<GameObject> burnt = GameObject::Create("Burnt");
     burnt->SetActive(false);
     auto* burn = burnt->AddComponent<DestBurn_C>();
     burn->UseLifeTime = true;
@@ -176,7 +176,7 @@ TEST_F(LifecycleUtilitiesTest, ButtonOperationsQuitGoHomeAndReloadTheFirstScene)
 TEST_F(LifecycleUtilitiesTest, DestoryThisShowsItsImageAndRemovesItsObjectAtOnce) {
     auto* image = GameObject::Create("Image")->AddComponent<Image>();
     image->setEnabled(false);
-    auto* go = GameObject::Create("Panel");
+    Handle<GameObject> go = GameObject::Create("Panel");
     go->SetActive(false);
     auto* d = go->AddComponent<DestoryThis>();
     d->IM = image;
@@ -235,9 +235,9 @@ TEST_F(FractureTest, ContactsSlowerThanOneUnitPerSecondLeaveItWhole) {
 
 TEST_F(FractureTest, AHardContactBreaksItOnceIntoFragmentsThatFlyAndFade) {
     auto* f = MakeBreakable();
-    GameObject* vase = f->gameObject();
+    Handle<GameObject> vase = f->gameObject();
     Hit(f, {0, -1.0f, 0});
-    Transform* set = f->breakable.get();
+    Handle<Transform> set = f->breakable.get();
     ASSERT_NE(set, nullptr);
     Hit(f, {0, -3.0f, 0});  // a second contact in the same frame
     EXPECT_EQ(f->breakable.get(), set);
@@ -245,8 +245,8 @@ TEST_F(FractureTest, AHardContactBreaksItOnceIntoFragmentsThatFlyAndFade) {
 
     EXPECT_EQ(set->position(), Vector3(1, 2, 3));
     EXPECT_EQ(set->localScale(), Vector3(2, 2, 2));
-    GameObject* a = set->GetChild(0)->gameObject();
-    GameObject* b = set->GetChild(1)->gameObject();
+    Handle<GameObject> a = set->GetChild(0)->gameObject();
+    Handle<GameObject> b = set->GetChild(1)->gameObject();
     EXPECT_EQ(a->GetComponent<MeshRenderer>()->material().color(), Color::red);
     EXPECT_NEAR(a->GetComponent<Rigidbody>()->velocity().y, -1.0f, 1e-5f);
     EXPECT_NEAR(b->GetComponent<Rigidbody>()->velocity().y, 0.0f, 1e-5f) << "a piece with its own body keeps it";
@@ -258,7 +258,7 @@ TEST_F(FractureTest, AHardContactBreaksItOnceIntoFragmentsThatFlyAndFade) {
     Runtime::RunFor(4.9f, 0.1f);
     EXPECT_TRUE(IsAlive(a) && IsAlive(b)) << "fragments last at least 5 s";
     Runtime::RunFor(25.3f, 0.1f);
-    EXPECT_FALSE(IsAlive(set->gameObject())) << "the set is gone after 30 s";
+    EXPECT_FALSE(IsAlive(set)) << "the set is gone after 30 s";
 }
 
 TEST_F(FractureTest, DroppedOnTheFloorItBreaksUnlessItLandsGently) {
@@ -268,7 +268,7 @@ TEST_F(FractureTest, DroppedOnTheFloorItBreaksUnlessItLandsGently) {
         Runtime::Reset();
         auto* floor = GameObject::Create("Floor");
         floor->AddComponent<BoxCollider>()->setSize({20, 1, 20});
-        auto* f = MakeBreakable();
+        Handle<Fracture> f = MakeBreakable();
         f->transform()->setPosition({1, height, 3});
         f->gameObject()->AddComponent<BoxCollider>();
         body->setUseGravity(true);

@@ -143,7 +143,7 @@ TEST_F(AdsTest, OneTopBannerPerSceneAndTheNextSceneTakesOver) {
     SceneManager::Register(60, "AdsScene", [] { GameObject::Create("Ads")->AddComponent<GoogleAdsMust>(); });
     SceneManager::LoadSceneNow(60);
     auto* first = GoogleAdsMust::instance().get();
-    auto* duplicate = GameObject::Create("Ads2")->AddComponent<GoogleAdsMust>();
+    Handle<GoogleAdsMust> duplicate = GameObject::Create("Ads2")->AddComponent<GoogleAdsMust>();
     EXPECT_EQ(GoogleAdsMust::instance().get(), first);
     Frames(1);
     EXPECT_FALSE(IsAlive(duplicate));
