@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
@@ -92,8 +94,11 @@ TEST_F(AdsTest, TheThanksLabelShowsWhenThePlayerStaysInTheApp) {
     Connect();
     CreatePlayer(0);
     auto* b = LoadedBanner();
+    std::thread::id raisedOn;
+    b->bannerView->OnAdOpening += [&raisedOn] { raisedOn = std::this_thread::get_id(); };
     b->bannerView->Click(false);
     Deliver();
+    EXPECT_NE(raisedOn, std::this_thread::get_id()) << "the SDK raises its events on a thread of its own";
     EXPECT_EQ(label->text, "Thanks!You got 3 tickets!");
     EXPECT_EQ(AccountTicket(), 3);
     b->bannerView->Return();
