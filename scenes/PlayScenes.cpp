@@ -15,8 +15,12 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/OnScreenJoystick.h"
 #include "game/ClawContorl.h"
@@ -75,11 +79,21 @@ GameObject* Child(const char* name, Transform* parent, Vector3 worldPosition) {
     return go;
 }
 
-/// A static box given by its world centre and size, drawn.
+/// Draws `mesh` on `go` in `m`.
+void Looks(GameObject* go, std::shared_ptr<Mesh> mesh, const std::shared_ptr<Material>& m) {
+    go->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
+    go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
+}
+
+/// A static box given by its world centre and size, drawn unless its material is see-through (the renderer
+/// draws opaque surfaces only, and the glass must not hide the pile).
 void Block(const char* name, Transform* parent, Vector3 center, Vector3 size, const std::shared_ptr<Material>& m) {
     GameObject* go = Child(name, parent, center);
     go->AddComponent<BoxCollider>()->setSize(size);
-    go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
+    if (m->color().a < 1.0f)
+        go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
+    else
+        Looks(go, PrimitiveMeshes::Cube(size), m);
 }
 
 std::shared_ptr<AudioClip> Clip(const char* name, float length) {
@@ -145,7 +159,10 @@ void BuildPrize(GameObject& root, const PrizeKind& kind) {
         }
     }
     GameObject* skin = GameObject::Create("Skin", root.transform());
-    skin->AddComponent<MeshRenderer>()->setSharedMaterial(Colored(root.name(), kind.color));
+    std::shared_ptr<Mesh> mesh = kind.shape == PrizeKind::Box    ? PrimitiveMeshes::Cube(kind.size)
+                                 : kind.shape == PrizeKind::Ball ? PrimitiveMeshes::Sphere(kind.size.x)
+                                                                 : PrimitiveMeshes::Cube(Vector3(2 * kind.size.x, kind.size.y, 2 * kind.size.x));
+    Looks(skin, std::move(mesh), Colored(root.name(), kind.color));
     auto* gif = root.AddComponent<GifSet>();
     gif->giflevel = kind.level;
     gif->gifType = kind.type;
@@ -195,7 +212,7 @@ Cabinet BuildCabinet(Transform* root) {
           trim);
     GameObject* chute = Child("Chute", root, Vector3(kHole + holeSize / 2, kChuteY - t / 2, kHole + holeSize / 2));
     chute->AddComponent<BoxCollider>()->setSize(Vector3(holeSize, t, holeSize));
-    chute->AddComponent<MeshRenderer>()->setSharedMaterial(trim);
+    Looks(chute, PrimitiveMeshes::Cube(Vector3(holeSize, t, holeSize)), trim);
     auto* floor = chute->AddComponent<PlaneColl>();
 
     Cabinet cabinet{};
@@ -250,7 +267,7 @@ void BuildFinger(Transform* root, Rigidbody* head, Vector3 hinge, float yaw, con
     toeBox->material = box->material;
     GameObject* look = GameObject::Create("Look", finger->transform());
     look->transform()->setLocalPosition(Vector3(0, -kFingerLength / 2, 0));
-    look->AddComponent<MeshRenderer>()->setSharedMaterial(Colored("Chrome", Color(0.8f, 0.8f, 0.85f, 1)));
+    Looks(look, PrimitiveMeshes::Cube(Vector3(0.05f, kFingerLength, 0.04f)), Colored("Chrome", Color(0.8f, 0.8f, 0.85f, 1)));
     auto* body = finger->AddComponent<Rigidbody>();
     body->setMass(s.mass);
     body->setAngularDrag(0.5f);
@@ -286,9 +303,9 @@ Crane BuildCrane(Transform* root, const Cabinet& cabinet, Button* drop) {
 
     // The gantry: the motor block rides with the head, the tube beam behind it carries the rollers.
     GameObject* motor = Child("Motor", root, Vector3(0, 0.6f, 0));
-    motor->AddComponent<MeshRenderer>()->setSharedMaterial(Colored("Motor", Color::gray));
+    Looks(motor, PrimitiveMeshes::Cube(Vector3(0.3f, 0.2f, 0.3f)), Colored("Motor", Color::gray));
     GameObject* tubes = Child("Tubos", root, Vector3(0, 0.7f, 0));
-    tubes->AddComponent<MeshRenderer>()->setSharedMaterial(Colored("Tubes", Color::gray));
+    Looks(tubes, PrimitiveMeshes::Cube(Vector3(2 * kHalfWidth, 0.06f, 0.06f)), Colored("Tubes", Color::gray));
     std::vector<Handle<Transform>> rollers;
     for (float x : {-kHalfWidth, kHalfWidth})
         rollers.emplace_back(Child("Roller", tubes->transform(), Vector3(x, 0.7f, 0))->transform());
@@ -349,7 +366,7 @@ void BuildModelJoystick(Transform* root, Button* drop) {
     Transform* bottom = Child("BottomAnchor", root, at)->transform();
     Transform* base = Child("Base", root, at)->transform();
     GameObject* lever = Child("Lever", root, at);
-    lever->AddComponent<MeshRenderer>()->setSharedMaterial(Colored("Lever", Color::red));
+    Looks(lever, PrimitiveMeshes::Cube(Vector3(0.06f, 0.3f, 0.06f)), Colored("Lever", Color::red));
     auto* show = lever->AddComponent<JoystickShow>();
     show->Top = knob;
     show->Bottom = bottom;
@@ -366,6 +383,21 @@ void BuildSpawner(Transform* root, const Cabinet& cabinet) {
     spawner->amount = 10;
 }
 
+/// The player's view from in front of the cabinet, a little above it, and the light over the player's shoulder.
+void BuildView(Transform* root) {
+    GameObject* eye = GameObject::Create("Main Camera", root);
+    eye->setTag("MainCamera");
+    const Vector3 at(0, 0.4f, -6.2f);
+    eye->transform()->SetPositionAndRotation(at, Quaternion::LookRotation(Vector3(0, -2.4f, 0.4f) - at));
+    auto* camera = eye->AddComponent<Camera>();
+    camera->fieldOfView = 42.0f;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.08f, 0.06f, 0.12f, 1);
+    GameObject* sun = GameObject::Create("Light", root);
+    sun->transform()->setRotation(Quaternion::Euler(50, -30, 0));
+    sun->AddComponent<Light>()->lightType = LightType::Directional;
+}
+
 /// A root built inactive, so that every setting is in place before anything wakes.
 GameObject* Root(const char* name) {
     GameObject* go = GameObject::Create(name);
@@ -379,13 +411,15 @@ void BuildPlayScene() {
     GameObject* crane = Root("Crane");
     GameObject* model = Root("JoystickModel");
     GameObject* spawnerRoot = Root("Prizes");
+    GameObject* view = Root("View");
+    BuildView(view->transform());
     Cabinet cabinet = BuildCabinet(cabinetRoot->transform());
     Controls controls = BuildControls(canvas->transform());
     Crane claw = BuildCrane(crane->transform(), cabinet, controls.drop);
     BuildModelJoystick(model->transform(), controls.drop);
     BuildSpawner(spawnerRoot->transform(), cabinet);
     BuildPlayRound(canvas->transform(), claw.engine, cabinet.chute);
-    for (GameObject* root : {cabinetRoot, canvas, crane, model, spawnerRoot}) root->SetActive(true);
+    for (GameObject* root : {view, cabinetRoot, canvas, crane, model, spawnerRoot}) root->SetActive(true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The game's main job: the online service (in-process on a free loopback port unless --service names another),
-// the game-services sign-in and the automatic online login, then claw plays in the play scene by the built-in
-// autoplayer. It prints the game's log and ends with a summary line.
+// The game's main job: the online service and content host (in-process on a free loopback port unless --service
+// names another), the game-services sign-in and the automatic online login, the start-up content download, then
+// claw plays in the play scene by the built-in autoplayer and a snapshot of the last view. It prints the game's
+// log and ends with a summary line.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,14 +19,19 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/sdk/GameServicesStore.h"
 #include "game/GameInfo.h"
 #include "game/GameSystem.h"
 #include "game/MeboPlayGameScript.h"
 #include "online/VornaAppCredentials.h"
 #include "online/VornaManager.h"
+#include "scenes/ContentScenes.h"
 #include "scenes/PlayScenes.h"
 #include "server/VornaService.h"
+#include "services/ContentFolder.h"
+#include "services/ContentServer.h"
+#include "services/WebAdress.h"
 
 using namespace engine;
 
@@ -107,19 +113,29 @@ int main(int argc, char** argv) {
         settings.dataDir = data / "service";
         settings.appId = app->appId;
         settings.appSecret = app->appSecret;
+        // The content the game downloads at start-up: the version list and the common and lobby bundles.
+        settings.contentDir = data / "content";
+        if (!ContentFolder::Write(settings.contentDir.string(), ContentFolder::DefaultPlan(1, 1), &error))
+            return Fail("cannot write the content folder: " + error);
         service = std::make_unique<server::VornaService>(settings);
         if (service->Start() == 0) return Fail("the online service did not start: " + service->error());
         serviceUrl = service->url();
         Log::Info("Online service on " + serviceUrl + " with its data in " + settings.dataDir.string());
     }
+    // The content host lies beside the service, as vorna-server --content serves it.
+    ContentServer::root = WebAdress::url_pre = serviceUrl + "content/";
 
     scenes::RegisterPlayScenes();
+    scenes::RegisterContentScenes();
     Boot(serviceUrl, *app);
     if (!RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }, 50 * 60))
         return Fail("the automatic login did not finish within a minute");
     if (MeboPlayGameScript::loginState() != OnlineLogin::LoggedIn) return Fail("the automatic login failed");
 
-    SceneManager::LoadScene(scenes::kPlaySceneIndex);
+    // The content scene downloads the bundles and then loads the play scene through its loading screen.
+    SceneManager::LoadScene(scenes::kContentSceneIndex);
+    if (!RunUntil([] { return SceneManager::GetActiveScene().buildIndex() == scenes::kPlaySceneIndex; }, 50 * 120))
+        return Fail("the content download did not reach the play scene within two minutes");
     Runtime::Frame(kFrame);
     auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
     player->plays = line.plays;
@@ -131,6 +147,11 @@ int main(int argc, char** argv) {
     if (auto user = online::VornaManager::localUser(); user && user->authenticated())
         user->Update([&](bool ok, const std::string&) { flushed = ok; });
     RunUntil([&] { return flushed.has_value(); }, 50 * 30);
+
+    // A picture of the cabinet as the player sees it now.
+    const std::string snapshot = (data / "snapshot.png").string();
+    ScreenCapture::CaptureScreenshot(snapshot);
+    Runtime::Frame(kFrame);
 
     auto* info = Object::FindObjectOfType<GameInfo>();
     auto* round = Object::FindObjectOfType<GameSystem>();
