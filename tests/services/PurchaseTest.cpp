@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Prefs.h"
+#include "engine/sdk/ConfigurationBuilder.h"
 #include "engine/sdk/InAppPurchasing.h"
 #include "engine/sdk/PurchaseStore.h"
 #include "game/GameInfo.h"
@@ -238,6 +239,94 @@ TEST_F(MeboPurchasesTest, ALaterInstanceUsesTheStoreOfTheFirstAndRestoresOnlyOnA
     EXPECT_TRUE(log.Contains(
         "RestorePurchases continuing: True. If no further messages, no purchases available to restore."));
     EXPECT_EQ(log.Count("ProcessPurchase: PASS. Product: 'removeads'"), 1) << "the owned product, reported again";
+}
+
+}  // namespace
+
+namespace {
+
+/// A listener that records what the store says and answers as told.
+struct RecordingListener final : IStoreListener {
+    std::shared_ptr<StoreController> controller;
+    std::vector<std::string> heard;
+    PurchaseProcessingResult answer = PurchaseProcessingResult::Complete;
+    ProductPtr lastPurchase;
+
+    void OnInitialized(std::shared_ptr<StoreController> c, std::shared_ptr<StoreExtensions>) override {
+        controller = std::move(c);
+    }
+    void OnInitializeFailed(InitializationFailureReason reason) override {
+        heard.push_back(std::string("init failed ") + ToString(reason));
+    }
+    PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& e) override {
+        heard.push_back("bought " + e.purchasedProduct->definition.id);
+        lastPurchase = e.purchasedProduct;
+        return answer;
+    }
+    void OnPurchaseFailed(ProductPtr product, PurchaseFailureReason reason) override {
+        heard.push_back("failed " + product->definition.id + " " + ToString(reason));
+    }
+};
+
+class PurchasingStandInTest : public PlatformTest {
+protected:
+    void Open(RecordingListener& listener) {
+        ConfigurationBuilder builder;
+        builder.AddProduct("coins", ProductType::Consumable).AddProduct("noads", ProductType::NonConsumable);
+        InAppPurchasing::Initialize(listener, builder);
+        Frames(1);
+        ASSERT_NE(listener.controller, nullptr);
+    }
+};
+
+TEST_F(PurchasingStandInTest, PurchasesTheStoreCannotMakeFailWithTheirReason) {
+    InAppPurchasing::SetAvailable("coins", false);
+    RecordingListener l;
+    Open(l);
+    l.controller->InitiatePurchase("gems");
+    l.controller->InitiatePurchase("coins");
+    l.controller->InitiatePurchase("noads");
+    EXPECT_TRUE(l.heard.empty()) << "answers come later";
+    Frames(1);
+    l.controller->InitiatePurchase("noads");
+    Frames(1);
+    EXPECT_EQ(l.heard, (std::vector<std::string>{"failed gems ProductUnavailable", "failed coins ProductUnavailable",
+                                                 "bought noads", "failed noads DuplicateTransaction"}));
+    EXPECT_EQ(PurchaseStore::owned(), std::vector<std::string>{"noads"});
+}
+
+TEST_F(PurchasingStandInTest, APendingAnswerKeepsThePurchaseUntilItIsConfirmed) {
+    RecordingListener l;
+    l.answer = PurchaseProcessingResult::Pending;
+    Open(l);
+    l.controller->InitiatePurchase("coins");
+    Frames(1);
+    ASSERT_EQ(PurchaseStore::pending().size(), 1u);
+    l.controller->InitiatePurchase("coins");
+    Frames(1);
+    EXPECT_EQ(l.heard.back(), "failed coins ExistingPurchasePending");
+
+    Runtime::Reset();  // a restart reports it again
+    RecordingListener again;
+    again.answer = PurchaseProcessingResult::Pending;
+    Open(again);
+    Frames(1);
+    ASSERT_EQ(again.heard, std::vector<std::string>{"bought coins"});
+    again.controller->ConfirmPendingPurchase(again.lastPurchase);
+    EXPECT_TRUE(PurchaseStore::pending().empty());
+    EXPECT_EQ(PurchaseStore::completed().size(), 1u);
+}
+
+TEST_F(PurchasingStandInTest, ADestroyedSceneListenerHearsNothingAndItsPurchaseStays) {
+    auto* store = GameObject::Create("Store")->AddComponent<PurchaseManager>();
+    Frames(2);
+    ASSERT_TRUE(RunUntil([&] { return store->controller != nullptr; }, 10));
+    auto controller = store->controller;
+    controller->InitiatePurchase(kGold);
+    Object::DestroyImmediate(store->gameObject());
+    Frames(3);
+    EXPECT_EQ(PurchaseStore::pending().size(), 1u);
+    EXPECT_TRUE(PurchaseStore::completed().empty());
 }
 
 }  // namespace
