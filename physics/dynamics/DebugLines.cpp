@@ -1,8 +1,11 @@
 #include "physics/dynamics/DebugLines.h"
 
+#include "engine/render/DebugLines.h"
+
 namespace GV {
 
-// The platform's debug-line service is not part of the runtime yet; until it is, lines are not shown.
-void DebugLines::Line(const engine::Vector3&, const engine::Vector3&, const engine::Color&) {}
+void DebugLines::Line(const engine::Vector3& from, const engine::Vector3& to, const engine::Color& color) {
+    engine::DebugLines::DrawLine(from, to, color);
+}
 
 }  // namespace GV

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/DebugLines.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVCapsuleCollider.h"
 #include "physics/collision/GVPlaneCollider.h"
@@ -102,6 +103,24 @@ TEST_F(ScenarioTest, ABoxRestsOnAPlaneWithFourContactsAndFallsAsleep) {
     EXPECT_FALSE(body->autoEnabled());
     EXPECT_EQ(world->LAYER_STATIC, box->gameObject()->layer());
     EXPECT_NEAR(0.5f, box->transform()->position().y, 0.01f);
+}
+
+TEST_F(ScenarioTest, DrawnContactsShowEachPointItsNormalAndItsDepth) {
+    Floor();
+    Box("Box", {0, 0.6f, 0}, Vector3::one, 1);
+    Steps(25);
+    world->DrawContactGeoms();
+    EXPECT_TRUE(engine::DebugLines::lines().empty()) << "drawn only when asked for";
+    world->drawPhysics = true;
+    world->DrawContactGeoms();
+    int normals = 0;
+    for (const auto& line : engine::DebugLines::lines())
+        if (line.end.y - line.start.y > 0.19f && line.end.y - line.start.y < 0.21f) ++normals;
+    EXPECT_EQ(4, normals) << "one upward normal line of 0.2 a corner";
+    engine::Runtime::Frame(h);
+    world->drawPhysics = false;
+    engine::Runtime::Frame(h);
+    EXPECT_TRUE(engine::DebugLines::lines().empty()) << "a frame's lines end with it";
 }
 
 TEST_F(ScenarioTest, ATenBoxStackStandsForTenSeconds) {
