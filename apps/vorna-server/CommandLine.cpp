@@ -10,6 +10,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (const char* secret = std::getenv("VORNA_APP_SECRET")) line.appSecret = secret;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+      return line;
+    }
     bool isOption = arg.rfind("--", 0) == 0;
     if (!isOption) {
       line.command.push_back(arg);

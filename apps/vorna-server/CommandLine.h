@@ -7,6 +7,8 @@
 struct CommandLine {
   std::string data, content, appId, appSecret;
   int port = 0;
+  /// --help or -h: print the usage and stop.
+  bool help = false;
   /// The words after the options, e.g. {"leaderboard", "add", CODE, TITLE}; empty to serve.
   std::vector<std::string> command;
   /// Empty when the arguments were understood.

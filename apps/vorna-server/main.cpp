@@ -72,6 +72,10 @@ int RunCommand(const CommandLine& line) {
 
 int main(int argc, char** argv) {
   CommandLine line = ParseCommandLine(argc, argv);
+  if (line.help) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (!line.error.empty()) {
     std::cerr << "vorna-server: " << line.error << "\n" << kUsage;
     return 2;
