@@ -52,6 +52,9 @@ constexpr float kHookBelowHead = 0.2f;  ///< the tip (and hook point) under the 
 constexpr float kStartHook = -0.6f;     ///< hook height at start, above hightMax
 constexpr float kFingerRadius = 0.2f;   ///< hinges around the head's axis
 constexpr float kFingerLength = 0.45f;
+/// Across the hinge axis. Four fingers leave gaps on the diagonals between them; the fingers are wide enough
+/// that a round prize thrown against a gap when the carry starts or stops cannot squeeze out through it.
+constexpr float kFingerWidth = 0.1f;
 
 struct FingerSettings {
     float mass = 0.3f;
@@ -135,6 +138,9 @@ std::string PrizeName(int level) { return "Prize" + std::to_string(level); }
 void BuildPrize(GameObject& root, const PrizeKind& kind) {
     auto* body = root.AddComponent<Rigidbody>();
     body->setMass(0.1f);
+    // Plush hardly rolls: without this a ball or capsule set rolling on the bed keeps rolling, away from under
+    // the claw that was aimed at it.
+    body->setAngularDrag(2.0f);
     body->setIsKinematic(true);  // until the pool hands it out
     PhysicMaterial plush{1.2f, 0.0f};
     switch (kind.shape) {
@@ -256,18 +262,18 @@ void BuildFinger(Transform* root, Rigidbody* head, Vector3 hinge, float yaw, con
     finger->transform()->SetPositionAndRotation(hinge + outward * kFingerRadius,
                                                 Quaternion::LookRotation(outward, Vector3::up));
     auto* box = finger->AddComponent<BoxCollider>();
-    box->setSize(Vector3(0.05f, kFingerLength, 0.04f));
+    box->setSize(Vector3(kFingerWidth, kFingerLength, 0.04f));
     box->setCenter(Vector3(0, -kFingerLength / 2, 0));
     box->material = PhysicMaterial{s.friction, 0.0f};
     // The tip curls inward: a prize slipping in the closed claw comes to rest on the tips.
     GameObject* toe = GameObject::Create("Toe", finger->transform());
     toe->transform()->setLocalPosition(Vector3(0, -kFingerLength + 0.015f, -0.04f));
     auto* toeBox = toe->AddComponent<BoxCollider>();
-    toeBox->setSize(Vector3(0.05f, 0.03f, 0.08f));
+    toeBox->setSize(Vector3(kFingerWidth, 0.03f, 0.08f));
     toeBox->material = box->material;
     GameObject* look = GameObject::Create("Look", finger->transform());
     look->transform()->setLocalPosition(Vector3(0, -kFingerLength / 2, 0));
-    Looks(look, PrimitiveMeshes::Cube(Vector3(0.05f, kFingerLength, 0.04f)), Colored("Chrome", Color(0.8f, 0.8f, 0.85f, 1)));
+    Looks(look, PrimitiveMeshes::Cube(Vector3(kFingerWidth, kFingerLength, 0.04f)), Colored("Chrome", Color(0.8f, 0.8f, 0.85f, 1)));
     auto* body = finger->AddComponent<Rigidbody>();
     body->setMass(s.mass);
     body->setAngularDrag(0.5f);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +13,13 @@ namespace engine::detail {
 namespace {
 
 Pose WorldPose(const Transform* t) { return {t->position(), t->rotation()}; }
+
+/// Scale read back from a child's world matrix carries rounding that changes with its pose; only a change
+/// beyond that is a new scale (one that rebuilds the shape and wakes the body).
+bool SameScale(Vector3 a, Vector3 b) {
+    auto close = [](float x, float y) { return std::fabs(x - y) <= 1e-5f * std::max(1.0f, std::fabs(y)); };
+    return close(a.x, b.x) && close(a.y, b.y) && close(a.z, b.z);
+}
 
 bool SameLocal(const LocalPose& a, const Transform* t) {
     Quaternion q = t->localRotation();
@@ -119,7 +127,7 @@ void PhysicsWorld::SyncCollider(ColliderState& c, bool layersChanged) {
     }
     if (c.transform->changeCount() == c.seenChange) return;
     c.seenChange = c.transform->changeCount();
-    if (!SameVector(c.transform->lossyScale(), c.objectScale)) {
+    if (!SameScale(c.transform->lossyScale(), c.objectScale)) {
         MarkColliderDirty(c);
         return;
     }

@@ -22,6 +22,21 @@ TEST_F(BodyTest, BoxFallsAndRestsOnStaticBox) {
     EXPECT_LT(Quaternion::Angle(box->transform()->rotation(), Quaternion::identity), 0.5f);
 }
 
+TEST_F(BodyTest, ABodyUnderAParentComesToRestAndSleepsToo) {
+    StaticBox("Floor", {0, -0.5f, 0}, {4, 1, 4});
+    for (Vector3 parentAt : {Vector3(0, 0, 0), Vector3(0.5f, 1.25f, -0.3f)}) {
+        GameObject* holder = GameObject::Create("Holder");
+        holder->transform()->SetPositionAndRotation(parentAt, Quaternion::Euler(0, 30, 0));
+        GameObject* box = DynamicBox("Box", {0, 2, 0});
+        box->transform()->SetParent(holder->transform());
+        auto* rb = box->GetComponent<Rigidbody>();
+        Steps(300);
+        EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+        EXPECT_TRUE(rb->IsSleeping()) << "parent at " << parentAt.y;
+        Object::DestroyImmediate(holder);
+    }
+}
+
 TEST_F(BodyTest, SphereRollsOffASlope) {
     GameObject* slope = StaticBox("Slope", {0, 0, 0}, {6, 0.2f, 2});
     slope->transform()->setRotation(Quaternion::Euler(0, 0, -20));  // falls toward +x
