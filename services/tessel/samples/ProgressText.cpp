@@ -24,17 +24,17 @@ std::string Fixed(float value, int decimals) {
     return buf;
 }
 
-/// Decimals a format spec asks for ("0" -> 0, "0.00" -> 2, "F1" -> 1, "N2" -> 2); -1 for the default form.
-int Decimals(std::string_view spec) {
-    if (spec.empty()) return -1;
-    if ((spec[0] == 'F' || spec[0] == 'N' || spec[0] == 'f' || spec[0] == 'n')) {
+/// Decimals a number pattern asks for ("0" -> 0, "0.00" -> 2, "F1" -> 1, "N2" -> 2); -1 for the default form.
+int Decimals(std::string_view pattern) {
+    if (pattern.empty()) return -1;
+    if ((pattern[0] == 'F' || pattern[0] == 'N' || pattern[0] == 'f' || pattern[0] == 'n')) {
         int n = 0;
-        for (char c : spec.substr(1))
+        for (char c : pattern.substr(1))
             if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
-        return spec.size() == 1 ? 2 : n;
+        return pattern.size() == 1 ? 2 : n;
     }
-    std::size_t dot = spec.find('.');
-    return dot == std::string_view::npos ? 0 : static_cast<int>(spec.size() - dot - 1);
+    std::size_t dot = pattern.find('.');
+    return dot == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - dot - 1);
 }
 
 }  // namespace
@@ -43,9 +43,9 @@ std::string ProgressText::FormatValue(const std::string& format, float value) {
     std::size_t open = format.find("{0");
     std::size_t close = open == std::string::npos ? open : format.find('}', open);
     if (close == std::string::npos) return format;
-    std::string_view spec = std::string_view(format).substr(open + 2, close - open - 2);
-    if (!spec.empty() && spec[0] == ':') spec.remove_prefix(1);
-    int decimals = Decimals(spec);
+    std::string_view pattern = std::string_view(format).substr(open + 2, close - open - 2);
+    if (!pattern.empty() && pattern[0] == ':') pattern.remove_prefix(1);
+    int decimals = Decimals(pattern);
     std::string shown = decimals < 0 ? Shortest(value) : Fixed(value, decimals);
     return format.substr(0, open) + shown + format.substr(close + 1);
 }
