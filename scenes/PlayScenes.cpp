@@ -32,6 +32,7 @@
 #include "game/PlaneColl.h"
 #include "game/RandSpawn.h"
 #include "game/RayLine.h"
+#include "scenes/PlayDressing.h"
 #include "scenes/PlayRound.h"
 
 using namespace engine;
@@ -426,6 +427,7 @@ void BuildPlayScene() {
     BuildSpawner(spawnerRoot->transform(), cabinet);
     BuildPlayRound(canvas->transform(), claw.engine, cabinet.chute);
     for (GameObject* root : {view, cabinetRoot, canvas, crane, model, spawnerRoot}) root->SetActive(true);
+    DressPlayScene({view->transform(), view->GetComponentInChildren<Camera>(), canvas->transform(), claw.engine});
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "engine/assets/BundleAsset.h"
 #include "engine/assets/BundleName.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/render/PngCodec.h"
 #include "services/ContentServer.h"
+#include "services/VersionCheck.h"
 #include "services/tessel/BundleAssetList.h"
 
 namespace {
@@ -27,6 +29,40 @@ engine::AssetBundleFile::Contents WithFileList(const engine::AssetBundleFile::Co
     out.entries.push_back(
         {tessel::BundleAssetList::kAssetName, tessel::BundleAssetList::kType, tessel::BundleAssetList::ToText(names)});
     return out;
+}
+
+/// A site file's path names a file inside the folder: every step between the slashes is a plain name.
+bool IsPlainPath(std::string_view path) {
+    for (;;) {
+        size_t slash = path.find('/');
+        if (!engine::BundleName::IsValid(path.substr(0, slash))) return false;
+        if (slash == std::string_view::npos) return true;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+bool WriteSiteFile(const std::string& root, const ContentFolder::SiteFile& file, std::string* error) {
+    if (!IsPlainPath(file.path)) return Fail(error, "'" + file.path + "' is not a plain path");
+    if (auto slash = file.path.rfind('/'); slash != std::string::npos) {
+        std::string folder = root + "/" + file.path.substr(0, slash);
+        if (!engine::AtomicFile::CreateDirectories(folder)) return Fail(error, "cannot create " + folder);
+    }
+    return engine::AtomicFile::Write(root + "/" + file.path, file.bytes, 0644, error);
+}
+
+/// The default poster: a banner of two colours with a light band across, 128 by 64 pixels.
+std::string PosterImage() {
+    const int width = 128, height = 64;
+    std::vector<engine::Color> pixels;
+    pixels.reserve(width * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool band = y > height / 3 && y < 2 * height / 3;
+            pixels.push_back(band ? engine::Color(1.0f, 0.9f, 0.4f, 1) : x < width / 2 ? engine::Color(0.9f, 0.2f, 0.3f, 1)
+                                                                                     : engine::Color(0.2f, 0.4f, 0.9f, 1));
+        }
+    std::vector<uint8_t> png = engine::PngCodec::Encode(width, height, pixels);
+    return std::string(png.begin(), png.end());
 }
 
 bool ReadStatement(std::istringstream& words, const std::string& baseDir, ContentFolder::Plan& plan,
@@ -99,6 +135,10 @@ std::optional<std::vector<std::string>> ContentFolder::Write(const std::string& 
         if (!engine::AtomicFile::Write(path, bytes, 0644, error)) return std::nullopt;
         written.push_back(path);
     }
+    for (auto& file : plan.siteFiles) {
+        if (!WriteSiteFile(root, file, error)) return std::nullopt;
+        written.push_back(root + "/" + file.path);
+    }
     // The list goes last, so a host never lists a version whose bundle is not there yet.
     std::string list = root + "/" + kVersionList;
     if (!engine::AtomicFile::Write(list, VersionListText(plan), 0644, error)) return std::nullopt;
@@ -132,5 +172,11 @@ ContentFolder::Plan ContentFolder::DefaultPlan(int generation, int version) {
     Bundle lobby{"lobby", version, {}};
     lobby.contents.entries.push_back({"lobby", std::string(engine::BundleAsset::kTemplate), "ContentLobby"});
     plan.bundles = {std::move(common), std::move(lobby)};
+    // The poster list's header makes the poster clickable and picks row 1; its link is the app's store page.
+    std::string storePage = VersionCheck::storeRoot + "store/apps/details?id=" + VersionCheck::PackageId;
+    plan.siteFiles = {{"post/list.csv", "chick,1\nposter.png," + storePage + "\n"},
+                      {"post/poster.png", PosterImage()},
+                      // The app's own version (GameVersion), so that no update is offered.
+                      {"version.txt", "1.000025"}};
     return plan;
 }

@@ -384,6 +384,12 @@ TEST(ContentFolderTest, AManifestDescribesTheBundlesToPack) {
         p.bundles.push_back({name, 1, {}});
         EXPECT_FALSE(ContentFolder::Write((dir / "out").string(), p, &error)) << name;
     }
+    for (const char* path : {"../escape.txt", "/etc/escape.txt", "post/../../escape.txt", "post//x.png", "post/"}) {
+        ContentFolder::Plan p;
+        p.siteFiles.push_back({path, "x"});
+        EXPECT_FALSE(ContentFolder::Write((dir / "out").string(), p, &error)) << path;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir / "escape.ab"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "escape.txt"));
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,291 @@
+#include "scenes/PlayDressing.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/KwoStatusEffect.h"
+#include "effects/ScreenBlurBox.h"
+#include "effects/ScreenTexture.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RichTextLabel.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/GameInfo.h"
+#include "game/HandRotCam.h"
+#include "game/KwoClawEngine.h"
+#include "game/KwoQuality.h"
+#include "game/PanDragCam.h"
+#include "game/ShowFps.h"
+#include "game/SoundManager.h"
+#include "game/SoundMusicManager.h"
+#include "game/UiSoundList.h"
+#include "services/GoogleBanner.h"
+#include "services/LoadWebTex.h"
+#include "services/PurchaseManager.h"
+#include "services/VersionCheck.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+constexpr int kPosterLayer = 9;
+
+GameObject* Element(const std::string& name, Transform* parent, Vector3 localPosition = Vector3::zero) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->setLocalPosition(localPosition);
+    return go;
+}
+
+Text* Label(const std::string& name, Transform* parent, Vector3 at, std::string text) {
+    auto* label = Element(name, parent, at)->AddComponent<Text>();
+    label->text = std::move(text);
+    return label;
+}
+
+Button* ButtonAt(const std::string& name, Transform* parent, Vector3 at, const char* caption) {
+    GameObject* go = Element(name, parent, at);
+    Label("Label", go->transform(), Vector3::zero, caption);
+    return go->AddComponent<Button>();
+}
+
+Slider* SliderAt(const char* name, Transform* panel, Vector3 at, float low, float high, bool whole, float value) {
+    auto* slider = Element(name, panel, at)->AddComponent<Slider>();
+    slider->minValue = low;
+    slider->maxValue = high;
+    slider->wholeNumbers = whole;
+    slider->SetValueWithoutNotify(value);
+    return slider;
+}
+
+/// A looping source is music and starts with the scene; the others wait to be played.
+AudioSource* Source(GameObject* go, const char* clip, float length, bool loop) {
+    auto* source = go->AddComponent<AudioSource>();
+    source->playOnAwake = loop;
+    source->loop = loop;
+    source->clip = std::make_shared<AudioClip>(AudioClip{clip, length});
+    return source;
+}
+
+/// A root built inactive, so that every reference is in place before anything wakes.
+GameObject* Root(const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->SetActive(false);
+    return go;
+}
+
+struct Settings {
+    CanvasGroup* panel;
+    Slider* camSpeed;
+    Slider* quality;
+    Slider* vsync;
+    Slider* music;
+    Slider* effects;
+};
+
+void ShowPanel(CanvasGroup& panel, bool shown) {
+    panel.alpha = shown ? 1.0f : 0.0f;
+    panel.interactable = shown;
+    panel.blocksRaycasts = shown;
+}
+
+/// The settings panel, hidden until its button opens it. It is hidden by its canvas group and stays active: the
+/// keepers on its sliders restore the stored settings when the scene starts, not when the panel first opens.
+/// The master-volume slider carries its own keeper.
+Settings BuildSettings(Transform* canvas) {
+    GameObject* panel = Element("Settings", canvas);
+    auto* group = panel->AddComponent<CanvasGroup>();
+    ShowPanel(*group, false);
+    Transform* at = panel->transform();
+    Settings s{group, nullptr, nullptr, nullptr, nullptr, nullptr};
+    // Stored speeds of 40 or less count as unset: the slider starts above that.
+    s.camSpeed = SliderAt("CamSpeed", at, Vector3(0, 200, 0), 50, 300, false, 100);
+    s.quality = SliderAt("Quality", at, Vector3(0, 120, 0), 0, 2, true, 2);
+    s.vsync = SliderAt("Vsync", at, Vector3(0, 40, 0), 0, 2, true, 1);
+    Slider* master = SliderAt("Sound", at, Vector3(0, -40, 0), 0, 1, true, 1);
+    auto* keeper = master->gameObject()->AddComponent<SoundManager>();
+    Handle<SoundManager> volume(keeper);
+    master->onValueChanged.Add(keeper, [volume](float) {
+        if (volume) volume->SwitchSound();
+    });
+    s.music = SliderAt("Music", at, Vector3(0, -120, 0), 0, 1, false, 0.5f);
+    s.effects = SliderAt("Effects", at, Vector3(0, -200, 0), 0, 1, false, 0.5f);
+    return s;
+}
+
+/// The claw-event feedback: the steering hint, the grab notice (shown on the lock, hidden when the claw opens),
+/// the cabinet lights' animator and the screen texture.
+KwoStatusEffect* BuildStatusEffect(Transform* root, Transform* canvas, ScreenTexture* screenTexture) {
+    GameObject* status = Element("Status", canvas, Vector3(0, 250, 0));
+    GameObject* steer = Label("Steer", status->transform(), Vector3::zero, "Steer the claw, then drop")->gameObject();
+    GameObject* grab = Label("Grab", status->transform(), Vector3::zero, "Grabbing!")->gameObject();
+    grab->SetActive(false);
+    auto* effect = Element("StatusEffect", root)->AddComponent<KwoStatusEffect>();
+    effect->At = Element("Lights", root)->AddComponent<Animator>();
+    effect->activeobj = {Handle<GameObject>(steer)};
+    effect->lockcontol = {Handle<GameObject>(grab)};
+    effect->cancontol = {Handle<GameObject>(grab)};
+    effect->sreentex = screenTexture;
+    return effect;
+}
+
+/// A second eye on the player's camera that renders into the global texture "sc", so that the player's own
+/// view keeps going to the screen.
+ScreenTexture* BuildScreenTexture(Camera* camera) {
+    GameObject* eye = Element("ScreenCamera", camera->transform());
+    eye->transform()->setLocalRotation(Quaternion::identity);
+    auto* grab = eye->AddComponent<Camera>();
+    grab->fieldOfView = camera->fieldOfView;
+    grab->clearFlags = camera->clearFlags;
+    grab->backgroundColor = camera->backgroundColor;
+    grab->depth = camera->depth - 1;
+    auto* screenTexture = eye->AddComponent<ScreenTexture>();
+    screenTexture->setEnabled(false);  // until the status effect's first frame
+    screenTexture->c = grab;
+    return screenTexture;
+}
+
+void BuildViewControl(const PlayDressing& parts, Slider* speed) {
+    auto* view = parts.view->gameObject()->AddComponent<HandRotCam>();
+    view->SpeedSlider = speed;
+    Element("Pan", parts.canvas)->AddComponent<PanDragCam>()->HRC = view;
+}
+
+void BuildSound(Transform* root, const PlayDressing& parts, const Settings& settings, AudioSource* click) {
+    GameObject* keeper = Root("SoundMusic");
+    auto* volumes = keeper->AddComponent<SoundMusicManager>();
+    volumes->MusicSlider = settings.music;
+    volumes->SoundSlider = settings.effects;
+    volumes->musicSource = {Source(Element("Music", root), "music", 60.0f, true)};
+    volumes->efxSource = {parts.claw->ASource, parts.claw->ASource2, Handle<AudioSource>(click)};
+    keeper->SetActive(true);
+}
+
+void BuildQuality(const Settings& settings) {
+    GameObject* go = Root("Quality");
+    auto* quality = go->AddComponent<KwoQuality>();
+    quality->QuilySlider = settings.quality;
+    quality->VsyncSlider = settings.vsync;
+    go->SetActive(true);
+}
+
+/// The web poster on the wall behind the cabinet, clear of everything that moves.
+void BuildPoster() {
+    GameObject* board = Root("Poster");
+    board->setLayer(kPosterLayer);
+    board->transform()->setPosition(Vector3(0, 0.9f, 2.6f));
+    const Vector3 size(2.4f, 1.2f, 0.05f);
+    board->AddComponent<BoxCollider>()->setSize(size);
+    auto material = std::make_shared<Material>("Poster");
+    auto white = std::make_shared<Texture2D>(1, 1);
+    material->setMainTexture(white);
+    board->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube(size));
+    board->AddComponent<MeshRenderer>()->setSharedMaterial(material);
+    auto* poster = board->AddComponent<LoadWebTex>();
+    poster->PostMat = material;
+    poster->white = white;
+    board->SetActive(true);
+}
+
+Button* BuildVersionCheck(Transform* root, Transform* canvas) {
+    auto* check = Element("VersionCheck", root)->AddComponent<VersionCheck>();
+    check->urltext = Label("Version", canvas, Vector3(0, -520, 0), "");
+    GameObject* update = Element("Update", canvas, Vector3(0, -100, 0));
+    Label("Caption", update->transform(), Vector3::zero, "A new version is out");
+    Button* toStore = ButtonAt("Store", update->transform(), Vector3(0, -60, 0), "Update");
+    Handle<VersionCheck> target(check);
+    toStore->onClick.Add(check, [target] {
+        if (target) target->GoToStore();
+    });
+    update->SetActive(false);
+    check->UpdateTrans = update->transform();
+    return toStore;
+}
+
+Button* BuildStore(Transform* root, Transform* canvas) {
+    auto* store = Element("Store", root)->AddComponent<PurchaseManager>();
+    store->GI = Object::FindObjectOfType<GameInfo>();
+    store->showtext = Element("StoreStatus", canvas, Vector3(300, -520, 0))->AddComponent<RichTextLabel>();
+    Transform* noCredit = canvas->Find("NoCredit");
+    Handle<GameObject> notice(noCredit ? noCredit->gameObject() : nullptr);
+    store->sucss_MyEvent.Add(store, [notice] {
+        if (notice) notice->SetActive(false);
+    });
+    Button* buy = ButtonAt("Buy", canvas, Vector3(300, -450, 0), "100 credits");
+    Handle<PurchaseManager> target(store);
+    buy->onClick.Add(store, [target] {
+        if (target) target->OnPurchaseClicked(PurchaseManager::ProductId);
+    });
+    return buy;
+}
+
+void BuildBanner(Transform* root, Transform* canvas) {
+    auto* banner = Element("Banner", root)->AddComponent<GoogleBanner>();
+    banner->AdText = Label("AdText", canvas, Vector3(0, -580, 0), "");
+}
+
+/// The settings button opens and closes the panel, with the blur fading in behind it and out again.
+Button* BuildSettingsButton(Transform* canvas, CanvasGroup* panel, KwoStatusEffect* effect) {
+    Button* open = ButtonAt("SettingsButton", canvas, Vector3(-300, 420, 0), "Settings");
+    Handle<CanvasGroup> target(panel);
+    Handle<KwoStatusEffect> blur(effect);
+    open->onClick.Add(panel, [target, blur] {
+        if (!target) return;
+        ShowPanel(*target, target->alpha == 0.0f);
+        if (blur) blur->SwichSBB();
+    });
+    return open;
+}
+
+/// The click sound for every button of the dressing and of the round.
+void BuildClickSounds(Transform* canvas, AudioSource* click, std::vector<Button*> buttons) {
+    auto* sounds = click->gameObject()->AddComponent<UiSoundList>();
+    for (const char* name : {"Start", "Stop"})
+        if (Transform* t = canvas->Find(name))
+            if (auto* button = t->gameObject()->GetComponent<Button>()) buttons.push_back(button);
+    for (Button* button : buttons) sounds->ButtonList.emplace_back(button);
+    sounds->ButtonSound = click;
+}
+
+}  // namespace
+
+void DressPlayScene(const PlayDressing& parts) {
+    GameObject* root = Root("Dressing");
+    Transform* at = root->transform();
+    Settings settings = BuildSettings(parts.canvas);
+    // The view rig is dressed asleep, so that its new components wake with their references in place.
+    GameObject* rig = parts.view->gameObject();
+    rig->SetActive(false);
+    auto* blur = parts.camera->gameObject()->AddComponent<ScreenBlurBox>();
+    blur->setEnabled(false);
+    blur->material = std::make_shared<Material>("Blur");
+    ScreenTexture* screenTexture = BuildScreenTexture(parts.camera);
+    BuildViewControl(parts, settings.camSpeed);
+    rig->SetActive(true);
+    KwoStatusEffect* effect = BuildStatusEffect(at, parts.canvas, screenTexture);
+    BuildQuality(settings);
+    AudioSource* click = Source(Element("Click", at), "click", 0.2f, false);
+    BuildSound(at, parts, settings, click);
+    auto* fps = Element("Fps", parts.canvas, Vector3(300, 420, 0))->AddComponent<ShowFps>();
+    fps->tt = Label("Readout", fps->transform(), Vector3::zero, "");
+    BuildPoster();
+    Button* update = BuildVersionCheck(at, parts.canvas);
+    Button* buy = BuildStore(at, parts.canvas);
+    BuildBanner(at, parts.canvas);
+    Button* open = BuildSettingsButton(parts.canvas, settings.panel, effect);
+    BuildClickSounds(parts.canvas, click, {open, buy, update});
+    root->SetActive(true);
+}
+
+}  // namespace scenes
