@@ -158,10 +158,14 @@ int main(int argc, char** argv) {
     int scored = 0;
     if (info)
         for (int n : info->NimkinsLevelSet) scored += n;
-    std::printf("plays=%d drops=%d charged=%d scored=%d score=%d credits=%d\n", player->finished, player->drops,
-                info ? info->charged : 0, scored, round ? round->CoinNum : 0, info ? info->ticket : 0);
-    std::fflush(stdout);
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "plays=%d drops=%d charged=%d scored=%d score=%d credits=%d\n",
+                  player->finished, player->drops, info ? info->charged : 0, scored, round ? round->CoinNum : 0,
+                  info ? info->ticket : 0);
+    // What shutting down logs comes before the summary, which stays the last line.
     Runtime::Shutdown();
     if (service) service->Stop();
+    std::fputs(summary, stdout);
+    std::fflush(stdout);
     return flushed.value_or(false) ? 0 : 1;
 }
