@@ -1,6 +1,7 @@
 // Runs one of the physics engine's demo scenes headless on the virtual clock, pressing the keys a person would
-// (unless --no-input), and prints the bodies, their sleep states and a summary line. Exits with 1 when a body's
-// state is not a number, 2 on a usage error.
+// (unless --no-input), and prints the bodies, their sleep states and a summary line; with --snapshot, also writes a
+// picture of the scene as its main camera sees it. Exits with 1 when a body's state is not a number, 2 on a usage
+// error, 3 when the picture could not be written.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ScreenCapture.h"
 #include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/tools/FileLogger.h"
@@ -36,19 +38,21 @@ struct Options {
     bool input = true;
     bool log = false;
     std::string data;
+    std::string snapshot;
 };
 
 void Usage(FILE* out) {
     std::fprintf(out,
                  "usage: gvdemo [--demo NAME] [--frames N] [--dt SECONDS] [--every N] [--no-input] [--log] "
-                 "[--data DIR] [--list]\n"
+                 "[--data DIR] [--snapshot FILE] [--list]\n"
                  "  --demo NAME   basket, boxstack (default), chain, friction or buggy\n"
                  "  --frames N    frames to run (default 500)\n"
                  "  --dt SECONDS  frame time, also the fixed step (default 0.02)\n"
                  "  --every N     a progress line every N frames, 0 for none (default 100)\n"
                  "  --no-input    press no keys (by default the demo's keys are pressed as a person would)\n"
                  "  --log         write the log to log<time>.txt in the data folder\n"
-                 "  --data DIR    the data folder (default: the application's)\n");
+                 "  --data DIR    the data folder (default: the application's)\n"
+                 "  --snapshot FILE  after the last frame, write a PNG picture of the scene to FILE\n");
 }
 
 bool ParseInt(const char* text, int& out, int min) {
@@ -74,9 +78,12 @@ int Parse(int argc, char** argv, Options& o) {
             o.input = false;
         } else if (a == "--log") {
             o.log = true;
-        } else if (a == "--demo" || a == "--frames" || a == "--dt" || a == "--every" || a == "--data") {
+        } else if (a == "--demo" || a == "--frames" || a == "--dt" || a == "--every" || a == "--data" ||
+                   a == "--snapshot") {
             const char* v = value();
             bool ok = v != nullptr;
+            if (ok && a == "--snapshot") ok = *v != 0;
+            if (ok && a == "--snapshot") o.snapshot = v;
             if (ok && a == "--demo") o.demo = v;
             if (ok && a == "--data") o.data = v;
             if (ok && a == "--frames") ok = ParseInt(v, o.frames, 0);
@@ -142,6 +149,19 @@ void PrintBodies() {
     }
 }
 
+/// The scene as the cameras see it now, written to `path`; false (and the reason on standard error) when no
+/// picture was written.
+bool Snapshot(const std::string& path) {
+    const engine::LogCapture log;
+    engine::ScreenCapture::CaptureScreenshot(path);
+    // A frame of no time renders the picture without stepping the bodies, so that what is printed after it is the
+    // state after the frames asked for.
+    engine::Runtime::Frame(0);
+    if (log.Contains("Screenshot written to " + path)) return true;
+    std::fprintf(stderr, "gvdemo: could not write the snapshot %s\n", path.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +201,9 @@ int main(int argc, char** argv) {
                         c.sleeping, c.builtin, c.builtinSleeping, c.maxSpeed);
         }
     }
+    const bool pictured = o.snapshot.empty() || Snapshot(o.snapshot);
     PrintBodies();
+    if (!o.snapshot.empty() && pictured) std::printf("snapshot=%s\n", o.snapshot.c_str());
     const Census c = Count();
     const GV::GVEngine* world = GV::GVEngine::Instance();
     std::printf("demo=%s frames=%d steps=%d bodies=%d sleeping=%d builtin=%d builtin_sleeping=%d max_speed=%.4f "
@@ -189,5 +211,6 @@ int main(int argc, char** argv) {
                 o.demo.c_str(), o.frames, world ? world->EngineTime() : 0, c.bodies, c.sleeping, c.builtin,
                 c.builtinSleeping, c.maxSpeed, c.nan, problems);
     engine::Runtime::Shutdown();
-    return c.nan > 0 ? 1 : 0;
+    if (c.nan > 0) return 1;
+    return pictured ? 0 : 3;
 }

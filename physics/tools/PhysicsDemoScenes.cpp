@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -83,6 +84,14 @@ void Display(GameObject& go, const std::shared_ptr<engine::Mesh>& mesh, Color co
     go.AddComponent<engine::MeshRenderer>()->setSharedMaterial(std::move(material));
 }
 
+/// Shows the mesh the object's wheel collider builds for itself.
+void DisplayWheel(GameObject& go, Color color) {
+    go.AddComponent<engine::MeshFilter>();
+    auto material = std::make_shared<engine::Material>(go.name());
+    material->setColor(color);
+    go.AddComponent<engine::MeshRenderer>()->setSharedMaterial(std::move(material));
+}
+
 /// The parts every engine body template shares: a density-1 mass, the body, the scale baker and the sleep colour.
 template <class Collider>
 Collider* EngineBody(GameObject& root) {
@@ -128,6 +137,7 @@ void RegisterTemplates() {
     });
     Templates::Register("GVDemoCapsule", BuildGVCapsule);
     Templates::Register("GVDemoWheel", [](GameObject& root) {
+        DisplayWheel(root, Color(0.3f, 0.3f, 0.3f, 1));
         root.AddComponent<engine::SphereCollider>();
         EngineBody<GVWheelCollider>(root);
     });
@@ -160,6 +170,10 @@ GVEngine* World(float mu, float rho = 0) {
         world->defaultSurfaceParameters->rho = rho;
     }
     go->AddComponent<GVGUI>();
+    // Sunlight from above, behind and to the left of the cameras, so that the faces of a body shade apart.
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->transform()->setRotation(Quaternion::Euler(50, 30, 0));
+    sun->AddComponent<engine::Light>()->lightType = engine::LightType::Directional;
     return world;
 }
 
@@ -189,6 +203,10 @@ void Ground(float height) {
     GameObject* floor = GameObject::Create("PhysxGround");
     floor->transform()->setPosition({0, height - 0.5f, 0});
     floor->AddComponent<engine::BoxCollider>()->setSize({200, 1, 200});
+    // Seen on an object of its own, which no collider or body reads.
+    GameObject* look = GameObject::Create("GroundDisplay");
+    look->transform()->setPosition({0, height - 0.5f, 0});
+    Display(*look, engine::PrimitiveMeshes::Cube({200, 1, 200}), Color(0.55f, 0.55f, 0.5f, 1));
 }
 
 /// A demo object built inactive, so that its settings are made before it wakes.
@@ -287,6 +305,7 @@ void BuggyScene() {
             GameObject* wheel = GameObject::Create("Wheel" + where, root->transform());
             // The axle, the wheel's own z, lies along the joint's right.
             wheel->transform()->SetPositionAndRotation({x, r + s, z}, Quaternion::LookRotation(Vector3::right));
+            DisplayWheel(*wheel, Color(0.2f, 0.2f, 0.2f, 1));
             wheel->AddComponent<engine::SphereCollider>();
             TotalMass(wheel, 0.25f);
             auto* collider = wheel->AddComponent<GVWheelCollider>();
