@@ -7,17 +7,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DemoScript.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
 #include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVRigidbody.h"
@@ -149,14 +152,44 @@ void PrintBodies() {
     }
 }
 
-/// The scene as the cameras see it now, written to `path`; false (and the reason on standard error) when no
+/// Shows the screen through the camera tagged as the main one, even where the demo has switched to another (the
+/// buggy's top view), until destroyed; a scene without one keeps its cameras.
+class MainCameraView {
+public:
+    MainCameraView() {
+        engine::GameObject* go = engine::GameObject::FindWithTag("MainCamera");
+        engine::Camera* main = go ? go->GetComponent<engine::Camera>() : nullptr;
+        if (!main || main->enabled()) return;
+        for (engine::Camera* camera : engine::Camera::allCameras())
+            if (!camera->targetTexture()) Switch(camera, false);
+        Switch(main, true);
+    }
+    ~MainCameraView() {
+        for (const auto& [camera, enabled] : switched_)
+            if (camera) camera->setEnabled(enabled);
+    }
+    MainCameraView(const MainCameraView&) = delete;
+    MainCameraView& operator=(const MainCameraView&) = delete;
+
+private:
+    void Switch(engine::Camera* camera, bool enabled) {
+        switched_.emplace_back(camera, camera->enabled());
+        camera->setEnabled(enabled);
+    }
+    std::vector<std::pair<engine::Handle<engine::Camera>, bool>> switched_;
+};
+
+/// The scene as its main camera sees it now, written to `path`; false (and the reason on standard error) when no
 /// picture was written.
 bool Snapshot(const std::string& path) {
     const engine::LogCapture log;
-    engine::ScreenCapture::CaptureScreenshot(path);
-    // A frame of no time renders the picture without stepping the bodies, so that what is printed after it is the
-    // state after the frames asked for.
-    engine::Runtime::Frame(0);
+    {
+        const MainCameraView view;
+        engine::ScreenCapture::CaptureScreenshot(path);
+        // A frame of no time renders the picture without stepping the bodies, so that what is printed after it is
+        // the state after the frames asked for.
+        engine::Runtime::Frame(0);
+    }
     if (log.Contains("Screenshot written to " + path)) return true;
     std::fprintf(stderr, "gvdemo: could not write the snapshot %s\n", path.c_str());
     return false;
