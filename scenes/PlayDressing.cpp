@@ -4,14 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "effects/CoolGaussianBlur.h"
+#include "effects/KwoControlMeshCol.h"
+#include "effects/KwoMeshColor.h"
+#include "effects/KwoMeshInsColor.h"
 #include "effects/KwoStatusEffect.h"
+#include "effects/LightDir.h"
+#include "effects/OrthProject.h"
+#include "effects/PerspProject.h"
 #include "effects/ScreenBlurBox.h"
 #include "effects/ScreenTexture.h"
+#include "effects/SoildShadowPlane.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
@@ -41,6 +50,16 @@ namespace scenes {
 namespace {
 
 constexpr int kPosterLayer = 9;
+
+// Where the cabinet stands: the prize bed's top and centre, its front and back glass, its inner half-width.
+constexpr float kBedTop = -3.0f;
+const Vector3 kBedCentre(-0.45f, kBedTop, 0.0f);
+constexpr float kFrontGlass = -2.4f;
+constexpr float kBackGlass = 2.4f;
+constexpr float kCabinetHalfWidth = 2.2f;
+/// The shadow texture is small: the shadow camera draws into it every frame.
+constexpr int kShadowSize = 256;
+constexpr float kShadowDistance = 8.0f;
 
 GameObject* Element(const std::string& name, Transform* parent, Vector3 localPosition = Vector3::zero) {
     GameObject* go = GameObject::Create(name, parent);
@@ -172,9 +191,10 @@ void BuildSound(Transform* root, const PlayDressing& parts, const Settings& sett
     keeper->SetActive(true);
 }
 
-void BuildQuality(const Settings& settings) {
+void BuildQuality(const Settings& settings, GameObject* shadowCamera) {
     GameObject* go = Root("Quality");
     auto* quality = go->AddComponent<KwoQuality>();
+    quality->ShadowCam = shadowCamera;
     quality->QuilySlider = settings.quality;
     quality->VsyncSlider = settings.vsync;
     go->SetActive(true);
@@ -230,6 +250,79 @@ Button* BuildStore(Transform* root, Transform* canvas) {
     return buy;
 }
 
+/// A flat dark patch that lies on whatever is under the claw's head: the head's own group is skipped, so it
+/// lands on the prizes, the bed or the chute floor.
+void BuildBlobShadow(KwoClawEngine* claw) {
+    Transform* head = claw->transform();
+    GameObject* caster = Element("ShadowCaster", head);
+    GameObject* blob = Element("BlobShadow", head);
+    blob->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube(Vector3(0.4f, 0.4f, 0.005f)));
+    auto dark = std::make_shared<Material>("BlobShadow");
+    dark->setColor(Color(0.05f, 0.03f, 0.08f, 1));
+    auto* looks = blob->AddComponent<MeshRenderer>();
+    looks->setSharedMaterial(dark);
+    looks->setEnabled(false);  // until it has found its surface
+    auto* shadow = blob->AddComponent<SoildShadowPlane>();
+    shadow->castingPoint = caster->transform();
+}
+
+/// A row of small bulbs along the cabinet's glass, `count` of them from -x to +x.
+GameObject* BulbRow(const char* name, Transform* root, Vector3 centre, int count) {
+    GameObject* row = Element(name, root, centre);
+    auto bulb = PrimitiveMeshes::Cube(Vector3(0.12f, 0.08f, 0.05f));
+    auto material = std::make_shared<Material>(name);
+    const float span = 2.0f * (kCabinetHalfWidth - 0.1f);
+    for (int i = 0; i < count; ++i) {
+        float x = -span / 2 + span * static_cast<float>(i) / static_cast<float>(count - 1);
+        GameObject* go = Element("Bulb" + std::to_string(i), row->transform(), Vector3(x, 0, 0));
+        go->AddComponent<MeshFilter>()->setSharedMesh(bulb);
+        go->AddComponent<MeshRenderer>()->setSharedMaterial(material);
+    }
+    return row;
+}
+
+/// The cabinet's trim: the front rail's bulbs chase in their vertex colours, the back rail's through their
+/// renderers' colour with a small light following the highlight.
+void BuildTrim(Transform* root) {
+    GameObject* front = BulbRow("TrimFront", root, Vector3(0, kBedTop + 0.1f, kFrontGlass - 0.06f), 12);
+    for (Transform* bulb : front->transform()->children()) bulb->gameObject()->AddComponent<KwoMeshColor>();
+    front->AddComponent<KwoControlMeshCol>();
+    GameObject* back = BulbRow("TrimBack", root, Vector3(0, kBedTop + 0.1f, kBackGlass + 0.06f), 12);
+    auto* chase = back->AddComponent<KwoMeshInsColor>();
+    GameObject* flash = Element("Flash", root, back->transform()->position());
+    auto* light = flash->AddComponent<Light>();
+    light->color = Color::red;
+    light->range = 0.6f;
+    chase->FlashLight = flash->transform();
+}
+
+/// The shadow camera looks along the scene's light onto the bed and draws the shadow texture; the projectors
+/// publish its matrices and the light's direction goes out beside them. The camera is returned for the quality
+/// settings, which switch it with the shadow tier.
+GameObject* BuildShadowCamera(Transform* root, const PlayDressing& parts) {
+    Transform* sun = parts.view->Find("Light");
+    Quaternion along = sun ? sun->rotation() : Quaternion::LookRotation(Vector3::down);
+    GameObject* eye = Element("ShadowCamera", root);
+    eye->transform()->SetPositionAndRotation(kBedCentre - (along * Vector3::forward) * kShadowDistance, along);
+    auto* camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = kCabinetHalfWidth + 0.5f;
+    camera->depth = parts.camera->depth - 2;  // drawn first, so the player's view never shows it
+    auto* shadow = eye->AddComponent<CoolGaussianBlur>();
+    shadow->setEnabled(false);  // the light direction switches it on
+    shadow->c = camera;
+    shadow->size = kShadowSize;
+    shadow->setScreenMat(std::make_shared<Material>("ShadowBlur"));
+    eye->AddComponent<PerspProject>()->lightCam = camera;
+    auto* box = eye->AddComponent<OrthProject>();
+    box->projector = eye->transform();
+    box->radio = kCabinetHalfWidth + 1.0f;
+    auto* direction = Element("LightDir", root)->AddComponent<LightDir>();
+    direction->ligtrans = sun;
+    direction->CoolGau = shadow;
+    return eye;
+}
+
 void BuildBanner(Transform* root, Transform* canvas) {
     auto* banner = Element("Banner", root)->AddComponent<GoogleBanner>();
     banner->AdText = Label("AdText", canvas, Vector3(0, -580, 0), "");
@@ -274,7 +367,9 @@ void DressPlayScene(const PlayDressing& parts) {
     BuildViewControl(parts, settings.camSpeed);
     rig->SetActive(true);
     KwoStatusEffect* effect = BuildStatusEffect(at, parts.canvas, screenTexture);
-    BuildQuality(settings);
+    BuildBlobShadow(parts.claw);
+    BuildTrim(at);
+    BuildQuality(settings, BuildShadowCamera(at, parts));
     AudioSource* click = Source(Element("Click", at), "click", 0.2f, false);
     BuildSound(at, parts, settings, click);
     auto* fps = Element("Fps", parts.canvas, Vector3(300, 420, 0))->AddComponent<ShowFps>();

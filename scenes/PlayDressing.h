@@ -34,6 +34,14 @@ struct PlayDressing {
 ///  - the frame-rate readout "Canvas/Fps";
 ///  - the web poster "Poster" (layer 9, behind the cabinet) and the version check ("Canvas/Version", the update
 ///    panel "Canvas/Update"), both reading the maker's site (WebAdress::url_pre);
+///  - the blob shadow under the claw's head ("Crane/BlobShadow" once it has left the head), lying on whatever is
+///    below it;
+///  - the cabinet's trim: two rows of bulbs along the front and back glass ("Dressing/TrimFront",
+///    "Dressing/TrimBack") whose highlight chases along them every 0.1 s, a small light ("Dressing/Flash")
+///    following the back one;
+///  - the shadow camera over the bed ("Dressing/ShadowCamera"), looking along the scene's light and drawing the
+///    shadow texture ("shad"), with its projection matrices ("projSH", "projM2") and the light's direction
+///    ("lightdir", from "Dressing/LightDir"); the quality object switches it with the shadow tier;
 ///  - the store button "Canvas/Buy" with its status "Canvas/StoreStatus" (a purchase hides the no-credit
 ///    notice), and the rewarding ad banner with its label "Canvas/AdText".
 void DressPlayScene(const PlayDressing& parts);

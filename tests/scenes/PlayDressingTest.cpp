@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "effects/CoolGaussianBlur.h"
+#include "effects/KwoMeshColor.h"
 #include "effects/ScreenBlurBox.h"
 #include "effects/ScreenTexture.h"
 #include "engine/anim/Animator.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/math/Vector2.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +28,7 @@
 #include "game/GameSystem.h"
 #include "game/HandRotCam.h"
 #include "game/KwoClawEngine.h"
+#include "game/KwoQuality.h"
 #include "online/VornaAppCredentials.h"
 #include "scenes/PlayScenes.h"
 #include "server/VornaService.h"
@@ -158,6 +162,69 @@ TEST_F(PlayDressingTest, ThePosterAndTheVersionComeFromTheGamesContentFolder) {
     EXPECT_NE(poster->tempurl.find("store/apps/details?id="), std::string::npos);
     EXPECT_NE(version->text.find("1.000025"), std::string::npos) << version->text;
     EXPECT_FALSE(Active("Canvas/Update")) << "the site's version is the app's own";
+}
+
+/// The index of the front trim's red bulb, or -1 when none is red.
+int RedBulb() {
+    Transform* row = GameObject::Find("Dressing/TrimFront")->transform();
+    for (int i = 0; i < row->childCount(); ++i) {
+        const auto& colors = row->GetChild(i)->gameObject()->GetComponent<KwoMeshColor>()->mesh->colors();
+        if (!colors.empty() && colors[0] == Color::red) return i;
+    }
+    return -1;
+}
+
+TEST_F(PlayDressingTest, TheShadowsAndTheTrimLightsShowAroundThePlay) {
+    Load();
+    // The trim's highlight steps one bulb towards the start of the row every 0.1 s, wrapping round.
+    const int bulbs = Shown("Dressing/TrimFront")->transform()->childCount();
+    int red = RedBulb();
+    ASSERT_GE(red, 0);
+    int steps = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1, kStep);
+        int now = RedBulb();
+        if (now == red) continue;
+        EXPECT_EQ(now, (red + bulbs - 1) % bulbs);
+        red = now;
+        ++steps;
+    }
+    EXPECT_NEAR(steps, 11, 1) << "1.2 s of chase";
+
+    // The blob shadow lies on what is under the head: the pile at the start, and it goes with the head.
+    Transform* head = claw->transform();
+    Transform* blob = Shown("Crane/BlobShadow")->transform();
+    auto under = [&] {
+        Vector3 off = blob->position() - head->position();
+        return Vector2(off.x, off.z).magnitude();
+    };
+    EXPECT_LT(under(), 1e-3f);
+    EXPECT_GT(blob->position().y, -3.0f) << "on the pile, above the bed";
+    claw->setGameKey_P(true);
+    Shown("Canvas/Drop")->GetComponent<Button>()->Click();
+    ASSERT_TRUE(RunUntil([] { return Active("Canvas/Status/Grab"); }, 600));
+    ASSERT_TRUE(RunUntil([] { return Active("Canvas/Status/Steer"); }, 1000));
+    EXPECT_LT(under(), 1e-3f) << "it followed the head to the basket";
+    EXPECT_TRUE(RunUntil([&] { return blob->position().y < -3.9f; }, 100)) << "the prize falls, the shadow with it";
+    EXPECT_LT(under(), 1e-3f);
+    EXPECT_TRUE(blob->GetComponent<MeshRenderer>()->enabled());
+
+    // The shadow camera draws the shadow texture along the light, and the quality settings switch it.
+    Vector3 sun = Shown("View/Light")->transform()->forward();
+    Vector4 published = Shader::GetGlobalVector("lightdir");
+    EXPECT_LT((Vector3(published.x, published.y, published.z) - sun).magnitude(), 1e-4f);
+    GameObject* shadowCamera = Shown("Dressing/ShadowCamera");
+    EXPECT_LT((shadowCamera->transform()->forward() - sun).magnitude(), 1e-4f);
+    auto* shadow = shadowCamera->GetComponent<CoolGaussianBlur>();
+    ASSERT_TRUE(shadow->tt);
+    EXPECT_EQ(Shader::GetGlobalTexture("shad"), shadow->tt);
+    EXPECT_EQ(shadowCamera->GetComponent<Camera>()->targetTexture(), shadow->tt);
+    EXPECT_EQ(KwoQuality::Instance()->ShadowCam.get(), shadowCamera);
+    auto* quality = Shown("Canvas/Settings/Quality")->GetComponent<Slider>();
+    quality->setValue(0.0f);
+    EXPECT_FALSE(shadowCamera->activeSelf()) << "the low tier has no shadows";
+    quality->setValue(2.0f);
+    EXPECT_TRUE(shadowCamera->activeSelf());
 }
 
 }  // namespace
