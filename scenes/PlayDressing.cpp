@@ -13,11 +13,14 @@
 #include "effects/OrthProject.h"
 #include "effects/PerspProject.h"
 #include "effects/ScreenBlurBox.h"
+#include "effects/ScreenNormalTex.h"
 #include "effects/ScreenTexture.h"
+#include "effects/Screenwater_UI.h"
 #include "effects/SoildShadowPlane.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -27,6 +30,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -323,6 +327,25 @@ GameObject* BuildShadowCamera(Transform* root, const PlayDressing& parts) {
     return eye;
 }
 
+/// The water over the whole screen: a screen-sized image, faintly tinted, in the water material whose slopes
+/// ("_NorTex") come from the ripple field that screen touches splash. The field and its textures are kept for the
+/// whole run; a later scene's copy hands its material over to them and goes.
+void BuildWater(Transform* canvas) {
+    GameObject* textures = Root("NormalTex");
+    textures->AddComponent<ScreenNormalTex>();
+    textures->SetActive(true);
+    auto material = std::make_shared<Material>("Water");
+    GameObject* field = Root("Water");
+    field->AddComponent<Screenwater_UI>()->material = material;
+    field->SetActive(true);
+    GameObject* surface = Element("Water", canvas);
+    surface->transform()->SetAsFirstSibling();  // under every other element of the canvas
+    auto* image = surface->AddComponent<Image>();
+    image->material = material;
+    image->size = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    image->color = Color(0.7f, 0.85f, 1.0f, 0.12f);
+}
+
 void BuildBanner(Transform* root, Transform* canvas) {
     auto* banner = Element("Banner", root)->AddComponent<GoogleBanner>();
     banner->AdText = Label("AdText", canvas, Vector3(0, -580, 0), "");
@@ -369,6 +392,7 @@ void DressPlayScene(const PlayDressing& parts) {
     KwoStatusEffect* effect = BuildStatusEffect(at, parts.canvas, screenTexture);
     BuildBlobShadow(parts.claw);
     BuildTrim(at);
+    BuildWater(parts.canvas);
     BuildQuality(settings, BuildShadowCamera(at, parts));
     AudioSource* click = Source(Element("Click", at), "click", 0.2f, false);
     BuildSound(at, parts, settings, click);

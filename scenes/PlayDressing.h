@@ -42,6 +42,8 @@ struct PlayDressing {
 ///  - the shadow camera over the bed ("Dressing/ShadowCamera"), looking along the scene's light and drawing the
 ///    shadow texture ("shad"), with its projection matrices ("projSH", "projM2") and the light's direction
 ///    ("lightdir", from "Dressing/LightDir"); the quality object switches it with the shadow tier;
+///  - the water over the screen: the screen-sized image "Canvas/Water" in the ripples' material, its field
+///    ("Water") and normal textures ("NormalTex") kept for the whole run and splashed by screen touches;
 ///  - the store button "Canvas/Buy" with its status "Canvas/StoreStatus" (a purchase hides the no-credit
 ///    notice), and the rewarding ad banner with its label "Canvas/AdText".
 void DressPlayScene(const PlayDressing& parts);

@@ -9,6 +9,7 @@
 #include "effects/CoolGaussianBlur.h"
 #include "effects/KwoMeshColor.h"
 #include "effects/ScreenBlurBox.h"
+#include "effects/Screenwater_UI.h"
 #include "effects/ScreenTexture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,7 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameInfo.h"
@@ -225,6 +227,17 @@ TEST_F(PlayDressingTest, TheShadowsAndTheTrimLightsShowAroundThePlay) {
     EXPECT_FALSE(shadowCamera->activeSelf()) << "the low tier has no shadows";
     quality->setValue(2.0f);
     EXPECT_TRUE(shadowCamera->activeSelf());
+
+    // The water's slopes reach the screen-sized image, and a splash sets them moving.
+    Screenwater_UI* water = Screenwater_UI::Instance;
+    ASSERT_TRUE(water);
+    auto* surface = Shown("Canvas/Water")->GetComponent<Image>();
+    EXPECT_EQ(surface->material, water->material);
+    ASSERT_TRUE(water->norTex);
+    EXPECT_EQ(surface->material->GetTexture("_NorTex"), water->norTex);
+    int applies = water->norTex->applyCount();
+    water->SplashOther(64, 30);
+    EXPECT_TRUE(RunUntil([&] { return water->norTex->applyCount() > applies + 2; }, 2000));
 }
 
 }  // namespace
