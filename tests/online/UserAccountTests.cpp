@@ -17,11 +17,13 @@ protected:
         manager = MakeManager(fake.root(), "app", "secret-value");
         ASSERT_TRUE(RunHandshake());
     }
+    // The service's thread answers from its own copy of the replies, so a request still in flight never reads
+    // the fixture's table while the test changes it or tears it down.
     void Reply(const std::string& action, std::string body) {
         replies[action] = std::move(body);
-        fake.SetResponder([this](const FakeVornaService::Received& r) -> std::optional<Answer> {
-            auto it = replies.find(r.action);
-            if (it == replies.end()) return std::nullopt;
+        fake.SetResponder([table = replies](const FakeVornaService::Received& r) -> std::optional<Answer> {
+            auto it = table.find(r.action);
+            if (it == table.end()) return std::nullopt;
             return Answer{it->second};
         });
     }
