@@ -47,6 +47,7 @@
 #include "services/LoadWebTex.h"
 #include "services/PurchaseManager.h"
 #include "services/VersionCheck.h"
+#include "scenes/SceneElements.h"
 
 using namespace engine;
 
@@ -64,24 +65,6 @@ constexpr float kCabinetHalfWidth = 2.2f;
 /// The shadow texture is small: the shadow camera draws into it every frame.
 constexpr int kShadowSize = 256;
 constexpr float kShadowDistance = 8.0f;
-
-GameObject* Element(const std::string& name, Transform* parent, Vector3 localPosition = Vector3::zero) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->setLocalPosition(localPosition);
-    return go;
-}
-
-Text* Label(const std::string& name, Transform* parent, Vector3 at, std::string text) {
-    auto* label = Element(name, parent, at)->AddComponent<Text>();
-    label->text = std::move(text);
-    return label;
-}
-
-Button* ButtonAt(const std::string& name, Transform* parent, Vector3 at, const char* caption) {
-    GameObject* go = Element(name, parent, at);
-    Label("Label", go->transform(), Vector3::zero, caption);
-    return go->AddComponent<Button>();
-}
 
 Slider* SliderAt(const char* name, Transform* panel, Vector3 at, float low, float high, bool whole, float value) {
     auto* slider = Element(name, panel, at)->AddComponent<Slider>();

@@ -23,6 +23,7 @@
 #include "game/NumberRenderer.h"
 #include "game/PlaneColl.h"
 #include "game/SingleInfo.h"
+#include "scenes/SceneElements.h"
 
 using namespace engine;
 
@@ -30,24 +31,6 @@ namespace scenes {
 namespace {
 
 constexpr const char* kDigit = "Digit";
-
-GameObject* Element(const std::string& name, Transform* parent, Vector3 localPosition = Vector3::zero) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->setLocalPosition(localPosition);
-    return go;
-}
-
-Text* Label(const std::string& name, Transform* parent, Vector3 at, std::string text) {
-    auto* label = Element(name, parent, at)->AddComponent<Text>();
-    label->text = std::move(text);
-    return label;
-}
-
-Button* ButtonAt(const std::string& name, Transform* parent, Vector3 at, const char* caption) {
-    GameObject* go = Element(name, parent, at);
-    Label("Label", go->transform(), Vector3::zero, caption);
-    return go->AddComponent<Button>();
-}
 
 /// The four-page level view: one count per prize level, two levels a page, page toggles along its foot.
 LevelButtonScrollRect* BuildLevels(Transform* canvas, GameSystem* round) {

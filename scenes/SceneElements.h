@@ -1,0 +1,32 @@
+#pragma once
+// Small builders the scene files share: UI elements placed by their local position.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace scenes {
+
+inline engine::GameObject* Element(const std::string& name, engine::Transform* parent,
+                                   engine::Vector3 localPosition = engine::Vector3::zero) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->transform()->setLocalPosition(localPosition);
+    return go;
+}
+
+inline engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vector3 at, std::string text) {
+    auto* label = Element(name, parent, at)->AddComponent<engine::Text>();
+    label->text = std::move(text);
+    return label;
+}
+
+/// A button with its caption on a child "Label".
+inline engine::Button* ButtonAt(const std::string& name, engine::Transform* parent, engine::Vector3 at,
+                                const char* caption) {
+    engine::GameObject* go = Element(name, parent, at);
+    Label("Label", go->transform(), engine::Vector3::zero, caption);
+    return go->AddComponent<engine::Button>();
+}
+
+}  // namespace scenes
