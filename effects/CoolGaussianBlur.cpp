@@ -8,7 +8,7 @@ using namespace engine;
 ENGINE_REGISTER_COMPONENT(CoolGaussianBlur);
 
 CoolGaussianBlur::CoolGaussianBlur(const CoolGaussianBlur& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       size(source.size),
       c(source.c),
       smallkey(source.smallkey),
@@ -21,7 +21,7 @@ void CoolGaussianBlur::OnEnable() {
     float side = static_cast<float>(size);
     if (screenMat) screenMat->SetVector("_Resolution", Vector4(side, side, 0, 0));
     c->SetReplacementShader(Shader::Find(smallkey ? "mebo/mebo_shadow_small" : "mebo/mebo_shadow"), "RenderType");
-    Invoke("SetRTCamera", 0.01f);
+    CallLater("SetRTCamera", 0.01f);
 }
 
 void CoolGaussianBlur::SetRTCamera() {
@@ -40,7 +40,7 @@ void CoolGaussianBlur::PublishGlobals(const std::shared_ptr<RenderTexture>& shad
     Shader::SetGlobalTexture("shadowmask", mask);
 }
 
-void CoolGaussianBlur::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
+void CoolGaussianBlur::OnImageRendered(RenderTexture* source, RenderTexture* destination) {
     Graphics::Blit(source, destination, screenMat.get());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -11,8 +11,8 @@
 /// The shadow camera's set-up, on the shadow camera. At every enable `c` renders with the shadow replacement
 /// shader, and 0.01 s later into a temporary shadow texture `size` x `size` published as the global texture
 /// "shad" (with "dis" and "shadowmask"); its image passes through the blur material `ScreenMat` on the way.
-class CoolGaussianBlur : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(CoolGaussianBlur, engine::MonoBehaviour)
+class CoolGaussianBlur : public engine::Behaviour {
+    ENGINE_COMPONENT(CoolGaussianBlur, engine::Behaviour)
 public:
     CoolGaussianBlur() = default;
     CoolGaussianBlur(const CoolGaussianBlur& source);
@@ -43,8 +43,8 @@ public:
 
     void OnEnable() override;
     void OnDestroy() override;
-    bool hasRenderImage() const override { return true; }
-    void OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) override;
+    bool hasImageRendered() const override { return true; }
+    void OnImageRendered(engine::RenderTexture* source, engine::RenderTexture* destination) override;
 
     static void DeclareMethods(engine::MethodTable<CoolGaussianBlur>& m) {
         m.Add("SetRTCamera", &CoolGaussianBlur::SetRTCamera);

@@ -2,7 +2,7 @@
 
 #include "effects/CoolGaussianBlur.h"
 #include "engine/core/Screen.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Shader.h"
 
@@ -11,20 +11,20 @@ using namespace engine;
 ENGINE_REGISTER_COMPONENT(CoolGaussianBlur_tank);
 
 CoolGaussianBlur_tank::CoolGaussianBlur_tank(const CoolGaussianBlur_tank& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       size(source.size),
       c(source.c),
       shadowmask(source.shadowmask),
       shadowdis(source.shadowdis),
       screenMat(source.screenMat) {}
 
-void CoolGaussianBlur_tank::Start() {
+void CoolGaussianBlur_tank::OnFirstFrame() {
     if (!c) return;
     float side = static_cast<float>(size);
     if (screenMat) screenMat->SetVector("_Resolution", Vector4(side, side, 0, 0));
     c->SetReplacementShader(Shader::Find("mebo/mebo_shadow_small_tank"), "RenderType");
     float aspect = static_cast<float>(Screen::height()) / static_cast<float>(Screen::width());
-    int height = Mathf::RoundToInt(static_cast<float>(size) * aspect);
+    int height = Maths::RoundToInt(static_cast<float>(size) * aspect);
     tt = std::make_shared<RenderTexture>(size, height, 0);
     tt->name = "shadow";
     c->setTargetTexture(tt);
@@ -32,7 +32,7 @@ void CoolGaussianBlur_tank::Start() {
     CoolGaussianBlur::PublishGlobals(tt, shadowdis, shadowmask);
 }
 
-void CoolGaussianBlur_tank::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
+void CoolGaussianBlur_tank::OnImageRendered(RenderTexture* source, RenderTexture* destination) {
     Graphics::Blit(source, destination, screenMat.get());
 }
 

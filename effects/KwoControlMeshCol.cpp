@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(KwoControlMeshCol);
 
-void KwoControlMeshCol::Start() {
+void KwoControlMeshCol::OnFirstFrame() {
     SMC.clear();
     for (KwoMeshColor* c : GetComponentsInChildren<KwoMeshColor>()) SMC.emplace_back(c);
 }
 
-void KwoControlMeshCol::Update() {
+void KwoControlMeshCol::OnFrame() {
     timer -= Time::deltaTime();
     if (timer > 0.0f) return;
     AddTime += 1.0f;

@@ -2,13 +2,13 @@
 #include <vector>
 
 #include "effects/KwoMeshColor.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 
 /// A vertex-colour light chase: every 0.1 s one element of `SMC` turns red and the others green, the red one
 /// moving one place towards the start of the list on each tick and wrapping from the first to the last.
-class KwoControlMeshCol : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(KwoControlMeshCol, engine::MonoBehaviour)
+class KwoControlMeshCol : public engine::Behaviour {
+    ENGINE_COMPONENT(KwoControlMeshCol, engine::Behaviour)
 public:
     KwoControlMeshCol() = default;
     KwoControlMeshCol(const KwoControlMeshCol&) = default;
@@ -20,6 +20,6 @@ public:
     /// Seconds to the next tick.
     float timer = 0.1f;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

@@ -1,13 +1,13 @@
 #include "effects/KwoMeshColor.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(KwoMeshColor);
 
-void KwoMeshColor::Awake() {
+void KwoMeshColor::OnCreate() {
     MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter) return;
     filter->mesh();

@@ -2,18 +2,18 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Mesh.h"
 
 /// One element of a vertex-coloured light chase: colours every vertex of its own copy of its object's mesh.
-class KwoMeshColor : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(KwoMeshColor, engine::MonoBehaviour)
+class KwoMeshColor : public engine::Behaviour {
+    ENGINE_COMPONENT(KwoMeshColor, engine::Behaviour)
 public:
     KwoMeshColor() = default;
     /// A copy makes its own mesh copy at its creation.
-    KwoMeshColor(const KwoMeshColor& source) : MonoBehaviour(source) {}
+    KwoMeshColor(const KwoMeshColor& source) : Behaviour(source) {}
 
     /// This object's own copy of its mesh; null without a mesh filter.
     std::shared_ptr<engine::Mesh> mesh;
@@ -21,7 +21,7 @@ public:
     /// One colour per vertex.
     std::vector<engine::Color> colors;
 
-    void Awake() override;
+    void OnCreate() override;
     /// Gives every vertex `color`.
     virtual void SetColor(engine::Color color);
 };

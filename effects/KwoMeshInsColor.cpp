@@ -2,23 +2,23 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(KwoMeshInsColor);
 
-void KwoMeshInsColor::Start() {
+void KwoMeshInsColor::OnFirstFrame() {
     timer = speed;
     MR.clear();
     for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>()) MR.emplace_back(r);
-    properties = MaterialPropertyBlock();
+    properties = MaterialOverrides();
     j = static_cast<int>(MR.size()) - 1;
     pos = Vector3(0.0f, 0.0f, 0.015f);
 }
 
-void KwoMeshInsColor::Update() {
+void KwoMeshInsColor::OnFrame() {
     timer -= Time::deltaTime();
     if (timer > 0.0f) return;
     AddTime += 1.0f;

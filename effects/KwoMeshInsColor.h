@@ -1,19 +1,19 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MaterialOverrides.h"
 #include "engine/render/MeshRenderer.h"
 
 /// A light chase over the mesh renderers of this object and its descendants: every `speed` seconds the highlight
 /// colour moves one renderer towards the start of the list (wrapping), set through a per-renderer property block
 /// ("_Color"), and `FlashLight` follows it.
-class KwoMeshInsColor : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(KwoMeshInsColor, engine::MonoBehaviour)
+class KwoMeshInsColor : public engine::Behaviour {
+    ENGINE_COMPONENT(KwoMeshInsColor, engine::Behaviour)
 public:
     KwoMeshInsColor() = default;
     KwoMeshInsColor(const KwoMeshInsColor&) = default;
@@ -34,12 +34,12 @@ public:
     float timer = 0.1f;
     /// Offset of the light from the renderer's position, in world axes.
     engine::Vector3 pos;
-    engine::MaterialPropertyBlock properties;
+    engine::MaterialOverrides properties;
     /// Index of the renderer the light goes to next.
     int j = -1;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void MoveLight();

@@ -9,21 +9,21 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(KwoStatusEffect);
 
-void KwoStatusEffect::Awake() {
-    SBB = Object::FindObjectOfType<ScreenBlurBox>();
+void KwoStatusEffect::OnCreate() {
+    SBB = Object::FindFirst<ScreenBlurBox>();
     for (auto& prefab : prefabs) PoolManager::CreatePool(prefab.get(), amount);
 }
 
-void KwoStatusEffect::Start() {
+void KwoStatusEffect::OnFirstFrame() {
     if (sreentex) sreentex->setEnabled(true);
-    SCE = Object::FindObjectOfType<KwoClawEngine>();
+    SCE = Object::FindFirst<KwoClawEngine>();
     if (!SCE) return;
     // Owned by this component: a destroyed effect is never called.
     SCE->controlAtion.Add(this, &KwoStatusEffect::activeobjfun);
     SCE->lockAtion.Add(this, &KwoStatusEffect::closeobjfun);
 }
 
-void KwoStatusEffect::Update() {
+void KwoStatusEffect::OnFrame() {
     if (timef <= 0.0f) return;
     timef -= Time::deltaTime();
     Shader::SetGlobalFloat("LightVolume", timef > 0.0f ? 1.0f : 0.0f);
@@ -56,19 +56,19 @@ void KwoStatusEffect::openlight() {
 
 void KwoStatusEffect::Lightting() { timef = 1.0f; }
 
-void KwoStatusEffect::activeobjfun(GameObject* /*claw*/) {
+void KwoStatusEffect::activeobjfun(SceneObject* /*claw*/) {
     SetGroup(activeobj, true);
     SetGroup(cancontol, false);
     Trigger("bright");
 }
 
-void KwoStatusEffect::closeobjfun(GameObject* /*claw*/) {
+void KwoStatusEffect::closeobjfun(SceneObject* /*claw*/) {
     SetGroup(activeobj, false);
     SetGroup(lockcontol, true);
     Trigger("waring");
 }
 
-void KwoStatusEffect::SetGroup(const std::vector<Handle<GameObject>>& group, bool active) {
+void KwoStatusEffect::SetGroup(const std::vector<Handle<SceneObject>>& group, bool active) {
     for (const auto& go : group)
         if (go) go->SetActive(active);
 }

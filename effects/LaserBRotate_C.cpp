@@ -7,4 +7,6 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(LaserBRotate_C);
 
-void LaserBRotate_C::Update() { transform()->Rotate(Vector3(speedx, speedy, speedz) * Time::deltaTime(), Space::Self); }
+void LaserBRotate_C::OnFrame() {
+    transform()->Rotate(Vector3(speedx, speedy, speedz) * Time::deltaTime(), Space::Self);
+}

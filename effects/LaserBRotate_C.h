@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Turns its object at constant angular speeds about its own axes (typically a laser's start point).
-class LaserBRotate_C : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LaserBRotate_C, engine::MonoBehaviour)
+class LaserBRotate_C : public engine::Behaviour {
+    ENGINE_COMPONENT(LaserBRotate_C, engine::Behaviour)
 public:
     LaserBRotate_C() = default;
     LaserBRotate_C(const LaserBRotate_C&) = default;
@@ -13,5 +13,5 @@ public:
     float speedy = 0.0f;
     float speedz = 0.0f;
 
-    void Update() override;
+    void OnFrame() override;
 };

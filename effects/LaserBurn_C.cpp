@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Physics2D.h"
@@ -23,7 +23,7 @@ bool IsAxisLetter(const std::string& d) {
     return d == "x" || d == "y" || d == "z" || d == "X" || d == "Y" || d == "Z";
 }
 
-Light* AddPointLight(GameObject* go, float range) {
+Light* AddPointLight(SceneObject* go, float range) {
     Light* light = go->AddComponent<Light>();
     light->lightType = LightType::Point;
     light->intensity = 1.5f;
@@ -33,22 +33,22 @@ Light* AddPointLight(GameObject* go, float range) {
 
 }  // namespace
 
-void LaserBurn_C::Start() {
+void LaserBurn_C::OnFirstFrame() {
     if (!StartPoint) {
         StartPoint = transform();
         Log::Warning("No StartPoint assigned, This object transform will be used instead.");
     }
     lineRenderer = GetComponent<LineRenderer>();
-    if (!lineRenderer) lineRenderer = gameObject()->AddComponent<LineRenderer>();
+    if (!lineRenderer) lineRenderer = sceneObject()->AddComponent<LineRenderer>();
     if (!lineRenderer->sharedMaterial())
         lineRenderer->setSharedMaterial(std::make_shared<Material>("LaserAdvanced", "LaserAdvanced"));
     lineRenderer->setPositionCount(SectionDetail);
     sourceLight_ = nullptr;
     endLight_ = nullptr;
-    if (AddSourceLight) sourceLight_ = AddPointLight(StartPoint->gameObject(), 0.5f);
+    if (AddSourceLight) sourceLight_ = AddPointLight(StartPoint->sceneObject(), 0.5f);
     if (AddEndLight) {
         if (EndFlare)
-            endLight_ = AddPointLight(EndFlare->gameObject(), 1.0f);
+            endLight_ = AddPointLight(EndFlare->sceneObject(), 1.0f);
         else
             Log::Warning("To use End Light, please assign an End Flare");
     }
@@ -59,7 +59,7 @@ void LaserBurn_C::Start() {
     }
 }
 
-void LaserBurn_C::Update() {
+void LaserBurn_C::OnFrame() {
     if (!StartPoint) return;
     ChooseAxis();
     CameraFigures();
@@ -125,12 +125,12 @@ void LaserBurn_C::UpdateFlaresAndLights() {
         SourceFlare->color = LaserColor;
         SourceFlare->transform()->setPosition(StartPoint->position());
         bool glare = ViewAngle > static_cast<float>(GlareAngle) && CamDistSource > 0.0f && CamDistSource < 20.0f;
-        SourceFlare->brightness = glare ? Mathf::Lerp(SourceFlare->brightness, 20.0f, 0.001f)
-                                        : Mathf::Lerp(SourceFlare->brightness, 0.1f, 0.05f);
+        SourceFlare->brightness = glare ? Maths::Lerp(SourceFlare->brightness, 20.0f, 0.001f)
+                                        : Maths::Lerp(SourceFlare->brightness, 0.1f, 0.05f);
     }
     if (EndFlare) {
         EndFlare->color = LaserColor;
-        EndFlare->brightness = Mathf::Lerp(EndFlare->brightness, CamDistEnd > 20.0f ? 0.0f : 5.0f, 0.1f);
+        EndFlare->brightness = Maths::Lerp(EndFlare->brightness, CamDistEnd > 20.0f ? 0.0f : 5.0f, 0.1f);
     }
     if (sourceLight_) {
         sourceLight_->setEnabled(true);
@@ -168,7 +168,7 @@ void LaserBurn_C::Cast3D() {
     StartSparks(EndPos + hit.normal * 0.04f, hit.normal);
     if (BurnMarks) {
         rot = Quaternion::FromToRotation(Vector3::up, hit.normal);
-        Object::Instantiate(BurnMarks->gameObject(), EndPos + hit.normal * EndFlareOffset, rot, target);
+        Object::Instantiate(BurnMarks->sceneObject(), EndPos + hit.normal * EndFlareOffset, rot, target);
     }
 }
 
@@ -211,7 +211,7 @@ void LaserBurn_C::Cast2D() {
     if (BurnMarks) {
         rot = Quaternion::Euler(0.0f, 90.0f, 90.0f);
         BurnMarks->setLocalScale(Vector3(0.5f, 0.5f, 0.5f));
-        Object::Instantiate(BurnMarks->gameObject(), EndPos, rot, target);
+        Object::Instantiate(BurnMarks->sceneObject(), EndPos, rot, target);
     }
 }
 

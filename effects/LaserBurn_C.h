@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -20,8 +20,8 @@
 /// 3D or in the x-y plane (`Use2D`), along an axis of the start point or towards the pointer. It colours the line
 /// and scrolls its dust texture "_Mask", keeps flares and point lights at both ends, and at a hit shows sparks
 /// and leaves burn marks (objects tagged `IgnoreTag` get neither).
-class LaserBurn_C : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LaserBurn_C, engine::MonoBehaviour)
+class LaserBurn_C : public engine::Behaviour {
+    ENGINE_COMPONENT(LaserBurn_C, engine::Behaviour)
 public:
     LaserBurn_C() = default;
     LaserBurn_C(const LaserBurn_C&) = default;
@@ -63,8 +63,8 @@ public:
     /// x: beam length per repeat of the dust texture; y: its scale across the beam.
     engine::Vector2 UVTexScale{8.0f, 0.1f};
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void ChooseAxis();

@@ -6,14 +6,14 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(LightDir);
 
-void LightDir::Awake() {
+void LightDir::OnCreate() {
     if (CoolGau) CoolGau->setEnabled(true);
     if (!ligtrans) return;
     dir = Vector4(ligtrans->forward());
     Shader::SetGlobalVector("lightdir", dir);
 }
 
-void LightDir::Update() {
+void LightDir::OnFrame() {
     if (!ligtrans) return;
     dir = Vector4(ligtrans->forward().normalized());
     time = (time + 1) % 100;

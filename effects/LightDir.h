@@ -1,14 +1,14 @@
 #pragma once
 #include "effects/CoolGaussianBlur.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector4.h"
 
 /// Publishes the light's direction as the global vector "lightdir": at creation, then once every 100 frames,
 /// while `dir` follows the light every frame.
-class LightDir : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LightDir, engine::MonoBehaviour)
+class LightDir : public engine::Behaviour {
+    ENGINE_COMPONENT(LightDir, engine::Behaviour)
 public:
     LightDir() = default;
     LightDir(const LightDir&) = default;
@@ -22,6 +22,6 @@ public:
     /// Frame counter, modulo 100.
     int time = 0;
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 };

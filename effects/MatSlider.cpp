@@ -4,7 +4,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(MatSlider);
 
-void MatSlider::Update() {
+void MatSlider::OnFrame() {
     if (!MM || !(Weight > 0.0f)) return;
     MM->SetFloat("_Slider", Slider);
     MM->SetFloat("_Weight", Weight);

@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// A pooled effect that hands itself back to the object pool `delaytime` seconds after each time it is enabled.
 /// Disabling it earlier cancels the wait, so every enable waits the full time again.
-class Mebo_AutoDestructShuriken_coro : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(Mebo_AutoDestructShuriken_coro, engine::MonoBehaviour)
+class Mebo_AutoDestructShuriken_coro : public engine::Behaviour {
+    ENGINE_COMPONENT(Mebo_AutoDestructShuriken_coro, engine::Behaviour)
 public:
     Mebo_AutoDestructShuriken_coro() = default;
     /// A copy takes the setting only; its wait is its own.
@@ -13,11 +13,11 @@ public:
     /// Seconds of scaled time between the enable and the return to the pool.
     float delaytime = 0.5f;
     /// The running wait; empty when none was started.
-    engine::CoroutineHandle Ct;
+    engine::RoutineHandle Ct;
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    engine::Coroutine ReturnToPool();
+    engine::Routine ReturnToPool();
 };

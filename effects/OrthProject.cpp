@@ -6,7 +6,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(OrthProject);
 
-void OrthProject::Start() { m = Matrix4x4::TRS(Vector3::zero, Quaternion::identity, Vector3(1, 1, -1)); }
+void OrthProject::OnFirstFrame() { m = Matrix4x4::TRS(Vector3::zero, Quaternion::identity, Vector3(1, 1, -1)); }
 
 void OrthProject::CreateOrthogonalProjectMatrix(Matrix4x4& matrix, Vector3 max, Vector3 min) {
     matrix = Matrix4x4::zero;
@@ -19,7 +19,7 @@ void OrthProject::CreateOrthogonalProjectMatrix(Matrix4x4& matrix, Vector3 max, 
     matrix.m[3][3] = 1.0f;
 }
 
-void OrthProject::Update() {
+void OrthProject::OnFrame() {
     v3MaxPosition = Vector3::one * radio;
     v3MinPosition = -Vector3::one * radio;
     CreateOrthogonalProjectMatrix(m_projMatrix, v3MaxPosition, v3MinPosition);

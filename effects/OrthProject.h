@@ -1,14 +1,14 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
 
 /// Publishes "projM2", which maps world positions into the projector's box of ±`radio` units: x and y onto
 /// [-1, 1] and z onto [0, 1], then flipped to [-1, 0].
-class OrthProject : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(OrthProject, engine::MonoBehaviour)
+class OrthProject : public engine::Behaviour {
+    ENGINE_COMPONENT(OrthProject, engine::Behaviour)
 public:
     OrthProject() = default;
     OrthProject(const OrthProject&) = default;
@@ -30,6 +30,6 @@ public:
     /// The orthographic matrix of the box from `min` to `max`.
     void CreateOrthogonalProjectMatrix(engine::Matrix4x4& matrix, engine::Vector3 max, engine::Vector3 min);
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

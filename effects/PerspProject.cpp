@@ -6,7 +6,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(PerspProject);
 
-void PerspProject::Update() {
+void PerspProject::OnFrame() {
     if (!lightCam) return;
     Shader::SetGlobalMatrix("projSH", lightCam->projectionMatrix() * lightCam->worldToCameraMatrix());
 }

@@ -9,7 +9,7 @@ using namespace engine;
 ENGINE_REGISTER_COMPONENT(ScreenBlurBox);
 
 ScreenBlurBox::ScreenBlurBox(const ScreenBlurBox& source)
-    : MonoBehaviour(source), BlurSize(source.BlurSize), material(source.material) {}
+    : Behaviour(source), BlurSize(source.BlurSize), material(source.material) {}
 
 void ScreenBlurBox::SetStrength(float value) {
     SA = value;
@@ -19,12 +19,12 @@ void ScreenBlurBox::SetStrength(float value) {
 void ScreenBlurBox::OnReduce() {
     // A fade-in (or an earlier fade-out) left running beside this one would cancel it frame by frame and leave
     // the blur stuck where it stands.
-    if (Cr_SlowAdd) StopCoroutine(Cr_SlowAdd);
-    if (Cr_SlowReduce) StopCoroutine(Cr_SlowReduce);
-    Cr_SlowReduce = StartCoroutine(SlowReduce());
+    if (Cr_SlowAdd) StopRoutine(Cr_SlowAdd);
+    if (Cr_SlowReduce) StopRoutine(Cr_SlowReduce);
+    Cr_SlowReduce = StartRoutine(SlowReduce());
 }
 
-Coroutine ScreenBlurBox::SlowAdd() {
+Routine ScreenBlurBox::SlowAdd() {
     SA = 0.0f;
     co_await WFE;
     while (SA < 0.5f) {
@@ -33,26 +33,26 @@ Coroutine ScreenBlurBox::SlowAdd() {
     }
 }
 
-Coroutine ScreenBlurBox::SlowReduce() {
+Routine ScreenBlurBox::SlowReduce() {
     co_await WFE;
     while (SA > 0.0f) {
         SetStrength(SA - Time::deltaTime());
         co_await WFE;
     }
-    if (Cr_SlowAdd) StopCoroutine(Cr_SlowAdd);
+    if (Cr_SlowAdd) StopRoutine(Cr_SlowAdd);
     setEnabled(false);
 }
 
-void ScreenBlurBox::OnEnable() { Cr_SlowAdd = StartCoroutine(SlowAdd()); }
+void ScreenBlurBox::OnEnable() { Cr_SlowAdd = StartRoutine(SlowAdd()); }
 
-void ScreenBlurBox::Start() {
+void ScreenBlurBox::OnFirstFrame() {
     if (!SystemInfo::supportsImageEffects) setEnabled(false);
 }
 
 void ScreenBlurBox::StopFades() {
     SetStrength(0.0f);
-    if (Cr_SlowReduce) StopCoroutine(Cr_SlowReduce);
-    if (Cr_SlowAdd) StopCoroutine(Cr_SlowAdd);
+    if (Cr_SlowReduce) StopRoutine(Cr_SlowReduce);
+    if (Cr_SlowAdd) StopRoutine(Cr_SlowAdd);
 }
 
 void ScreenBlurBox::OnDisable() { StopFades(); }
@@ -67,7 +67,7 @@ void ScreenBlurBox::FourTapCone(RenderTexture* source, RenderTexture* dest, int 
     Graphics::BlitMultiTap(source, dest, material.get(), {{-a, -a}, {-a, a}, {a, a}, {a, -a}});
 }
 
-void ScreenBlurBox::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
+void ScreenBlurBox::OnImageRendered(RenderTexture* source, RenderTexture* destination) {
     if (BlurSize == 0.0f || !source) {
         Graphics::Blit(source, destination);
         return;

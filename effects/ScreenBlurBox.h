@@ -1,16 +1,16 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Coroutine.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 
 /// An image effect on a camera that blurs the rendered image at one eighth of its size. Enabling it fades the
 /// blur strength "_BlurScale" of `material` in from 0 to 0.5, one frame time per end of frame; OnReduce fades it
 /// out again and then switches the component off.
-class ScreenBlurBox : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ScreenBlurBox, engine::MonoBehaviour)
+class ScreenBlurBox : public engine::Behaviour {
+    ENGINE_COMPONENT(ScreenBlurBox, engine::Behaviour)
 public:
     ScreenBlurBox() = default;
     ScreenBlurBox(const ScreenBlurBox& source);
@@ -19,8 +19,8 @@ public:
     float BlurSize = 0.5f;
     /// The four-tap material of every blur pass; carries "_BlurScale". May be null: the passes still run.
     std::shared_ptr<engine::Material> material;
-    engine::CoroutineHandle Cr_SlowAdd;
-    engine::CoroutineHandle Cr_SlowReduce;
+    engine::RoutineHandle Cr_SlowAdd;
+    engine::RoutineHandle Cr_SlowReduce;
     /// Current blur strength, mirrored into "_BlurScale".
     float SA = 0.0f;
     /// The one end-of-frame wait both fades reuse.
@@ -28,17 +28,17 @@ public:
 
     /// Starts the fade-out from the strength reached, ending a fade that is still running.
     void OnReduce();
-    engine::Coroutine SlowAdd();
-    engine::Coroutine SlowReduce();
+    engine::Routine SlowAdd();
+    engine::Routine SlowReduce();
     void DownSample4x(engine::RenderTexture* source, engine::RenderTexture* dest);
     void FourTapCone(engine::RenderTexture* source, engine::RenderTexture* dest, int iteration);
 
     void OnEnable() override;
-    void Start() override;
+    void OnFirstFrame() override;
     void OnDisable() override;
     void OnDestroy() override;
-    bool hasRenderImage() const override { return true; }
-    void OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) override;
+    bool hasImageRendered() const override { return true; }
+    void OnImageRendered(engine::RenderTexture* source, engine::RenderTexture* destination) override;
 
     static void DeclareMethods(engine::MethodTable<ScreenBlurBox>& m) {
         m.Add("OnReduce", &ScreenBlurBox::OnReduce);

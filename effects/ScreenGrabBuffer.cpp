@@ -1,6 +1,6 @@
 #include "effects/ScreenGrabBuffer.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Shader.h"
 
 using namespace engine;
@@ -20,8 +20,8 @@ bool ScreenGrabBuffer::HasBuffer(const Camera* camera) const {
     return false;
 }
 
-void ScreenGrabBuffer::OnWillRenderObject() {
-    if (!gameObject()->activeInHierarchy() || !enabled()) {
+void ScreenGrabBuffer::OnBeforeRender() {
+    if (!sceneObject()->activeInHierarchy() || !enabled()) {
         Cleanup();
         return;
     }
@@ -33,7 +33,7 @@ void ScreenGrabBuffer::OnWillRenderObject() {
     m_Cameras.emplace_back(camera, buffer);
     int copy = Shader::PropertyToID("_ScreenCopyTexture");
     buffer->GetTemporaryRT(copy, -1, -1, settings_.depthBuffer, FilterMode::Bilinear);
-    buffer->Blit(BuiltinRenderTextureType::CurrentActive, copy);
+    buffer->Blit(BuiltinTarget::CurrentActive, copy);
     buffer->SetGlobalTexture(settings_.globalTexture, copy);
     camera->AddCommandBuffer(CameraEvent::AfterSkybox, buffer);
 }

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CommandBuffer.h"
 
@@ -13,8 +13,8 @@
 /// that camera after the sky, which copies the image drawn so far into a temporary "_ScreenCopyTexture" and
 /// publishes it as a global texture. One buffer a camera until Cleanup, which runs on every enable and disable
 /// and whenever the object is rendered while inactive or disabled.
-class ScreenGrabBuffer : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ScreenGrabBuffer, engine::MonoBehaviour)
+class ScreenGrabBuffer : public engine::Behaviour {
+    ENGINE_COMPONENT(ScreenGrabBuffer, engine::Behaviour)
 public:
     struct Settings {
         const char* bufferName;
@@ -30,11 +30,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnWillRenderObject() override;
+    void OnBeforeRender() override;
 
 protected:
     explicit ScreenGrabBuffer(Settings settings = {"Grab screen", 0, "_GrabTex"}) : settings_(settings) {}
-    ScreenGrabBuffer(const ScreenGrabBuffer& source) : MonoBehaviour(source), settings_(source.settings_) {}
+    ScreenGrabBuffer(const ScreenGrabBuffer& source) : Behaviour(source), settings_(source.settings_) {}
 
 private:
     bool HasBuffer(const engine::Camera* camera) const;

@@ -1,22 +1,22 @@
 #include "effects/ScreenNormalTex.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(ScreenNormalTex);
 
 int ScreenNormalTex::MathScreen(int width) {
-    return Mathf::RoundToInt(static_cast<float>(width) * static_cast<float>(Screen::height()) /
+    return Maths::RoundToInt(static_cast<float>(width) * static_cast<float>(Screen::height()) /
                              static_cast<float>(Screen::width()));
 }
 
-void ScreenNormalTex::Awake() {
+void ScreenNormalTex::OnCreate() {
     mathscreensize = MathScreen(screensize);
     if (Instance) {
-        Destroy(gameObject());
+        Destroy(sceneObject());
         return;
     }
     Instance = this;
@@ -24,5 +24,5 @@ void ScreenNormalTex::Awake() {
     norTexA->name = "norTexA";
     norTexB = std::make_shared<Texture2D>(screensize + 1, screensize + 1);
     norTexB->name = "norTexB";
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
 }

@@ -1,15 +1,15 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/render/Texture2D.h"
 
 /// Owns, for the whole run, the two normal textures of the water ripples: `norTexA` follows the screen's aspect
 /// ratio (129 x (`mathscreensize` + 1)), `norTexB` is square (129 x 129). The first instance keeps its object
 /// across scene loads; a later one removes its own object.
-class ScreenNormalTex : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ScreenNormalTex, engine::MonoBehaviour)
+class ScreenNormalTex : public engine::Behaviour {
+    ENGINE_COMPONENT(ScreenNormalTex, engine::Behaviour)
 public:
     ScreenNormalTex() = default;
     ScreenNormalTex(const ScreenNormalTex&) = default;
@@ -25,5 +25,5 @@ public:
     /// round(width × screen height / screen width), halves to the even neighbour.
     static int MathScreen(int width);
 
-    void Awake() override;
+    void OnCreate() override;
 };

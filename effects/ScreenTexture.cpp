@@ -1,7 +1,7 @@
 #include "effects/ScreenTexture.h"
 
 #include "engine/core/Screen.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/Shader.h"
 
 using namespace engine;
@@ -9,12 +9,12 @@ using namespace engine;
 ENGINE_REGISTER_COMPONENT(ScreenTexture);
 
 ScreenTexture::ScreenTexture(const ScreenTexture& source)
-    : MonoBehaviour(source), c(source.c), texname(source.texname), pix(source.pix) {}
+    : Behaviour(source), c(source.c), texname(source.texname), pix(source.pix) {}
 
 void ScreenTexture::OnEnable() {
     if (!c) return;
     float aspect = static_cast<float>(Screen::height()) / static_cast<float>(Screen::width());
-    int height = Mathf::RoundToInt(static_cast<float>(pix) * aspect);
+    int height = Maths::RoundToInt(static_cast<float>(pix) * aspect);
     tt = RenderTexture::GetTemporary(pix, height, 16, RenderTextureFormat::Default, RenderTextureReadWrite::Default,
                                      4);
     tt->name = "meboTexture";

@@ -2,15 +2,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 
 /// While enabled, makes camera `c` render into a temporary target `pix` pixels wide with the screen's aspect
 /// ratio, published to every shader as the global texture `texname`.
-class ScreenTexture : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ScreenTexture, engine::MonoBehaviour)
+class ScreenTexture : public engine::Behaviour {
+    ENGINE_COMPONENT(ScreenTexture, engine::Behaviour)
 public:
     ScreenTexture() = default;
     ScreenTexture(const ScreenTexture& source);

@@ -3,8 +3,8 @@
 #include "effects/RippleUpload.h"
 #include "effects/ScreenNormalTex.h"
 #include "effects/WaterInput.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
@@ -29,7 +29,7 @@ std::function<void()> MakeTick(std::shared_ptr<RippleField> field, std::shared_p
 }  // namespace
 
 Screenwater_UI::Screenwater_UI(const Screenwater_UI& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       material(source.material),
       column(source.column),
       row(source.row),
@@ -44,7 +44,7 @@ Screenwater_UI::Screenwater_UI(const Screenwater_UI& source)
 
 Screenwater_UI::~Screenwater_UI() { StopTimer(); }
 
-void Screenwater_UI::Awake() {
+void Screenwater_UI::OnCreate() {
     if (Instance) {
         Screenwater_UI* living = Instance;
         living->waterswitch = waterswitch.get();
@@ -52,17 +52,17 @@ void Screenwater_UI::Awake() {
         living->mousekey = mousekey;
         living->ok = ok.get();
         living->InitWater();
-        DestroyImmediate(gameObject());
+        DestroyImmediate(sceneObject());
         return;
     }
     Instance = this;
     if (material) material->SetTexture("_NorTex", norTex);
-    DontDestroyOnLoad(gameObject());
+    KeepAcrossScenes(sceneObject());
     handler = MakeTick(field, waterswitch.shared(), ok.shared(), uploadPending_, Handle<Screenwater_UI>(this));
     t = std::make_unique<SystemTimer>(0.025, handler);
 }
 
-void Screenwater_UI::Start() {
+void Screenwater_UI::OnFirstFrame() {
     colors = Color(0.5f, 0.5f, 0.5f, 1.0f);
     InitWater();
 }
@@ -85,7 +85,7 @@ void Screenwater_UI::InitWater() {
     if (material) material->SetTexture("_NorTex", norTex);
 }
 
-void Screenwater_UI::Update() {
+void Screenwater_UI::OnFrame() {
     if (!waterswitch) return;
     if (reducetime > 0.0f) reducetime -= 10.0f * Time::deltaTime();
     if (Input::GetMouseButton(0) && mousekey) checkInput();

@@ -5,9 +5,9 @@
 
 #include "effects/RippleField.h"
 #include "effects/SharedFlag.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
@@ -17,8 +17,8 @@
 /// ScreenNormalTex's textures, which the material reads as "_NorTex". With `mousekey` the grid follows the
 /// screen's aspect ratio and screen touches splash it; otherwise it is square. A later instance (a new scene's
 /// copy) hands its settings to the living one, which restarts flat, and removes its own object.
-class Screenwater_UI : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(Screenwater_UI, engine::MonoBehaviour)
+class Screenwater_UI : public engine::Behaviour {
+    ENGINE_COMPONENT(Screenwater_UI, engine::Behaviour)
 public:
     Screenwater_UI() = default;
     /// A copy takes the settings; its field, timer and texture are its own.
@@ -62,9 +62,9 @@ public:
     /// With `waterswitch`: splashes at the cell under the screen point (a, b) in pixels.
     void splashAtDead(float a, float b);
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:

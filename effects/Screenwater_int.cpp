@@ -16,7 +16,7 @@ using namespace engine;
 ENGINE_REGISTER_COMPONENT(Screenwater_int);
 
 Screenwater_int::Screenwater_int(const Screenwater_int& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       material(source.material),
       colors(source.colors),
       column(source.column),
@@ -33,7 +33,7 @@ Screenwater_int::~Screenwater_int() { StopWorker(); }
 
 int Screenwater_int::MathScreen(int width) const { return ScreenNormalTex::MathScreen(width); }
 
-void Screenwater_int::Start() {
+void Screenwater_int::OnFirstFrame() {
     const int cols = screensize;
     const int rows = MathScreen(cols);
     norTex = std::make_shared<Texture2D>(cols + 1, rows + 2);
@@ -53,7 +53,7 @@ void Screenwater_int::muti() {
     }
 }
 
-void Screenwater_int::Update() {
+void Screenwater_int::OnFrame() {
     if (reducetime > 0.0f) reducetime -= 10.0f * Time::deltaTime();
     checkInput();
 }
@@ -81,7 +81,7 @@ void Screenwater_int::splashAtPoint(int x, int y) {
     field->Splash(x, y, splashForce);
 }
 
-void Screenwater_int::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
+void Screenwater_int::OnImageRendered(RenderTexture* source, RenderTexture* destination) {
     if (!material) {
         Graphics::Blit(source, destination);
         return;

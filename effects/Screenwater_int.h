@@ -4,9 +4,9 @@
 
 #include "effects/RippleField.h"
 #include "effects/SharedFlag.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
@@ -15,8 +15,8 @@
 /// 25 ms and splashed by screen touches; after the camera has rendered, the image is copied through `material`,
 /// which reads the slopes as "_NorTex". Disabling it ends the worker for good: enabled again, it shows the last
 /// uploaded texture.
-class Screenwater_int : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(Screenwater_int, engine::MonoBehaviour)
+class Screenwater_int : public engine::Behaviour {
+    ENGINE_COMPONENT(Screenwater_int, engine::Behaviour)
 public:
     Screenwater_int() = default;
     /// A copy takes the settings; its field, worker and texture are its own.
@@ -50,12 +50,12 @@ public:
     /// The worker loop has been started and has not ended yet.
     bool workerRunning() const { return worker_ && !worker_->isDone(); }
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnRenderImage(engine::RenderTexture* source, engine::RenderTexture* destination) override;
-    bool hasRenderImage() const override { return true; }
+    void OnImageRendered(engine::RenderTexture* source, engine::RenderTexture* destination) override;
+    bool hasImageRendered() const override { return true; }
 
 private:
     int MathScreen(int width) const;

@@ -1,17 +1,17 @@
 #include "effects/SelfDisp.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(SelfDisp);
 
-void SelfDisp::Awake() { lesstimet = lesstime; }
+void SelfDisp::OnCreate() { lesstimet = lesstime; }
 
 void SelfDisp::OnEnable() { lesstimet = lesstime; }
 
-void SelfDisp::Update() {
+void SelfDisp::OnFrame() {
     lesstimet -= Time::deltaTime();
-    if (lesstimet < 0.0f) gameObject()->SetActive(false);
+    if (lesstimet < 0.0f) sceneObject()->SetActive(false);
 }

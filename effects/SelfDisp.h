@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Hides its object `lesstime` seconds after each time it is shown.
-class SelfDisp : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SelfDisp, engine::MonoBehaviour)
+class SelfDisp : public engine::Behaviour {
+    ENGINE_COMPONENT(SelfDisp, engine::Behaviour)
 public:
     SelfDisp() = default;
     SelfDisp(const SelfDisp&) = default;
@@ -13,7 +13,7 @@ public:
     /// Seconds left before it hides.
     float lesstimet = 0.0f;
 
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
-    void Update() override;
+    void OnFrame() override;
 };

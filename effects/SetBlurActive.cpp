@@ -4,7 +4,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(SetBlurActive);
 
-void SetBlurActive::Awake() {
+void SetBlurActive::OnCreate() {
     if (!CGB) return;
     CGB->setEnabled(false);
     CGB->setEnabled(true);

@@ -1,16 +1,16 @@
 #pragma once
 #include "effects/CoolGaussianBlur.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 
 /// Restarts the shadow set-up of `CGB` at creation: disables it and enables it again.
-class SetBlurActive : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SetBlurActive, engine::MonoBehaviour)
+class SetBlurActive : public engine::Behaviour {
+    ENGINE_COMPONENT(SetBlurActive, engine::Behaviour)
 public:
     SetBlurActive() = default;
     SetBlurActive(const SetBlurActive&) = default;
 
     engine::Handle<CoolGaussianBlur> CGB;
 
-    void Awake() override;
+    void OnCreate() override;
 };

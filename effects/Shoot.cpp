@@ -1,7 +1,7 @@
 #include "effects/Shoot.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -12,11 +12,11 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(Shoot);
 
-void Shoot::Start() {
+void Shoot::OnFirstFrame() {
     if (Camera* c = GetComponentInChildren<Camera>()) camera1 = c->transform();
 }
 
-void Shoot::Update() {
+void Shoot::OnFrame() {
     if (!Input::GetButtonDown("Fire1") || !(Time::time() > time)) return;
     Attack();
     time = Time::time() + 0.1f;
@@ -26,8 +26,8 @@ void Shoot::Attack() {
     if (!camera1 || projectails.empty()) return;
     Rigidbody* chosen = projectails[static_cast<size_t>(Random::Range(0, static_cast<int>(projectails.size())))];
     if (!chosen) return;
-    GameObject* copy =
-        Object::Instantiate(chosen->gameObject(), camera1->position() + camera1->forward() * 2.0f, Random::rotation());
+    SceneObject* copy =
+        Object::Instantiate(chosen->sceneObject(), camera1->position() + camera1->forward() * 2.0f, Random::rotation());
     auto spin = [] { return static_cast<float>(Random::Range(-50, 50)); };
     Vector3 torque;
     torque.x = spin();

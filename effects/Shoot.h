@@ -1,14 +1,14 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
 /// Throws a random projectile from the camera below this object when "Fire1" goes down, at most ten a second.
-class Shoot : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(Shoot, engine::MonoBehaviour)
+class Shoot : public engine::Behaviour {
+    ENGINE_COMPONENT(Shoot, engine::Behaviour)
 public:
     Shoot() = default;
     Shoot(const Shoot&) = default;
@@ -24,6 +24,6 @@ public:
     /// object's own velocity.
     void Attack();
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

@@ -1,6 +1,6 @@
 #include "effects/ShootUV.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
@@ -14,14 +14,14 @@ namespace {
 constexpr int kWaterLayerMask = 1 << 4;
 }
 
-void ShootUV::Awake() {
-    SWU = FindObjectOfType<Screenwater_UI>();
+void ShootUV::OnCreate() {
+    SWU = FindFirst<Screenwater_UI>();
     thisrender = GetComponent<Renderer>();
 }
 
 void ShootUV::OnEnable() { frist = false; }
 
-void ShootUV::Update() {
+void ShootUV::OnFrame() {
     if (!frist) ReadTextureSize();
     if (!Input::GetMouseButton(0) || !cam) return;
     RaycastHit hit;

@@ -1,7 +1,7 @@
 #pragma once
 #include "effects/Screenwater_UI.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Vector4.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -9,8 +9,8 @@
 
 /// Turns a touch on this water mesh, or something hitting it, into a ripple splash at the touched texture
 /// coordinate, and passes the (mirrored) point to the surface material as "_SetPoint".
-class ShootUV : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ShootUV, engine::MonoBehaviour)
+class ShootUV : public engine::Behaviour {
+    ENGINE_COMPONENT(ShootUV, engine::Behaviour)
 public:
     ShootUV() = default;
     ShootUV(const ShootUV&) = default;
@@ -27,9 +27,9 @@ public:
     bool frist = false;
     engine::Vector4 V4{0.0f, 0.0f, 0.2f, 1.0f};
 
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
-    void Update() override;
+    void OnFrame() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:

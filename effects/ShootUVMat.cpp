@@ -1,6 +1,6 @@
 #include "effects/ShootUVMat.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -11,9 +11,9 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(ShootUVMat);
 
-void ShootUVMat::Start() { cam = Camera::main(); }
+void ShootUVMat::OnFirstFrame() { cam = Camera::main(); }
 
-void ShootUVMat::Update() {
+void ShootUVMat::OnFrame() {
     if (!Input::GetMouseButton(0) || !cam) return;
     RaycastHit hit;
     if (!Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit)) return;

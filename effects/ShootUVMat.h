@@ -1,14 +1,14 @@
 #pragma once
 #include "effects/Screenwater_UI.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/Camera.h"
 
 /// Paints the touched pixel of a surface's main texture black, splashes the ripples at the matching cell of its
 /// normal texture and passes the touched texture coordinate to the surface material as "_SetPoint".
-class ShootUVMat : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ShootUVMat, engine::MonoBehaviour)
+class ShootUVMat : public engine::Behaviour {
+    ENGINE_COMPONENT(ShootUVMat, engine::Behaviour)
 public:
     ShootUVMat() = default;
     ShootUVMat(const ShootUVMat&) = default;
@@ -19,6 +19,6 @@ public:
     engine::Handle<Screenwater_UI> SWU;
     engine::Vector4 V4{0.0f, 0.0f, 1.0f, 1.0f};
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

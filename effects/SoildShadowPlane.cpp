@@ -1,6 +1,6 @@
 #include "effects/SoildShadowPlane.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
 
@@ -10,7 +10,7 @@ ENGINE_REGISTER_COMPONENT(SoildShadowPlane);
 
 // The plane leaves its caster's hierarchy (so it does not turn with it) but stays in the same object group, whose
 // top object's name tells its own surfaces apart from the ones it may land on.
-void SoildShadowPlane::Start() {
+void SoildShadowPlane::OnFirstFrame() {
     mytran = transform();
     if (!castingPoint) return;
     if (Renderer* r = GetComponent<Renderer>()) r->setEnabled(true);
@@ -19,7 +19,7 @@ void SoildShadowPlane::Start() {
     if (top != transform()) transform()->SetParent(top);
 }
 
-void SoildShadowPlane::LateUpdate() {
+void SoildShadowPlane::OnLateFrame() {
     if (!castingPoint) return;
     VV = castingPoint->position();
     transform()->setPosition(VV);

@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 /// A blob-shadow plane: late in each frame it drops from `castingPoint` onto the highest surface below it (its
 /// own object group excepted) and lies flat on it, `buffer` above it.
-class SoildShadowPlane : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SoildShadowPlane, engine::MonoBehaviour)
+class SoildShadowPlane : public engine::Behaviour {
+    ENGINE_COMPONENT(SoildShadowPlane, engine::Behaviour)
 public:
     SoildShadowPlane() = default;
     SoildShadowPlane(const SoildShadowPlane&) = default;
@@ -20,6 +20,6 @@ public:
     /// The last position set.
     engine::Vector3 VV;
 
-    void Start() override;
-    void LateUpdate() override;
+    void OnFirstFrame() override;
+    void OnLateFrame() override;
 };

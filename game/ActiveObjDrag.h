@@ -2,8 +2,8 @@
 #include "game/ActiveObj.h"
 
 /// As ActiveObj, but set up at creation, and its switch is ignored while a long drag of its MeboDrag is on.
-class ActiveObjDrag : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ActiveObjDrag, engine::MonoBehaviour)
+class ActiveObjDrag : public engine::Behaviour {
+    ENGINE_COMPONENT(ActiveObjDrag, engine::Behaviour)
 public:
     ActiveObjDrag() = default;
     ActiveObjDrag(const ActiveObjDrag&) = default;
@@ -26,7 +26,7 @@ public:
     void dragfun() { drag = true; }
     void stopdragfun() { drag = false; }
 
-    void Awake() override {
+    void OnCreate() override {
         SetGroupActive(GO, true);
         SetGroupActive(GO, false);
     }

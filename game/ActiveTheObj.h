@@ -2,13 +2,13 @@
 #include "game/ActiveObj.h"
 
 /// Shows every element of its list at creation.
-class ActiveTheObj : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ActiveTheObj, engine::MonoBehaviour)
+class ActiveTheObj : public engine::Behaviour {
+    ENGINE_COMPONENT(ActiveTheObj, engine::Behaviour)
 public:
     ActiveTheObj() = default;
     ActiveTheObj(const ActiveTheObj&) = default;
 
     std::vector<engine::Handle<engine::Transform>> TheObj;
 
-    void Awake() override { SetGroupActive(TheObj, true); }
+    void OnCreate() override { SetGroupActive(TheObj, true); }
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/math/Mathf.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Maths.h"
 
 using namespace engine;
 
@@ -18,15 +18,15 @@ constexpr int kMaxSteerFrames = 600;  ///< give up aiming and drop where the hea
 constexpr int kSettleFrames = 60;   ///< after the claw is back: let a released prize land
 
 Button* FindButton(const char* path) {
-    GameObject* go = GameObject::Find(path);
+    SceneObject* go = SceneObject::Find(path);
     return go ? go->GetComponent<Button>() : nullptr;
 }
 
 }  // namespace
 
-void AutoPlayer::Start() {
-    claw = Object::FindObjectOfType<KwoClawEngine>();
-    GameObject* move = GameObject::Find("Canvas/Move");
+void AutoPlayer::OnFirstFrame() {
+    claw = Object::FindFirst<KwoClawEngine>();
+    SceneObject* move = SceneObject::Find("Canvas/Move");
     stick = move ? move->GetComponent<OnScreenJoystick>() : nullptr;
     drop = FindButton("Canvas/Drop");
     start = FindButton("Canvas/Start");
@@ -35,8 +35,8 @@ void AutoPlayer::Start() {
         outOfCredit = true;
         return;
     }
-    claw->DownAtion.Add(this, [this](GameObject*) { ++drops; });
-    claw->controlAtion.Add(this, [this](GameObject*) { opened = true; });
+    claw->DownAtion.Add(this, [this](SceneObject*) { ++drops; });
+    claw->controlAtion.Add(this, [this](SceneObject*) { opened = true; });
     if (start) start->Click();
 }
 
@@ -44,7 +44,7 @@ GifSet* AutoPlayer::PickTarget() {
     // A prize on the bed, within the crane's reach and away from the chute, with the most room around it.
     GifSet* best = nullptr;
     float bestRoom = -1.0f;
-    auto prizes = Object::FindObjectsOfType<GifSet>();
+    auto prizes = Object::FindAll<GifSet>();
     for (GifSet* p : prizes) {
         Vector3 a = p->transform()->position();
         if (a.x < -1.1f || a.x > 1.15f || a.z < -1.1f || a.z > 0.7f || a.y > -2.5f) continue;
@@ -82,12 +82,12 @@ void AutoPlayer::Steer() {
     }
     // The head's axes point along world -x and -z: pushing left (negative x) raises world x; forward (positive y)
     // lowers world z at full speed, pulling back raises it in proportion.
-    float gx = std::abs(dx) < kOver ? 0.0f : Mathf::Clamp(-dx * 5.0f, -1.0f, 1.0f);
-    float gy = std::abs(dz) < kOver ? 0.0f : (dz < 0 ? 0.3f : Mathf::Clamp(-dz * 5.0f, -1.0f, -0.2f));
+    float gx = std::abs(dx) < kOver ? 0.0f : Maths::Clamp(-dx * 5.0f, -1.0f, 1.0f);
+    float gy = std::abs(dz) < kOver ? 0.0f : (dz < 0 ? 0.3f : Maths::Clamp(-dz * 5.0f, -1.0f, -0.2f));
     stick->Drag(Vector2(gx, gy));
 }
 
-void AutoPlayer::Update() {
+void AutoPlayer::OnFrame() {
     if (done() || !claw) return;
     switch (phase) {
         case Phase::Aim: Aim(); break;

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/OnScreenJoystick.h"
@@ -11,8 +11,8 @@
 /// button ("Canvas/Start"), picks a prize with room around it, steers the on-screen joystick ("Canvas/Move") until
 /// the crane head is over it, presses the drop button ("Canvas/Drop"), and waits for the claw to come back and a
 /// released prize to land before the next play. It stops when a drop is refused for want of credit.
-class AutoPlayer : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(AutoPlayer, engine::MonoBehaviour)
+class AutoPlayer : public engine::Behaviour {
+    ENGINE_COMPONENT(AutoPlayer, engine::Behaviour)
 public:
     AutoPlayer() = default;
     AutoPlayer(const AutoPlayer&) = default;
@@ -26,8 +26,8 @@ public:
     bool outOfCredit = false;
     bool done() const { return finished >= plays || outOfCredit; }
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     enum class Phase { Aim, Steer, Dropping, Playing, Settle };

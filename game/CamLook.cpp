@@ -11,18 +11,18 @@ ENGINE_REGISTER_COMPONENT(CamLook);
 
 void CamLook::DeclareMethods(MethodTable<CamLook>& methods) { methods.Add("myupdate", &CamLook::myupdate); }
 
-void CamLook::Start() {
+void CamLook::OnFirstFrame() {
     setpos0 = transform()->position();
     if (trans) {
         Vector3 local = trans->InverseTransformPoint(setpos0);
         setpos = trans->TransformPoint(Vector3(local.z, local.y, local.x));
         setpos2 = trans->TransformPoint(Vector3(-local.z, local.y, local.x));
     }
-    if (Ct_update) StopCoroutine(Ct_update);
-    Ct_update = StartCoroutine(myupdate());
+    if (Ct_update) StopRoutine(Ct_update);
+    Ct_update = StartRoutine(myupdate());
 }
 
-Coroutine CamLook::myupdate() {
+Routine CamLook::myupdate() {
     co_await NextFrame{};
     for (;;) {
         Step();

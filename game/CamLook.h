@@ -1,14 +1,14 @@
 #pragma once
-#include "engine/core/Coroutine.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 /// An orbit camera on its own object: dragging with the primary button circles the pivot `trans` over a half
 /// circle of yaw (90 to 270 degrees), with a centre detent and two end stops a quarter turn to either side.
-class CamLook : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(CamLook, engine::MonoBehaviour)
+class CamLook : public engine::Behaviour {
+    ENGINE_COMPONENT(CamLook, engine::Behaviour)
 public:
     CamLook() = default;
     CamLook(const CamLook&) = default;
@@ -23,16 +23,16 @@ public:
     float zheng2 = 0.0f;
     /// Latest "Mouse X" axis value.
     float setside = 0.0f;
-    engine::CoroutineHandle Ct_update;
+    engine::RoutineHandle Ct_update;
     /// Start position, and the positions at the 270-degree and 90-degree stops (world).
     engine::Vector3 setpos0;
     engine::Vector3 setpos;
     engine::Vector3 setpos2;
 
     /// Runs once per frame for ever, from the frame after it starts.
-    engine::Coroutine myupdate();
+    engine::Routine myupdate();
 
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     void Step();

@@ -1,11 +1,11 @@
 #include "game/ChickMoveUI.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Tweens.h"
 
 ENGINE_REGISTER_COMPONENT(ChickMoveUI);
 
-void ChickMoveUI::Awake() {
+void ChickMoveUI::OnCreate() {
     engine::Tweens::Init(true, true);
     if (mytrans) my = mytrans->localPosition();
 }

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 /// Slides a panel up to `hight` and back down, alternately, half a second each time chick() is called.
-class ChickMoveUI : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ChickMoveUI, engine::MonoBehaviour)
+class ChickMoveUI : public engine::Behaviour {
+    ENGINE_COMPONENT(ChickMoveUI, engine::Behaviour)
 public:
     ChickMoveUI() = default;
     ChickMoveUI(const ChickMoveUI&) = default;
@@ -20,5 +20,5 @@ public:
 
     void chick();
 
-    void Awake() override;
+    void OnCreate() override;
 };

@@ -1,17 +1,17 @@
 #include "game/ClawContorl.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 
 using namespace engine;
 
-void ClawContorl::Start() {
+void ClawContorl::OnFirstFrame() {
     mytrans = transform();
     rb = GetComponent<Rigidbody>();
 }
 
-void ClawContorl::FixedUpdate() {
+void ClawContorl::OnFixedStep() {
     float dt = Time::deltaTime();
     if (clawkey) {
         if (turn < 1.0f)

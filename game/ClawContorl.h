@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
@@ -11,8 +11,8 @@ class Rigidbody;
 /// On each claw finger: a torque about the finger's own left axis that ramps up over about a second while the
 /// claw is open and fades out over about a second while it is closed. The torque opens the finger; the hinge
 /// the finger hangs on closes it.
-class ClawContorl : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ClawContorl, engine::MonoBehaviour)
+class ClawContorl : public engine::Behaviour {
+    ENGINE_COMPONENT(ClawContorl, engine::Behaviour)
 public:
     ClawContorl() = default;
     ClawContorl(const ClawContorl&) = default;
@@ -29,6 +29,6 @@ public:
     /// World direction of the torque applied last.
     engine::Vector3 front;
 
-    void Start() override;
-    void FixedUpdate() override;
+    void OnFirstFrame() override;
+    void OnFixedStep() override;
 };

@@ -1,6 +1,6 @@
 #include "game/DespawnObject.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -8,9 +8,9 @@ using namespace engine;
 namespace {
 /// Whether `go` and every object between it and `root` are switched on. Tells which despawners of a hierarchy
 /// take part while the hierarchy itself is still being activated (its children are not yet marked active then).
-bool ActiveUnder(const GameObject* go, const Transform* root) {
+bool ActiveUnder(const SceneObject* go, const Transform* root) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
-        if (!t->gameObject()->activeSelf()) return false;
+        if (!t->sceneObject()->activeSelf()) return false;
         if (t == root) return true;
     }
     return false;
@@ -18,14 +18,14 @@ bool ActiveUnder(const GameObject* go, const Transform* root) {
 }  // namespace
 
 DespawnObject::DespawnObject(const DespawnObject& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       lifeTime(source.lifeTime),
       despawnDelay(source.despawnDelay),
       forceDespawn(source.forceDespawn),
       isChild(source.isChild),
       dynamicParent(source.dynamicParent) {}
 
-void DespawnObject::Awake() {
+void DespawnObject::OnCreate() {
     if (!isAwake) SetUp();
 }
 
@@ -35,44 +35,44 @@ void DespawnObject::SetUp() {
     localPosition = transform()->localPosition();
     rigidBody = GetComponent<Rigidbody>();
     pSystem = GetComponent<ParticleSystem>();
-    if (pSystem) pPlayAwake = pSystem->playOnAwake;
+    if (pSystem) pPlayAwake = pSystem->playOnCreate;
     trail = GetComponent<TrailRenderer>();
     if (trail) trailTime = trail->time;
     audioSource = GetComponent<AudioSource>();
     if (audioSource) {
-        audioPlayAwake = audioSource->playOnAwake;
+        audioPlayAwake = audioSource->playOnCreate;
         audioLoop = audioSource->loop;
     }
     if (!isChild) {
         childsPooledObjects.clear();
         for (DespawnObject* d : GetComponentsInChildren<DespawnObject>(true))
-            if (ActiveUnder(d->gameObject(), transform())) childsPooledObjects.emplace_back(d);
+            if (ActiveUnder(d->sceneObject(), transform())) childsPooledObjects.emplace_back(d);
     }
 }
 
 bool DespawnObject::HaveActiveChild() {
     if (!isAwake) SetUp();
     for (auto& d : childsPooledObjects)
-        if (d && d->gameObject()->activeInHierarchy()) return true;
+        if (d && d->sceneObject()->activeInHierarchy()) return true;
     return false;
 }
 
-void DespawnObject::Despawn() { gameObject()->BroadcastMessage("OnDespawn", SendMessageOptions::DontRequireReceiver); }
+void DespawnObject::Despawn() { sceneObject()->BroadcastByName("OnDespawn", SendOptions::ReceiverOptional); }
 
 void DespawnObject::OnSpawn() {
-    if (!isChild && lifeTime > 0.0f) Invoke("Despawn", lifeTime);
+    if (!isChild && lifeTime > 0.0f) CallLater("Despawn", lifeTime);
     if (rigidBody) rigidBody->setIsKinematic(false);
     if (pSystem && pPlayAwake) pSystem->Play();
     if (audioSource && audioPlayAwake) audioSource->Play();
     if (!isChild)
-        for (Transform* child : transform()->children()) child->gameObject()->SetActive(true);
+        for (Transform* child : transform()->children()) child->sceneObject()->SetActive(true);
     if (trail) trail->time = trailTime;
 }
 
-void DespawnObject::OnDespawn() { StartCoroutine(WindDown()); }
+void DespawnObject::OnDespawn() { StartRoutine(WindDown()); }
 
-Coroutine DespawnObject::WindDown() {
-    co_await WaitForSeconds{despawnDelay};
+Routine DespawnObject::WindDown() {
+    co_await WaitSeconds{despawnDelay};
     waitDespawn = true;
     if (rigidBody) rigidBody->setIsKinematic(true);
     if (pSystem) pSystem->Stop(true);
@@ -97,12 +97,12 @@ bool DespawnObject::ClearTrailFrame() {
     return true;
 }
 
-void DespawnObject::Update() {
+void DespawnObject::OnFrame() {
     if (dynamicParent) transform()->SetPositionAndRotation(dynamicParent->position(), dynamicParent->rotation());
     if (!waitDespawn) return;
     if (!isChild && forceDespawn) {
         waitDespawn = false;
-        gameObject()->SetActive(false);
+        sceneObject()->SetActive(false);
         return;
     }
     if (ClearTrailFrame() || !Finished()) return;
@@ -111,7 +111,7 @@ void DespawnObject::Update() {
         transform()->SetParent(parent, false);
         transform()->setLocalPosition(localPosition);
     }
-    gameObject()->SetActive(false);
+    sceneObject()->SetActive(false);
 }
 
-void DespawnObject::OnDisable() { CancelInvoke(); }
+void DespawnObject::OnDisable() { CancelCalls(); }

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,8 +13,8 @@
 /// root with a lifetime hands itself back after each spawn; on "OnDespawn" the object winds down before it
 /// deactivates: its particles die out, a sound that does not loop finishes, its trail fades, and a child that
 /// detached to wind down returns to its parent.
-class DespawnObject : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(DespawnObject, engine::MonoBehaviour)
+class DespawnObject : public engine::Behaviour {
+    ENGINE_COMPONENT(DespawnObject, engine::Behaviour)
 public:
     DespawnObject() = default;
     /// A copy takes the settings only; it makes its own set-up.
@@ -57,8 +57,8 @@ public:
     void OnSpawn();
     void OnDespawn();
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
     void OnDisable() override;
 
     static void DeclareMethods(engine::MethodTable<DespawnObject>& m) {
@@ -69,7 +69,7 @@ public:
 
 private:
     void SetUp();
-    engine::Coroutine WindDown();
+    engine::Routine WindDown();
     /// Whether the particles, the sound and the trail let the object go this frame.
     bool Finished() const;
     /// One of the at most 25 frames spent clearing the trail; false when none is due.

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Removes its scene object `lifetime` seconds after its first frame, when `UseLifeTime` is on.
-class DestBurn_C : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(DestBurn_C, engine::MonoBehaviour)
+class DestBurn_C : public engine::Behaviour {
+    ENGINE_COMPONENT(DestBurn_C, engine::Behaviour)
 public:
     DestBurn_C() = default;
     DestBurn_C(const DestBurn_C&) = default;
@@ -11,5 +11,5 @@ public:
     bool UseLifeTime = false;
     float lifetime = 2.0f;
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

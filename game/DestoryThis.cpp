@@ -1,6 +1,6 @@
 #include "game/DestoryThis.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 using namespace engine;
 
@@ -11,8 +11,8 @@ void DestoryThis::DeclareMethods(MethodTable<DestoryThis>& methods) {
 }
 
 // Assets are released as soon as nothing refers to them, so there is nothing left to unload or collect here.
-void DestoryThis::Awake() {
+void DestoryThis::OnCreate() {
     if (IM) IM->setEnabled(true);
 }
 
-void DestoryThis::destorynow() { Object::DestroyImmediate(gameObject()); }
+void DestoryThis::destorynow() { Object::DestroyImmediate(sceneObject()); }

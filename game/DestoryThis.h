@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/Image.h"
 
 /// Switches an image on when it is made; its button operation removes its own scene object at once.
-class DestoryThis : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(DestoryThis, engine::MonoBehaviour)
+class DestoryThis : public engine::Behaviour {
+    ENGINE_COMPONENT(DestoryThis, engine::Behaviour)
 public:
     DestoryThis() = default;
     DestoryThis(const DestoryThis&) = default;
@@ -15,7 +15,7 @@ public:
     /// May be null.
     engine::Handle<engine::Image> IM;
 
-    void Awake() override;
+    void OnCreate() override;
     /// Destroys its own scene object now, not at the end of the frame.
     void destorynow();
 };

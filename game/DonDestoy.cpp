@@ -1,7 +1,7 @@
 #include "game/DonDestoy.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 
 using namespace engine;
 
@@ -9,6 +9,6 @@ ENGINE_REGISTER_COMPONENT(DonDestoy);
 
 void DonDestoy::DeclareMethods(MethodTable<DonDestoy>& methods) { methods.Add("destoysel", &DonDestoy::destoysel); }
 
-void DonDestoy::Awake() { Object::DontDestroyOnLoad(gameObject()); }
+void DonDestoy::OnCreate() { Object::KeepAcrossScenes(sceneObject()); }
 
 void DonDestoy::destoysel() { SceneManager::LoadScene(FirstScene); }

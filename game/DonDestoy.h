@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Keeps its scene object across scene loads.
-class DonDestoy : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(DonDestoy, engine::MonoBehaviour)
+class DonDestoy : public engine::Behaviour {
+    ENGINE_COMPONENT(DonDestoy, engine::Behaviour)
 public:
     DonDestoy() = default;
     DonDestoy(const DonDestoy&) = default;
@@ -12,7 +12,7 @@ public:
 
     static constexpr int FirstScene = 0;
 
-    void Awake() override;
+    void OnCreate() override;
     /// Loads the first scene (build index 0) at once, replacing the current scenes.
     void destoysel();
 };

@@ -1,12 +1,12 @@
 #include "game/EventSet.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sdk/GameServices.h"
 
 ENGINE_REGISTER_COMPONENT(EventSet);
 
-void EventSet::Start() {
+void EventSet::OnFirstFrame() {
     engine::GameServices::Activate();
-    LPS = engine::Object::FindObjectOfType<MeboPlayGameScript>();
+    LPS = engine::Object::FindFirst<MeboPlayGameScript>();
     if (LPS) LPS->SucessEvent = SucessEvent;
 }

@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/physics/Rigidbody.h"
 
 /// Spins its rigid body with a torque about its left axis from the "Horizontal" input axis.
-class ExampleClass : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ExampleClass, engine::MonoBehaviour)
+class ExampleClass : public engine::Behaviour {
+    ENGINE_COMPONENT(ExampleClass, engine::Behaviour)
 public:
     ExampleClass() = default;
     ExampleClass(const ExampleClass&) = default;
@@ -14,6 +14,6 @@ public:
     /// The rigid body on the same object, found before the first frame.
     engine::Handle<engine::Rigidbody> rb;
 
-    void Start() override;
-    void FixedUpdate() override;
+    void OnFirstFrame() override;
+    void OnFixedStep() override;
 };

@@ -4,11 +4,11 @@
 
 using namespace engine;
 
-void ExampleCreatePool::Awake() {
+void ExampleCreatePool::OnCreate() {
     PoolManager::CreatePool(myRef, amount);
     StartSpawning();
 }
 
 void ExampleCreatePool::CreateObj() { SpawnHere(myRef, 2, true); }
 
-void ExampleCreatePool::OnGUI() { ShowCounters(); }
+void ExampleCreatePool::OnGuiPass() { ShowCounters(); }

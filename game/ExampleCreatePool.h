@@ -10,7 +10,7 @@ public:
 
     int amount = 0;
 
-    void Awake() override;
+    void OnCreate() override;
     void CreateObj() override;
-    void OnGUI() override;
+    void OnGuiPass() override;
 };

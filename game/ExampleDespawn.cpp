@@ -4,13 +4,13 @@
 
 using namespace engine;
 
-void ExampleDespawn::Awake() { StartSpawning(); }
+void ExampleDespawn::OnCreate() { StartSpawning(); }
 
 void ExampleDespawn::CreateObj() { SpawnHere(myRef, 2, false); }
 
-void ExampleDespawn::Update() {
+void ExampleDespawn::OnFrame() {
     if (!KeyPressed()) return;
-    for (GameObject* copy : PoolManager::GetPool(myRef)) {
+    for (SceneObject* copy : PoolManager::GetPool(myRef)) {
         if (copy->activeInHierarchy()) {
             PoolManager::Despawn(copy);
             return;
@@ -18,4 +18,4 @@ void ExampleDespawn::Update() {
     }
 }
 
-void ExampleDespawn::OnGUI() { ShowCounters("Press [SpaceBar] to despawn an object"); }
+void ExampleDespawn::OnGuiPass() { ShowCounters("Press [SpaceBar] to despawn an object"); }

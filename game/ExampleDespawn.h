@@ -8,8 +8,8 @@ public:
     ExampleDespawn() = default;
     ExampleDespawn(const ExampleDespawn&) = default;
 
-    void Awake() override;
+    void OnCreate() override;
     void CreateObj() override;
-    void Update() override;
-    void OnGUI() override;
+    void OnFrame() override;
+    void OnGuiPass() override;
 };

@@ -4,17 +4,17 @@
 
 using namespace engine;
 
-void ExampleDestroyPool::Awake() {
+void ExampleDestroyPool::OnCreate() {
     PoolManager::CreatePool(myRef, amount);
     StartSpawning();
 }
 
 void ExampleDestroyPool::CreateObj() { SpawnHere(myRef, 2, true); }
 
-void ExampleDestroyPool::Update() {
+void ExampleDestroyPool::OnFrame() {
     if (!KeyPressed()) return;
-    CancelInvoke("CreateObj");
+    CancelCalls("CreateObj");
     PoolManager::DestroyPool(myRef, false);
 }
 
-void ExampleDestroyPool::OnGUI() { ShowCounters("Press [SpaceBar] to destroy the pool "); }
+void ExampleDestroyPool::OnGuiPass() { ShowCounters("Press [SpaceBar] to destroy the pool "); }

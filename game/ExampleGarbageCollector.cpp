@@ -4,17 +4,17 @@
 
 using namespace engine;
 
-void ExampleGarbageCollector::Awake() {
+void ExampleGarbageCollector::OnCreate() {
     PoolManager::CreatePool(myRef, amount);
     StartSpawning();
 }
 
 void ExampleGarbageCollector::CreateObj() { SpawnHere(myRef, 2, true); }
 
-void ExampleGarbageCollector::Update() {
+void ExampleGarbageCollector::OnFrame() {
     if (KeyPressed()) PoolManager::GarbageCollector(5);
 }
 
-void ExampleGarbageCollector::OnGUI() {
+void ExampleGarbageCollector::OnGuiPass() {
     ShowCounters("Press [SpaceBar] to launch the garbage collector (Wait a few seconds)", false);
 }

@@ -7,16 +7,16 @@
 
 using namespace engine;
 
-void ExampleGetActiveObjectCountInPool::Awake() {
+void ExampleGetActiveObjectCountInPool::OnCreate() {
     PoolManager::CreatePool(myRef, amount);
     StartSpawning();
 }
 
 void ExampleGetActiveObjectCountInPool::CreateObj() { SpawnHere(myRef, 2, true); }
 
-void ExampleGetActiveObjectCountInPool::Update() {
+void ExampleGetActiveObjectCountInPool::OnFrame() {
     Log::Info(std::to_string(PoolManager::GetActiveObjectCountInPool(myRef)) + " / " +
               std::to_string(PoolManager::GetObjectCountInPool(myRef)));
 }
 
-void ExampleGetActiveObjectCountInPool::OnGUI() { ShowCounters(); }
+void ExampleGetActiveObjectCountInPool::OnGuiPass() { ShowCounters(); }

@@ -7,13 +7,13 @@
 
 using namespace engine;
 
-void ExampleGetObjectCountInPool::Awake() {
+void ExampleGetObjectCountInPool::OnCreate() {
     PoolManager::CreatePool(myRef, amount);
     StartSpawning();
 }
 
 void ExampleGetObjectCountInPool::CreateObj() { SpawnHere(myRef, 2, true); }
 
-void ExampleGetObjectCountInPool::Update() { Log::Info(std::to_string(PoolManager::GetObjectCountInPool(myRef))); }
+void ExampleGetObjectCountInPool::OnFrame() { Log::Info(std::to_string(PoolManager::GetObjectCountInPool(myRef))); }
 
-void ExampleGetObjectCountInPool::OnGUI() { ShowCounters(); }
+void ExampleGetObjectCountInPool::OnGuiPass() { ShowCounters(); }

@@ -10,8 +10,8 @@ public:
 
     int amount = 0;
 
-    void Awake() override;
+    void OnCreate() override;
     void CreateObj() override;
-    void Update() override;
-    void OnGUI() override;
+    void OnFrame() override;
+    void OnGuiPass() override;
 };

@@ -6,10 +6,10 @@
 
 using namespace engine;
 
-void ExampleGetPool::Awake() { PoolManager::CreatePool(myRef, amount); }
+void ExampleGetPool::OnCreate() { PoolManager::CreatePool(myRef, amount); }
 
-void ExampleGetPool::Start() {
-    for (GameObject* copy : PoolManager::GetPool(myRef)) {
+void ExampleGetPool::OnFirstFrame() {
+    for (SceneObject* copy : PoolManager::GetPool(myRef)) {
         float r = Random::Range(0.0f, 1.0f);
         float g = Random::Range(0.0f, 1.0f);
         float b = Random::Range(0.0f, 1.0f);
@@ -20,4 +20,4 @@ void ExampleGetPool::Start() {
 
 void ExampleGetPool::CreateObj() { SpawnHere(myRef, 2, true); }
 
-void ExampleGetPool::OnGUI() { ShowCounters(); }
+void ExampleGetPool::OnGuiPass() { ShowCounters(); }

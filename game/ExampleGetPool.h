@@ -10,8 +10,8 @@ public:
 
     int amount = 0;
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
     void CreateObj() override;
-    void OnGUI() override;
+    void OnGuiPass() override;
 };

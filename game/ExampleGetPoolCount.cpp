@@ -7,7 +7,7 @@
 
 using namespace engine;
 
-void ExampleGetPoolCount::Awake() {
+void ExampleGetPoolCount::OnCreate() {
     PoolManager::CreatePool(myRef, amount);
     PoolManager::CreatePool(myRef2, amount);
     StartSpawning();
@@ -18,6 +18,6 @@ void ExampleGetPoolCount::CreateObj() {
     SpawnHere(myRef2, 2, true);
 }
 
-void ExampleGetPoolCount::Update() { Log::Info(std::to_string(PoolManager::GetPoolCount())); }
+void ExampleGetPoolCount::OnFrame() { Log::Info(std::to_string(PoolManager::GetPoolCount())); }
 
-void ExampleGetPoolCount::OnGUI() { ShowCounters(); }
+void ExampleGetPoolCount::OnGuiPass() { ShowCounters(); }

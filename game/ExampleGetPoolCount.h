@@ -9,10 +9,10 @@ public:
     ExampleGetPoolCount(const ExampleGetPoolCount&) = default;
 
     int amount = 0;
-    engine::Handle<engine::GameObject> myRef2;
+    engine::Handle<engine::SceneObject> myRef2;
 
-    void Awake() override;
+    void OnCreate() override;
     void CreateObj() override;
-    void Update() override;
-    void OnGUI() override;
+    void OnFrame() override;
+    void OnGuiPass() override;
 };

@@ -7,7 +7,7 @@
 
 using namespace engine;
 
-void ExampleGetPooledObjects::Awake() {
+void ExampleGetPooledObjects::OnCreate() {
     PoolManager::CreatePool(myRef, amount);
     PoolManager::CreatePool(myRef2, amount);
     StartSpawning();
@@ -18,10 +18,10 @@ void ExampleGetPooledObjects::CreateObj() {
     SpawnHere(myRef2, 2, true);
 }
 
-void ExampleGetPooledObjects::Update() {
+void ExampleGetPooledObjects::OnFrame() {
     std::string names;
-    for (GameObject* t : PoolManager::GetPooledObjects()) names += (t ? t->name() : std::string()) + " - ";
+    for (SceneObject* t : PoolManager::GetPooledObjects()) names += (t ? t->name() : std::string()) + " - ";
     Log::Info(names);
 }
 
-void ExampleGetPooledObjects::OnGUI() { ShowCounters(); }
+void ExampleGetPooledObjects::OnGuiPass() { ShowCounters(); }

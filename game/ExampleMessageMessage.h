@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Logs the pool's messages as they reach the copy it sits on.
-class ExampleMessageMessage : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ExampleMessageMessage, engine::MonoBehaviour)
+class ExampleMessageMessage : public engine::Behaviour {
+    ENGINE_COMPONENT(ExampleMessageMessage, engine::Behaviour)
 public:
     ExampleMessageMessage() = default;
     ExampleMessageMessage(const ExampleMessageMessage&) = default;

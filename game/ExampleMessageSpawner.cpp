@@ -6,8 +6,8 @@ using namespace engine;
 
 void ExampleMessageSpawner::CreateObj() { SpawnHere(myRef, 10, true); }
 
-void ExampleMessageSpawner::Update() {
+void ExampleMessageSpawner::OnFrame() {
     if (KeyPressed()) CreateObj();
 }
 
-void ExampleMessageSpawner::OnGUI() { ShowCounters("Press [SpaceBar] to spanw a cube, and look at your console"); }
+void ExampleMessageSpawner::OnGuiPass() { ShowCounters("Press [SpaceBar] to spanw a cube, and look at your console"); }

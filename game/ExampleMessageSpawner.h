@@ -9,6 +9,6 @@ public:
     ExampleMessageSpawner(const ExampleMessageSpawner&) = default;
 
     void CreateObj() override;
-    void Update() override;
-    void OnGUI() override;
+    void OnFrame() override;
+    void OnGuiPass() override;
 };

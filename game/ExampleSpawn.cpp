@@ -4,8 +4,8 @@
 
 using namespace engine;
 
-void ExampleSpawn::Awake() { StartSpawning(); }
+void ExampleSpawn::OnCreate() { StartSpawning(); }
 
 void ExampleSpawn::CreateObj() { SpawnHere(myRef, 10, true); }
 
-void ExampleSpawn::OnGUI() { ShowCounters(); }
+void ExampleSpawn::OnGuiPass() { ShowCounters(); }

@@ -8,7 +8,7 @@ public:
     ExampleSpawn() = default;
     ExampleSpawn(const ExampleSpawn&) = default;
 
-    void Awake() override;
+    void OnCreate() override;
     void CreateObj() override;
-    void OnGUI() override;
+    void OnGuiPass() override;
 };

@@ -5,10 +5,10 @@
 
 using namespace engine;
 
-void ExampleSpawnStartEnd::Awake() { StartSpawning(); }
+void ExampleSpawnStartEnd::OnCreate() { StartSpawning(); }
 
 void ExampleSpawnStartEnd::CreateObj() {
-    GameObject* copy = PoolManager::SpawnStart(myRef, transform()->position(), Random::rotation(), 10, true);
+    SceneObject* copy = PoolManager::SpawnStart(myRef, transform()->position(), Random::rotation(), 10, true);
     if (!copy) return;
     float x = Random::Range(0.5f, 2.0f);
     float y = Random::Range(0.5f, 2.0f);
@@ -17,4 +17,4 @@ void ExampleSpawnStartEnd::CreateObj() {
     PoolManager::SpawnEnd(copy);
 }
 
-void ExampleSpawnStartEnd::OnGUI() { ShowCounters(); }
+void ExampleSpawnStartEnd::OnGuiPass() { ShowCounters(); }

@@ -8,7 +8,7 @@ public:
     ExampleSpawnStartEnd() = default;
     ExampleSpawnStartEnd(const ExampleSpawnStartEnd&) = default;
 
-    void Awake() override;
+    void OnCreate() override;
     void CreateObj() override;
-    void OnGUI() override;
+    void OnGuiPass() override;
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
@@ -13,7 +13,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(Fracture);
 
-void Fracture::Awake() { RB = GetComponent<Rigidbody>(); }
+void Fracture::OnCreate() { RB = GetComponent<Rigidbody>(); }
 
 // The contact callback comes after the step that resolved the contact, so the body's velocity may already be
 // stopped by it: the speed the contact began with counts too.
@@ -27,16 +27,16 @@ void Fracture::OnCollisionEnter(const Collision& collision) {
 }
 
 void Fracture::Break() {
-    GameObject* set = Object::Instantiate(parts->gameObject(), transform()->position(), transform()->rotation());
+    SceneObject* set = Object::Instantiate(parts->sceneObject(), transform()->position(), transform()->rotation());
     breakable = set->transform();
     breakable->setLocalScale(transform()->localScale());
-    for (int i = 0; i < breakable->childCount(); ++i) SetUpFragment(*breakable->GetChild(i)->gameObject());
+    for (int i = 0; i < breakable->childCount(); ++i) SetUpFragment(*breakable->GetChild(i)->sceneObject());
     Object::Destroy(set, FragmentSetLife);
-    Object::Destroy(gameObject());
+    Object::Destroy(sceneObject());
 }
 
 // Renderers here draw one material, so the fragment's own material takes over the look of the whole object.
-void Fracture::SetUpFragment(GameObject& fragment) {
+void Fracture::SetUpFragment(SceneObject& fragment) {
     auto* look = GetComponent<Renderer>();
     if (auto* renderer = fragment.GetComponent<Renderer>(); renderer && look) renderer->material() = look->material();
     if (!fragment.GetComponent<Rigidbody>()) fragment.AddComponent<Rigidbody>()->setVelocity(velocity);

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
@@ -8,8 +8,8 @@
 /// A breakable object: the first contact it meets at 1 unit per second or more replaces it with a copy of the
 /// fragment template `parts`, whose pieces fly off with its velocity and disappear after 5 to 30 seconds. The
 /// object carries a rigid body and a renderer.
-class Fracture : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(Fracture, engine::MonoBehaviour)
+class Fracture : public engine::Behaviour {
+    ENGINE_COMPONENT(Fracture, engine::Behaviour)
 public:
     Fracture() = default;
     Fracture(const Fracture&) = default;
@@ -27,10 +27,10 @@ public:
     engine::Vector3 velocity;
     engine::Handle<engine::Rigidbody> RB;
 
-    void Awake() override;
+    void OnCreate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
     void Break();
-    void SetUpFragment(engine::GameObject& fragment);
+    void SetUpFragment(engine::SceneObject& fragment);
 };

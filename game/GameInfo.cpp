@@ -35,7 +35,7 @@ bool LoggedIn() {
 }  // namespace
 
 GameInfo::GameInfo(const GameInfo& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       TMS(source.TMS),
       LMC(source.LMC),
       GS(source.GS),
@@ -46,7 +46,7 @@ void GameInfo::DeclareMethods(MethodTable<GameInfo>& methods) {
     methods.Add("StartSet", &GameInfo::StartSet);
 }
 
-void GameInfo::Start() {
+void GameInfo::OnFirstFrame() {
     NimkinsLevelSet.fill(0);
     if (LMC) LMC->DownAtion.Add(this, &GameInfo::SetTime);
     Log::Info(std::string("ooooooooo") + (Prefs::GetInt(kFirstRun) != 0 ? "True" : "False"));
@@ -101,7 +101,7 @@ void GameInfo::StartSet() {
         ticket = VornaGet();
         Prefs::SetInt(kMirror, ticket);
     } else if (MeboPlayGameScript::loginState() == OnlineLogin::Pending) {
-        StartCoroutine(AfterLogin(true));
+        StartRoutine(AfterLogin(true));
         return;
     } else if (LoggedIn()) {
         FirstRunGrant();
@@ -127,7 +127,7 @@ void GameInfo::FirstRunGrant() {
     Prefs::SetInt(kFirstRun, 1);
 }
 
-Coroutine GameInfo::AfterLogin(bool firstRun) {
+Routine GameInfo::AfterLogin(bool firstRun) {
     Log::Info("Credits wait for the online login");
     co_await Until{[] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }};
     if (!LoggedIn()) {
@@ -143,7 +143,7 @@ Coroutine GameInfo::AfterLogin(bool firstRun) {
     Log::Info(firstRun ? "frist buy" : "finish");
 }
 
-void GameInfo::SetTime(GameObject*) {
+void GameInfo::SetTime(SceneObject*) {
     if (ticket < 1) {
         nomoney_MyEvent.Invoke();
         if (LMC) LMC->setGameKey_P(false);
@@ -161,7 +161,7 @@ void GameInfo::PruWeb() {
     if (LoggedIn()) {
         PurchaseGrant();
     } else if (VornaManager::isInitialized() && MeboPlayGameScript::loginState() == OnlineLogin::Pending) {
-        StartCoroutine(AfterLogin(false));
+        StartRoutine(AfterLogin(false));
         return;
     } else {
         Log::Warning("The purchase was not credited: no account is logged in");

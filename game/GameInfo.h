@@ -2,10 +2,10 @@
 #include <array>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/GameServicesIds.h"
 
@@ -21,8 +21,8 @@ class GameSystem;
 /// Credits are only ever written to an authenticated account: a grant asked for while the automatic login is
 /// still under way waits for it, and one that finds no logged-in account is reported and not made (the
 /// first-run grant is then tried again in the next play scene).
-class GameInfo : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GameInfo, engine::MonoBehaviour)
+class GameInfo : public engine::Behaviour {
+    ENGINE_COMPONENT(GameInfo, engine::Behaviour)
 public:
     GameInfo() = default;
     GameInfo(const GameInfo& source);
@@ -44,13 +44,13 @@ public:
     std::string creditLeaderboard{GameServicesIds::CreditLeaderboard};
 
     /// Charges one credit for a drop (listener of the claw's DownAtion); the argument is not used.
-    void SetTime(engine::GameObject* claw);
+    void SetTime(engine::SceneObject* claw);
     /// Grants the 100 credits of a purchase.
     void PruWeb();
     /// The first-run grant, or the balance read.
     void StartSet();
 
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     int VornaGet();
@@ -59,5 +59,5 @@ private:
     void ShowMirror();
     void FirstRunGrant();
     void PurchaseGrant();
-    engine::Coroutine AfterLogin(bool firstRun);
+    engine::Routine AfterLogin(bool firstRun);
 };

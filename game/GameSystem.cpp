@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/sdk/GameServices.h"
 #include "game/GameInfo.h"
 #include "game/GifSet.h"
@@ -17,7 +17,7 @@ using namespace engine;
 ENGINE_REGISTER_COMPONENT(GameSystem);
 
 GameSystem::GameSystem(const GameSystem& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       MAB(source.MAB),
       TheScore(source.TheScore),
       SCE(source.SCE),
@@ -37,17 +37,17 @@ void GameSystem::DeclareMethods(MethodTable<GameSystem>& methods) {
     methods.Add("MoveMAB", &GameSystem::MoveMAB);
 }
 
-void GameSystem::Awake() {
+void GameSystem::OnCreate() {
     ClawTime = timef_p;
-    gameInfo = Object::FindObjectOfType<GameInfo>();
+    gameInfo = Object::FindFirst<GameInfo>();
     SB.reserve(256);
     SB_num.reserve(128);
     SBCoin.reserve(128);
 }
 
-void GameSystem::Start() {
+void GameSystem::OnFirstFrame() {
     if (PC) PC->hitAtion.Add(this, &GameSystem::BingoPlane);
-    SCE = Object::FindObjectOfType<KwoClawEngine>();
+    SCE = Object::FindFirst<KwoClawEngine>();
     if (SCE) SCE->controlAtion.Add(this, &GameSystem::activeobjfun);
     if (TheScore) TheScore->RenderNumber(PlayTime);
 }
@@ -60,7 +60,7 @@ void GameSystem::StopGame() {
     if (SCE) SCE->setGameKey_P(false);
 }
 
-void GameSystem::Update() {
+void GameSystem::OnFrame() {
     if (!SCE || !SCE->GameKey_P()) return;
     if (!SwichKey) {
         // The frame after the countdown ran out: the drop is due.
@@ -72,7 +72,7 @@ void GameSystem::Update() {
     if (!TimeKey) return;  // waiting for the claw to open
     if (ClawTime > 0.0f) {
         ClawTime -= Time::deltaTime();
-        timei = Mathf::RoundToInt(ClawTime);
+        timei = Maths::RoundToInt(ClawTime);
         if (timei < timeiper) ShowCountdown();
         timeiper = timei;
     }
@@ -87,7 +87,7 @@ void GameSystem::ShowCountdown() {
     Timeshow->text = SB_num;
 }
 
-void GameSystem::activeobjfun(GameObject*) {
+void GameSystem::activeobjfun(SceneObject*) {
     TimeKey = true;
     ClawTime = timef_p;
 }
@@ -96,10 +96,10 @@ void GameSystem::MoveMAB() {
     if (MAB) MAB->Chick();
 }
 
-void GameSystem::BingoPlane(GameObject* landed) {
+void GameSystem::BingoPlane(SceneObject* landed) {
     if (MAB && !MAB->DTAKey) {
         MoveMAB();
-        Invoke("MoveMAB", 1.5f);
+        CallLater("MoveMAB", 1.5f);
     }
     GS = IsAlive(landed) ? landed->GetComponentInChildren<GifSet>(true) : nullptr;
     if (!GS) return;

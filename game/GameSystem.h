@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TweenAnimation.h"
@@ -22,8 +22,8 @@ class PlaneColl;
 /// The round controller of a play scene: the drop countdown, which drops the claw by itself when the player
 /// waits too long, and the scoring of each prize that lands on the chute (level + 1 points), with the score and
 /// level texts, the level pages and panels, and the score report.
-class GameSystem : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GameSystem, engine::MonoBehaviour)
+class GameSystem : public engine::Behaviour {
+    ENGINE_COMPONENT(GameSystem, engine::Behaviour)
 public:
     GameSystem() = default;
     GameSystem(const GameSystem& source);
@@ -68,13 +68,13 @@ public:
     void StartGame();
     void StopGame();
     /// Restarts the countdown when the claw is about to open (listener of its controlAtion).
-    void activeobjfun(engine::GameObject* claw);
+    void activeobjfun(engine::SceneObject* claw);
     /// Scores a prize that landed on the chute (listener of the chute's hitAtion).
-    void BingoPlane(engine::GameObject* landed);
+    void BingoPlane(engine::SceneObject* landed);
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void MoveMAB();

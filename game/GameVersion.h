@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// The app's own version number, compared with the version file of the maker's web site. Handed out by
 /// Singleton under the name "GameVersion".
-class GameVersion : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GameVersion, engine::MonoBehaviour)
+class GameVersion : public engine::Behaviour {
+    ENGINE_COMPONENT(GameVersion, engine::Behaviour)
 public:
     GameVersion() = default;
     GameVersion(const GameVersion&) = default;

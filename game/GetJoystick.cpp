@@ -21,7 +21,7 @@ void GetJoystick::OnPointerDown(const PointerEventData&) {
 
 void GetJoystick::OnPointerUp(const PointerEventData&) { tkey = false; }
 
-void GetJoystick::Update() {
+void GetJoystick::OnFrame() {
     if (t <= kRestingOpacity || tkey) return;
     t -= Time::deltaTime();
     if (CG) CG->alpha = t;

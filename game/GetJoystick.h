@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventData.h"
 
 /// Fades the on-screen joystick out after the finger leaves it, and shows it fully again when it is touched.
-class GetJoystick : public engine::MonoBehaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
-    ENGINE_COMPONENT(GetJoystick, engine::MonoBehaviour)
+class GetJoystick : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+    ENGINE_COMPONENT(GetJoystick, engine::Behaviour)
 public:
     GetJoystick() = default;
     GetJoystick(const GetJoystick&) = default;
@@ -20,5 +20,5 @@ public:
 
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
-    void Update() override;
+    void OnFrame() override;
 };

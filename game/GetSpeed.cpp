@@ -8,9 +8,9 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(GetSpeed);
 
-void GetSpeed::Start() { myTrans = transform(); }
+void GetSpeed::OnFirstFrame() { myTrans = transform(); }
 
-void GetSpeed::Update() {
+void GetSpeed::OnFrame() {
     if (!RD) return;
     speed = RD->velocity().sqrMagnitude();
     char text[32];

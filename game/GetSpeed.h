@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 
 /// A debugging aid: writes the squared speed of a rigid body to the log every frame.
-class GetSpeed : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GetSpeed, engine::MonoBehaviour)
+class GetSpeed : public engine::Behaviour {
+    ENGINE_COMPONENT(GetSpeed, engine::Behaviour)
 public:
     GetSpeed() = default;
     GetSpeed(const GetSpeed&) = default;
@@ -16,6 +16,6 @@ public:
     engine::Handle<engine::Rigidbody> RD;
     engine::Handle<engine::Transform> myTrans;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

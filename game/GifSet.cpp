@@ -1,7 +1,7 @@
 #include "game/GifSet.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/AniGif.h"
@@ -10,17 +10,17 @@
 
 using namespace engine;
 
-void GifSet::Awake() {
-    gameObject()->setTag("bear");
-    gameObject()->setLayer(8);
+void GifSet::OnCreate() {
+    sceneObject()->setTag("bear");
+    sceneObject()->setLayer(8);
     mytran = transform();
     cachedRigidBody = GetComponent<Rigidbody>();
-    Props = MaterialPropertyBlock();
+    Props = MaterialOverrides();
     int level = static_cast<int>(giflevel);
     getlevelpros = level >= 1 && level <= 8 ? level - 1 : 0;
 }
 
-void GifSet::Start() {
+void GifSet::OnFirstFrame() {
     RR = GetComponent<Renderer>();
     if (!RR) RR = GetComponentInChildren<Renderer>();
     switch (gifType) {
@@ -43,7 +43,7 @@ void GifSet::Start() {
     if (Setgif) Setgif->GifAction();
 }
 
-void GifSet::Update() {
+void GifSet::OnFrame() {
     if (!(reducetimepros >= 0.0f)) return;
     reducetimepros -= 3.0f * Time::deltaTime();
     Props.SetFloat("_AniChange", reducetimepros);

@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MaterialOverrides.h"
 #include "engine/render/Renderer.h"
 #include "game/IGifAction.h"
 
@@ -16,8 +16,8 @@ class Rigidbody;
 /// object "bear" on layer 8, gives the prize its level 0 to 7, carries the scored flag, keeps the live-prize count
 /// as the pool hands the prize out and takes it back, and fades the aiming highlight ("_AniChange") through a
 /// per-renderer property block.
-class GifSet : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GifSet, engine::MonoBehaviour)
+class GifSet : public engine::Behaviour {
+    ENGINE_COMPONENT(GifSet, engine::Behaviour)
 public:
     enum class GifType { Static = 0, Ani = 1, Crack = 2 };
     enum class GifLevel { one = 1, two = 2, three = 3, four = 4, five = 5, six = 6, seven = 7, eight = 8 };
@@ -35,7 +35,7 @@ public:
     float reducetimepros = 0.0f;
     int getlevelpros = 0;
     bool Dirtypros = false;
-    engine::MaterialPropertyBlock Props;
+    engine::MaterialOverrides Props;
     engine::Handle<engine::Transform> mytran;
 
     /// The highlight value: 1.5 fades to below 0 in 0.5 s.
@@ -52,9 +52,9 @@ public:
     /// The pool takes it back.
     void OnDespawn();
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
     static void DeclareMethods(engine::MethodTable<GifSet>& m) {
         m.Add("OnSpawn", &GifSet::OnSpawn);

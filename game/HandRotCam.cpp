@@ -4,7 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Quaternion.h"
 
 using namespace engine;
@@ -25,7 +25,7 @@ void HandRotCam::DeclareMethods(MethodTable<HandRotCam>& methods) {
     methods.Add("SetSliderValue", &HandRotCam::SetSliderValue);
 }
 
-void HandRotCam::Awake() {
+void HandRotCam::OnCreate() {
     MyTrans = transform();
     if (!SpeedSlider) return;
     float stored = Prefs::GetFloat(kCamSpeed, 0.0f);
@@ -39,7 +39,7 @@ void HandRotCam::Awake() {
     SpeedSlider->onValueChanged.Add(this, &HandRotCam::SetSliderValue);
 }
 
-void HandRotCam::Start() {
+void HandRotCam::OnFirstFrame() {
     previousPosition = Input::mousePosition();
     reduce = backspeed;
     midkey = false;
@@ -50,7 +50,7 @@ void HandRotCam::SetSliderValue(float value) {
     Prefs::SetFloat(kCamSpeed, value);
 }
 
-void HandRotCam::Update() {
+void HandRotCam::OnFrame() {
     float dt = Time::deltaTime();
     if (reduce > 0.0f) {
         reduce -= dt;
@@ -81,7 +81,7 @@ void HandRotCam::Update() {
 
 void HandRotCam::Drag() {
     Vector3 pointer = Input::mousePosition();
-    aa = Mathf::Clamp((pointer.x - previousPosition.x) / static_cast<float>(Screen::width()), -1.0f, 1.0f);
+    aa = Maths::Clamp((pointer.x - previousPosition.x) / static_cast<float>(Screen::width()), -1.0f, 1.0f);
     reduce = backspeed;
     offset = pointer - previousPosition;
     MangeFinal = offset.magnitude();

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Slider.h"
@@ -9,8 +9,8 @@
 /// degrees either side of the rest direction, with a detent at the rest direction and a glide after release.
 /// Swipes turn the view only while a drag on the PanDragCam surface is in progress (`Pankey`). The glide speed
 /// is the speed slider's value, kept in the preferences store under "camspeed".
-class HandRotCam : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(HandRotCam, engine::MonoBehaviour)
+class HandRotCam : public engine::Behaviour {
+    ENGINE_COMPONENT(HandRotCam, engine::Behaviour)
 public:
     HandRotCam() = default;
     HandRotCam(const HandRotCam&) = default;
@@ -46,9 +46,9 @@ public:
     /// The speed slider's listener: the new glide speed, stored under "camspeed".
     void SetSliderValue(float value);
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void Drag();

@@ -4,7 +4,7 @@
 
 using namespace engine;
 
-void JoystickShow::Start() {
+void JoystickShow::OnFirstFrame() {
     MyTran = transform();
     if (BT) BT->onClick.Add(this, &JoystickShow::pressbt);
 }
@@ -13,7 +13,7 @@ void JoystickShow::pressbt() {
     if (Am) Am->SetTrigger("kickbt");
 }
 
-void JoystickShow::Update() {
+void JoystickShow::OnFrame() {
     Vector2 axes = Input::GetJoystick("Move");
     GX = axes.x * -5.0f;
     GY = axes.y * -5.0f;

@@ -1,14 +1,14 @@
 #pragma once
 #include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 
 /// The cabinet's model joystick, on its lever: the knob and lever follow the on-screen joystick "Move", the base
 /// follows its anchor, and the drop button kicks the lever's animation.
-class JoystickShow : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(JoystickShow, engine::MonoBehaviour)
+class JoystickShow : public engine::Behaviour {
+    ENGINE_COMPONENT(JoystickShow, engine::Behaviour)
 public:
     JoystickShow() = default;
     JoystickShow(const JoystickShow&) = default;
@@ -32,8 +32,8 @@ public:
     /// Sets the animator trigger "kickbt".
     void pressbt();
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
     static void DeclareMethods(engine::MethodTable<JoystickShow>& m) { m.Add("pressbt", &JoystickShow::pressbt); }
 };

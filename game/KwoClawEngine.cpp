@@ -9,8 +9,8 @@
 
 using namespace engine;
 
-void KwoClawEngine::Awake() {
-    gameInfo = Object::FindObjectOfType<GameInfo>();
+void KwoClawEngine::OnCreate() {
+    gameInfo = Object::FindFirst<GameInfo>();
     if (gameInfo) gameInfo->LMC = this;
     tubrotran = Vector3::zero;
     mototran = Vector3::zero;
@@ -18,18 +18,18 @@ void KwoClawEngine::Awake() {
     if (Butt) Butt->onClick.Add(this, &KwoClawEngine::ButtFun);
 }
 
-void KwoClawEngine::Start() {
+void KwoClawEngine::OnFirstFrame() {
     ClawContorl::clawkey = true;
     CanBeControlled = true;
     ReleaseAward = false;
 }
 
-void KwoClawEngine::FixedUpdate() {
+void KwoClawEngine::OnFixedStep() {
     float dt = Time::deltaTime();
     MoveGantry();
     if (ReleaseAward && GameKey) Carry(dt);
     if (DownloadHookAndReleaseAward && GameKey) {
-        OpenClaw_coro = StartCoroutine(OpenClawInTheBasket(1.0f));
+        OpenClaw_coro = StartRoutine(OpenClawInTheBasket(1.0f));
         DownloadHookAndReleaseAward = false;
     }
     if (GoupHookFromTheBasket && GameKey) Return(dt);
@@ -41,7 +41,7 @@ void KwoClawEngine::FixedUpdate() {
     if (HookHeight() > hightMin && !touched && downkeybool) mytrans->Translate(Vector3(0, -speed_Claw * dt, 0));
     if (touched || HookHeight() <= hightMin) {
         Log::Info("CarryClaw: closing, then waiting 0.8 s");
-        OpenClaw_coro_coro = StartCoroutine(CarryClaw(0.8f));
+        OpenClaw_coro_coro = StartRoutine(CarryClaw(0.8f));
         CanBeControlled = false;
     }
 }
@@ -79,7 +79,7 @@ void KwoClawEngine::Carry(float dt) {
         ArrivedAtTheBasket[2] = true;
     if (ArrivedAtTheBasket[0] && ArrivedAtTheBasket[1] && ArrivedAtTheBasket[2] && !InsideTheRoom) {
         InsideTheRoom = true;
-        Invoke("ReleaseAwardInTheBasket", 1.0f);
+        CallLater("ReleaseAwardInTheBasket", 1.0f);
     }
 }
 
@@ -89,7 +89,7 @@ void KwoClawEngine::Return(float dt) {
         Log::Info("gogogogogogoggogoggo");
         return;
     }
-    StopCoroutine(OpenClaw_coro_coro);
+    StopRoutine(OpenClaw_coro_coro);
     CanBeControlled = true;
     GoupHookFromTheBasket = false;
 }
@@ -156,12 +156,12 @@ void KwoClawEngine::downkeyup() {
 
 void KwoClawEngine::OnDownAtion() {
     if (ASource2 && !ASource2->isPlaying()) ASource2->Play();
-    if (CanBeControlled) DownAtion.Invoke(gameObject());
+    if (CanBeControlled) DownAtion.Invoke(sceneObject());
 }
 
-void KwoClawEngine::OnLockAtion() { lockAtion.Invoke(gameObject()); }
+void KwoClawEngine::OnLockAtion() { lockAtion.Invoke(sceneObject()); }
 
-void KwoClawEngine::OnControlAtion() { controlAtion.Invoke(gameObject()); }
+void KwoClawEngine::OnControlAtion() { controlAtion.Invoke(sceneObject()); }
 
 void KwoClawEngine::CarryClawFun() {
     Log::Info("Close Hook");
@@ -180,18 +180,18 @@ void KwoClawEngine::ReleaseAwardInTheBasket() {
     DownloadHookAndReleaseAward = true;
     ReleaseAward = false;
     Log::Info("goingdown Hook");
-    CancelInvoke();
+    CancelCalls();
 }
 
-Coroutine KwoClawEngine::CarryClaw(float waitTime) {
+Routine KwoClawEngine::CarryClaw(float waitTime) {
     co_await NextFrame{};
     CarryClawFun();
-    co_await WaitForSeconds{waitTime};
+    co_await WaitSeconds{waitTime};
     ReleaseAward = true;
 }
 
-Coroutine KwoClawEngine::OpenClawInTheBasket(float waitTime) {
-    co_await WaitForSeconds{waitTime};
+Routine KwoClawEngine::OpenClawInTheBasket(float waitTime) {
+    co_await WaitSeconds{waitTime};
     OnControlAtion();
     OpenClaw();
     GoupHookFromTheBasket = true;

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Button.h"
 
@@ -22,21 +22,21 @@ class GameInfo;
 /// Layout the cabinet must have: the head's own x and z axes point along world -x and -z, the basket lies at the
 /// corner beyond LimiterLeft (larger world x) and LimiterBack (larger world z), the head starts above hightMax,
 /// and hightHook moves rigidly with the head.
-class KwoClawEngine : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(KwoClawEngine, engine::MonoBehaviour)
+class KwoClawEngine : public engine::Behaviour {
+    ENGINE_COMPONENT(KwoClawEngine, engine::Behaviour)
 public:
     KwoClawEngine() = default;
     KwoClawEngine(const KwoClawEngine&) = default;
 
     /// The events' callback: the crane head's scene object.
-    using clawEvent = engine::Event<engine::GameObject*>::Callback;
+    using clawEvent = engine::Event<engine::SceneObject*>::Callback;
 
     /// Raised just before the claw opens over the basket; control returns after it.
-    engine::Event<engine::GameObject*> controlAtion;
+    engine::Event<engine::SceneObject*> controlAtion;
     /// Raised when the claw starts to close on its grab.
-    engine::Event<engine::GameObject*> lockAtion;
+    engine::Event<engine::SceneObject*> lockAtion;
     /// Raised when a drop starts.
-    engine::Event<engine::GameObject*> DownAtion;
+    engine::Event<engine::SceneObject*> DownAtion;
 
     /// Only the world x of the left and right limiters and the world z of the front and back ones are read.
     engine::Handle<engine::Transform> LimiterLeft;
@@ -72,9 +72,9 @@ public:
     /// z offset of the tube beam from the motor block.
     float correctorSeparacionTubos = 0.0f;
     /// The tube beam, which follows the motor block along z.
-    engine::Handle<engine::GameObject> Tubos;
+    engine::Handle<engine::SceneObject> Tubos;
     /// The motor block, which follows the head along x and z.
-    engine::Handle<engine::GameObject> Motor;
+    engine::Handle<engine::SceneObject> Motor;
     /// Horizontal and vertical speeds of the head, units per second.
     float speed = 0.0f;
     float speed_Claw = 0.0f;
@@ -90,8 +90,8 @@ public:
     float GY = 0.0f;
     /// Joystick axis mapping: true takes x from the horizontal axis and z from the vertical one.
     static inline bool tpGXY = true;
-    engine::CoroutineHandle OpenClaw_coro;
-    engine::CoroutineHandle OpenClaw_coro_coro;
+    engine::RoutineHandle OpenClaw_coro;
+    engine::RoutineHandle OpenClaw_coro_coro;
     engine::Handle<engine::Transform> mytrans;
     /// The scene's credit keeper, found at creation; it is handed this engine.
     engine::Handle<GameInfo> gameInfo;
@@ -114,12 +114,12 @@ public:
     void OpenClaw();
     /// Ends the carry phase (the timed call 1 s after arrival at the basket corner).
     void ReleaseAwardInTheBasket();
-    engine::Coroutine CarryClaw(float waitTime);
-    engine::Coroutine OpenClawInTheBasket(float waitTime);
+    engine::Routine CarryClaw(float waitTime);
+    engine::Routine OpenClawInTheBasket(float waitTime);
 
-    void Awake() override;
-    void Start() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFixedStep() override;
 
     static void DeclareMethods(engine::MethodTable<KwoClawEngine>& m) {
         m.Add("ReleaseAwardInTheBasket", &KwoClawEngine::ReleaseAwardInTheBasket);

@@ -31,14 +31,14 @@ void KwoQuality::DeclareMethods(MethodTable<KwoQuality>& methods) {
     methods.Add("OnValueChange", &KwoQuality::OnValueChange);
 }
 
-void KwoQuality::Awake() {
+void KwoQuality::OnCreate() {
     SetMobileFrameRate(kMobileFrameRate);
     if (!instance) {
         instance = this;
-        Object::DontDestroyOnLoad(gameObject());
+        Object::KeepAcrossScenes(sceneObject());
     } else if (instance.get() != this) {
         if (!instance->ShadowCam) instance->ShadowCam = ShadowCam;
-        Object::Destroy(gameObject());
+        Object::Destroy(sceneObject());
     }
     SetShadowKeywords(Shadowkey);
     OnCS(cs);

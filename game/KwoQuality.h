@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 
 /// The quality settings object, kept across scene loads: it switches the global shader keywords of the
@@ -11,8 +11,8 @@
 /// camera, and applies the quality and vertical-sync sliders. On mobile platforms it caps the frame rate at 30.
 /// Every scene holding one applies its own shadow and underwater choice when it loads; the first one stays and
 /// answers its sliders, a later duplicate hands over its shadow camera when the kept one lost its own and goes.
-class KwoQuality : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(KwoQuality, engine::MonoBehaviour)
+class KwoQuality : public engine::Behaviour {
+    ENGINE_COMPONENT(KwoQuality, engine::Behaviour)
 public:
     KwoQuality() = default;
     KwoQuality(const KwoQuality&) = default;
@@ -32,7 +32,7 @@ public:
     engine::Handle<engine::Slider> QuilySlider;
     /// Values 0 to 2 select the vertical-sync count.
     engine::Handle<engine::Slider> VsyncSlider;
-    engine::Handle<engine::GameObject> ShadowCam;
+    engine::Handle<engine::SceneObject> ShadowCam;
     /// Shadows wanted when the scene loads.
     bool Shadowkey = true;
 
@@ -45,7 +45,7 @@ public:
     /// Switches the shadow camera and the shadow keywords.
     void OnValueChange(bool key);
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     void SetShadowKeywords(bool on);

@@ -8,9 +8,9 @@
 
 using namespace engine;
 
-void LaserPlane::Awake() { VVadd = Vector3(0, 10, 0); }
+void LaserPlane::OnCreate() { VVadd = Vector3(0, 10, 0); }
 
-void LaserPlane::Start() {
+void LaserPlane::OnFirstFrame() {
     mytran = transform();
     VV = Vector3::zero;
     cc = Color();
@@ -24,7 +24,7 @@ void LaserPlane::Start() {
     if (root != mytran.get()) mytran->SetParent(root);
 }
 
-void LaserPlane::LateUpdate() {
+void LaserPlane::OnLateFrame() {
     if (castingPoint) mytran->setPosition(castingPoint->position());
     Vector3 spot = mytran->position();
     const std::string& ownRoot = mytran->root()->name();
@@ -32,7 +32,7 @@ void LaserPlane::LateUpdate() {
     // that places the spot, is the nearest surface under the casting point: the top of the pile. Every accepted
     // prize on the way is highlighted. Trigger volumes are not surfaces.
     std::vector<RaycastHit> hits = Physics::RaycastAll(spot + Vector3(0, 1, 0), Vector3::down, 9.0f, Physics::AllLayers,
-                                                       QueryTriggerInteraction::Ignore);
+                                                       TriggerQuery::Ignore);
     std::reverse(hits.begin(), hits.end());
     for (const RaycastHit& hit : hits) {
         Collider* collider = hit.collider();
@@ -45,7 +45,7 @@ void LaserPlane::LateUpdate() {
         mytran->setPosition(VV);
         mytran->LookAt(VV + hit.normal);
         VVadd.y = 0.01f;
-        Same = collider->gameObject();
+        Same = collider->sceneObject();
         // Pooled prizes hang under the pool's object: the prize is looked for on the hit object and its
         // ancestors, not on the hierarchy's root.
         TDS = collider->GetComponentInParent<GifSet>();

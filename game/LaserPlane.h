@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/render/LineRenderer.h"
@@ -13,8 +13,8 @@
 /// The spot hangs directly under the root of its hierarchy; the casting point stays with the spot's former parent
 /// (the claw). Surfaces count only below world height -buffer, and objects under a root named like the spot's
 /// own root are never hits.
-class LaserPlane : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LaserPlane, engine::MonoBehaviour)
+class LaserPlane : public engine::Behaviour {
+    ENGINE_COMPONENT(LaserPlane, engine::Behaviour)
 public:
     LaserPlane() = default;
     LaserPlane(const LaserPlane&) = default;
@@ -43,9 +43,9 @@ public:
     engine::Vector3 VVadd;
     engine::Handle<engine::Transform> mytran;
     /// The object hit last.
-    engine::Handle<engine::GameObject> Same;
+    engine::Handle<engine::SceneObject> Same;
 
-    void Awake() override;
-    void Start() override;
-    void LateUpdate() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnLateFrame() override;
 };

@@ -1,8 +1,8 @@
 #include "game/LevelButtonScrollRect.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "game/PageSnap.h"
 
 using namespace engine;
@@ -16,7 +16,7 @@ void LevelButtonScrollRect::DeclareMethods(MethodTable<LevelButtonScrollRect>& m
     methods.Add("MoveToPage4", &LevelButtonScrollRect::MoveToPage4);
 }
 
-void LevelButtonScrollRect::Start() {
+void LevelButtonScrollRect::OnFirstFrame() {
     if (Vset)
         pageArray = {1.0f, 0.66666f, 0.33333f, 0.0f};
     else
@@ -29,9 +29,9 @@ float LevelButtonScrollRect::position() const {
     return Vset ? scrollRect->verticalNormalizedPosition() : scrollRect->horizontalNormalizedPosition();
 }
 
-void LevelButtonScrollRect::Update() {
+void LevelButtonScrollRect::OnFrame() {
     if (isDraging || !scrollRect) return;
-    float next = Mathf::Lerp(position(), targetHorizontalPosition, Time::deltaTime() * smoothing);
+    float next = Maths::Lerp(position(), targetHorizontalPosition, Time::deltaTime() * smoothing);
     if (Vset)
         scrollRect->setVerticalNormalizedPosition(next);
     else

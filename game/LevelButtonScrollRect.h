@@ -2,18 +2,18 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 
 /// A four-page scroll view that glides to the selected page and, after a drag, snaps to the nearest page and
 /// switches that page's indicator toggle on. Horizontal unless `Vset`.
-class LevelButtonScrollRect : public engine::MonoBehaviour,
+class LevelButtonScrollRect : public engine::Behaviour,
                               public engine::IBeginDragHandler,
                               public engine::IEndDragHandler {
-    ENGINE_COMPONENT(LevelButtonScrollRect, engine::MonoBehaviour)
+    ENGINE_COMPONENT(LevelButtonScrollRect, engine::Behaviour)
 public:
     LevelButtonScrollRect() = default;
     LevelButtonScrollRect(const LevelButtonScrollRect&) = default;
@@ -36,8 +36,8 @@ public:
     void MoveToPage3(bool isOn);
     void MoveToPage4(bool isOn);
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     void OnBeginDrag(const engine::PointerEventData& data) override;
     void OnEndDrag(const engine::PointerEventData& data) override;
 

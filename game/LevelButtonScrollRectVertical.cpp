@@ -1,8 +1,8 @@
 #include "game/LevelButtonScrollRectVertical.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "game/PageSnap.h"
 
 using namespace engine;
@@ -16,11 +16,11 @@ void LevelButtonScrollRectVertical::DeclareMethods(MethodTable<LevelButtonScroll
     methods.Add("MoveToPage4", &LevelButtonScrollRectVertical::MoveToPage4);
 }
 
-void LevelButtonScrollRectVertical::Start() { scrollRect = GetComponent<ScrollRect>(); }
+void LevelButtonScrollRectVertical::OnFirstFrame() { scrollRect = GetComponent<ScrollRect>(); }
 
-void LevelButtonScrollRectVertical::Update() {
+void LevelButtonScrollRectVertical::OnFrame() {
     if (isDraging || !scrollRect) return;
-    scrollRect->setVerticalNormalizedPosition(Mathf::Lerp(scrollRect->verticalNormalizedPosition(),
+    scrollRect->setVerticalNormalizedPosition(Maths::Lerp(scrollRect->verticalNormalizedPosition(),
                                                           targetVerticalPosition, Time::deltaTime() * smoothing));
 }
 

@@ -2,17 +2,17 @@
 #include <array>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 
 /// The vertical twin of LevelButtonScrollRect: page 1 at the bottom, page 4 at the top.
-class LevelButtonScrollRectVertical : public engine::MonoBehaviour,
+class LevelButtonScrollRectVertical : public engine::Behaviour,
                                       public engine::IBeginDragHandler,
                                       public engine::IEndDragHandler {
-    ENGINE_COMPONENT(LevelButtonScrollRectVertical, engine::MonoBehaviour)
+    ENGINE_COMPONENT(LevelButtonScrollRectVertical, engine::Behaviour)
 public:
     LevelButtonScrollRectVertical() = default;
     LevelButtonScrollRectVertical(const LevelButtonScrollRectVertical&) = default;
@@ -31,8 +31,8 @@ public:
     void MoveToPage3(bool isOn);
     void MoveToPage4(bool isOn);
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     void OnBeginDrag(const engine::PointerEventData& data) override;
     void OnEndDrag(const engine::PointerEventData& data) override;
 

@@ -1,6 +1,6 @@
 #include "game/MeboDrag.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -30,7 +30,7 @@ void MeboDrag::OnEndDrag(const PointerEventData&) {
     if (transform()->parent() == startParent.get()) transform()->setPosition(startPosition);
 }
 
-void MeboDrag::Update() {
+void MeboDrag::OnFrame() {
     if (!setkey) return;
     if (timer > 0.0f) timer -= Time::deltaTime();
     if (timer > 0.0f) return;

@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/PointerEventData.h"
@@ -9,11 +9,11 @@
 
 /// A draggable element: it follows the pointer, tells its ActiveObjDrag group about drags longer than half a
 /// second, and toggles its ActiveObj group once after five quiet seconds.
-class MeboDrag : public engine::MonoBehaviour,
+class MeboDrag : public engine::Behaviour,
                  public engine::IBeginDragHandler,
                  public engine::IDragHandler,
                  public engine::IEndDragHandler {
-    ENGINE_COMPONENT(MeboDrag, engine::MonoBehaviour)
+    ENGINE_COMPONENT(MeboDrag, engine::Behaviour)
 public:
     MeboDrag() = default;
     MeboDrag(const MeboDrag&) = default;
@@ -28,7 +28,7 @@ public:
     float movetime = 0.0f;
 
     void OnEnable() override;
-    void Update() override;
+    void OnFrame() override;
     void OnBeginDrag(const engine::PointerEventData& data) override;
     void OnDrag(const engine::PointerEventData& data) override;
     void OnEndDrag(const engine::PointerEventData& data) override;

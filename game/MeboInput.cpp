@@ -1,7 +1,7 @@
 #include "game/MeboInput.h"
 
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Quaternion.h"
 
 using namespace engine;
@@ -11,10 +11,10 @@ ENGINE_REGISTER_COMPONENT(MeboInput);
 float MeboInput::ClampAngle(float angle, float min, float max) {
     if (angle < -360.0f) angle += 360.0f;
     if (angle > 360.0f) angle -= 360.0f;
-    return Mathf::Clamp(angle, min, max);
+    return Maths::Clamp(angle, min, max);
 }
 
-void MeboInput::Start() {
+void MeboInput::OnFirstFrame() {
     Input::multiTouchEnabled = true;
     if (!Target) return;
     Vector3 euler = Target->eulerAngles();
@@ -22,7 +22,7 @@ void MeboInput::Start() {
     mY = euler.y;
 }
 
-void MeboInput::Update() {
+void MeboInput::OnFrame() {
     if (!Target) return;
     int touches = Input::touchCount();
     if (touches == 1 && Input::GetTouch(0).phase == TouchPhase::Moved) Turn();
@@ -43,6 +43,6 @@ void MeboInput::Turn() {
 void MeboInput::Zoom() {
     Vector2 d = Input::GetTouch(1).position - Input::GetTouch(0).position;
     Distance += d.sqrMagnitude() > mPos.sqrMagnitude() ? -ZoomSpeed : ZoomSpeed;
-    Distance = Mathf::Clamp(Distance, MinDistance, MaxDistance);
+    Distance = Maths::Clamp(Distance, MinDistance, MaxDistance);
     mPos = d;
 }

@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 
 /// A touch orbit camera: one finger swiped across the screen turns the camera around `Target`; two fingers
 /// spread or pinched bring it nearer or further, one step per frame with movement.
-class MeboInput : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MeboInput, engine::MonoBehaviour)
+class MeboInput : public engine::Behaviour {
+    ENGINE_COMPONENT(MeboInput, engine::Behaviour)
 public:
     MeboInput() = default;
     MeboInput(const MeboInput&) = default;
@@ -31,8 +31,8 @@ public:
     /// Wraps an angle below -360 up and one above 360 down (once each), then clamps it to [min, max].
     static float ClampAngle(float angle, float min, float max);
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void Turn();

@@ -44,7 +44,7 @@ void MeboLog::OnDisable() {
     hook_ = 0;
 }
 
-void MeboLog::Start() { Log::Info("含有log输出"); }
+void MeboLog::OnFirstFrame() { Log::Info("含有log输出"); }
 
 void MeboLog::HandleLog(const std::string& logString, const std::string& stackTrace, LogType type) {
     if (myLogQueue.size() > kKeptEntries) myLogQueue.pop_front();

@@ -3,14 +3,14 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/Text.h"
 
 /// An on-screen console of the most recent log messages (about fifty), collected while it is enabled.
-class MeboLog : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MeboLog, engine::MonoBehaviour)
+class MeboLog : public engine::Behaviour {
+    ENGINE_COMPONENT(MeboLog, engine::Behaviour)
 public:
     MeboLog() = default;
     MeboLog(const MeboLog&) = default;
@@ -28,7 +28,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     int hook_ = 0;

@@ -1,6 +1,6 @@
 #include "game/MeboManagerScript.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/GameServicesIds.h"
 #include "game/MeboPlayGameScript.h"
 #include "game/MeboUiScript.h"

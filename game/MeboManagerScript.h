@@ -1,10 +1,10 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 
 /// A point counter reported to the credit leaderboard on restart.
-class MeboManagerScript : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MeboManagerScript, engine::MonoBehaviour)
+class MeboManagerScript : public engine::Behaviour {
+    ENGINE_COMPONENT(MeboManagerScript, engine::Behaviour)
 public:
     MeboManagerScript() = default;
     MeboManagerScript(const MeboManagerScript&) = default;
@@ -17,7 +17,7 @@ public:
     void IncrementCounter();
     void RestartGame();
 
-    void Start() override { instance = this; }
+    void OnFirstFrame() override { instance = this; }
 
 private:
     static inline engine::Handle<MeboManagerScript> instance;

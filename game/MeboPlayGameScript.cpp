@@ -1,8 +1,8 @@
 #include "game/MeboPlayGameScript.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sdk/GameServices.h"
 #include "game/AutoLoginSecret.h"
 #include "online/VornaManager.h"
@@ -14,7 +14,7 @@ using online::VornaManager;
 ENGINE_REGISTER_COMPONENT(MeboPlayGameScript);
 
 MeboPlayGameScript::MeboPlayGameScript(const MeboPlayGameScript& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       ttttt(source.ttttt),
       hidebutton(source.hidebutton),
       autoname(source.autoname),
@@ -30,12 +30,12 @@ OnlineLogin MeboPlayGameScript::loginState() {
     return instance ? instance->login : OnlineLogin::Failed;
 }
 
-void MeboPlayGameScript::Awake() {
+void MeboPlayGameScript::OnCreate() {
     SetSaturation(0.5f);
     autoname = Application::deviceUniqueIdentifier();
     if (!instance) {
         instance = this;
-        Object::DontDestroyOnLoad(gameObject());
+        Object::KeepAcrossScenes(sceneObject());
         return;
     }
     MeboPlayGameScript& kept = *instance;
@@ -43,10 +43,10 @@ void MeboPlayGameScript::Awake() {
     if (!kept.hidebutton) kept.hidebutton = hidebutton;
     if (!kept.Im) kept.Im = Im;
     duplicate_ = true;
-    Object::Destroy(gameObject());
+    Object::Destroy(sceneObject());
 }
 
-void MeboPlayGameScript::Start() {
+void MeboPlayGameScript::OnFirstFrame() {
     if (duplicate_) return;  // removed at the end of this frame
     GameServicesConfig config;
     config.enableSavedGames = true;
@@ -71,7 +71,7 @@ void MeboPlayGameScript::SignIn() {
             me.IInGoogle = true;
             if (me.ttttt) me.ttttt->text = "welcome," + me.autoname;
         }
-        me.StartCoroutine(me.Autovorna());
+        me.StartRoutine(me.Autovorna());
         if (success) Log::Info("ssssssssssssssssss");
     });
 }
@@ -83,11 +83,11 @@ void MeboPlayGameScript::SetGravity() {
     });
 }
 
-Coroutine MeboPlayGameScript::Autovorna() {
+Routine MeboPlayGameScript::Autovorna() {
     Handle<MeboPlayGameScript> self(this);
     while (!VornaManager::isInitialized()) {
         co_await NextFrame{};
-        if (hidebutton) hidebutton->gameObject()->SetActive(false);
+        if (hidebutton) hidebutton->sceneObject()->SetActive(false);
     }
     secret_ = AutoLoginSecret::Get();
     VornaManager::platform()->Authenticate(autoname, secret_, [self](bool success, const std::string& error) {
@@ -96,7 +96,7 @@ Coroutine MeboPlayGameScript::Autovorna() {
     co_await NextFrame{};
     if (VornaManager::isInitialized() && hidebutton) {
         SetButtonText("在線登入");
-        hidebutton->gameObject()->SetActive(true);
+        hidebutton->sceneObject()->SetActive(true);
         SetSaturation(1.0f);
         RaiseSucessEvent();
     }
@@ -161,7 +161,7 @@ void MeboPlayGameScript::OnUpdatWriteSucess(bool success, const std::string& err
 }
 
 void MeboPlayGameScript::OnSceneLoaded(Scene, LoadSceneMode) {
-    if (hidebutton) hidebutton->gameObject()->SetActive(VornaManager::isInitialized());
+    if (hidebutton) hidebutton->sceneObject()->SetActive(VornaManager::isInitialized());
     SetSaturation(1.0f);
     if (ttttt) ttttt->text = IInGoogle ? "welcome!" + autoname : std::string("welcome!Guest");
 }
@@ -174,7 +174,7 @@ void MeboPlayGameScript::SetSaturation(float value) {
 
 void MeboPlayGameScript::SetButtonText(std::string_view text) {
     if (!hidebutton) return;
-    if (auto* label = hidebutton->gameObject()->GetComponentInChildren<Text>(true)) label->text = std::string(text);
+    if (auto* label = hidebutton->sceneObject()->GetComponentInChildren<Text>(true)) label->text = std::string(text);
 }
 
 void MeboPlayGameScript::RaiseSucessEvent() {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -20,8 +20,8 @@
 /// leaderboard and achievement operations.
 ///
 /// The account's password is the device's own random secret (AutoLoginSecret), never the account name.
-class MeboPlayGameScript : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MeboPlayGameScript, engine::MonoBehaviour)
+class MeboPlayGameScript : public engine::Behaviour {
+    ENGINE_COMPONENT(MeboPlayGameScript, engine::Behaviour)
 public:
     MeboPlayGameScript() = default;
     MeboPlayGameScript(const MeboPlayGameScript& source);
@@ -50,14 +50,14 @@ public:
 
     void SignIn();
     void SetGravity();
-    engine::Coroutine Autovorna();
+    engine::Routine Autovorna();
     void OnAuthenticatesuscess(bool success, const std::string& error);
     void OnAddcoinFun(bool success, const std::string& error);
     void OnUpdatWriteSucess(bool success, const std::string& error);
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
 
 private:
     void SetSaturation(float value);

@@ -8,7 +8,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(MeboRot);
 
-void MeboRot::Update() {
+void MeboRot::OnFrame() {
     Vector3 pointer = Input::mousePosition();
     mouseScreenpos = Vector3(pointer.x, pointer.y, 29.06f);
     Vector3 w = transform()->TransformPoint(mouseScreenpos);

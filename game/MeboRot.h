@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
 
 /// Turns its object away from a point derived from the pointer position.
-class MeboRot : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MeboRot, engine::MonoBehaviour)
+class MeboRot : public engine::Behaviour {
+    ENGINE_COMPONENT(MeboRot, engine::Behaviour)
 public:
     MeboRot() = default;
     MeboRot(const MeboRot&) = default;
@@ -14,5 +14,5 @@ public:
     /// The latest look direction.
     engine::Vector3 offset;
 
-    void Update() override;
+    void OnFrame() override;
 };

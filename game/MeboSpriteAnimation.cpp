@@ -1,6 +1,6 @@
 #include "game/MeboSpriteAnimation.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -16,14 +16,14 @@ void MeboSpriteAnimation::DeclareMethods(MethodTable<MeboSpriteAnimation>& metho
     methods.Add("Rewind", &MeboSpriteAnimation::Rewind);
 }
 
-void MeboSpriteAnimation::Awake() { ImageSource = GetComponent<Image>(); }
+void MeboSpriteAnimation::OnCreate() { ImageSource = GetComponent<Image>(); }
 
-void MeboSpriteAnimation::Start() {
+void MeboSpriteAnimation::OnFirstFrame() {
     IsPlaying = AutoPlay;
     if (AutoPlay) Foward = true;
 }
 
-void MeboSpriteAnimation::Update() {
+void MeboSpriteAnimation::OnFrame() {
     if (!IsPlaying || FrameCount() == 0) return;
     mDelta += Time::deltaTime();
     if (!(mDelta > 1.0f / FPS)) return;  // with FPS 0 the interval is infinite

@@ -1,15 +1,15 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 
 /// Plays a list of sprites as a frame animation on the UI image of its object, forwards or backwards, once or
 /// looping. Time beyond one frame interval is dropped at each change, so it runs slightly slower than FPS.
-class MeboSpriteAnimation : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MeboSpriteAnimation, engine::MonoBehaviour)
+class MeboSpriteAnimation : public engine::Behaviour {
+    ENGINE_COMPONENT(MeboSpriteAnimation, engine::Behaviour)
 public:
     MeboSpriteAnimation() = default;
     MeboSpriteAnimation(const MeboSpriteAnimation&) = default;
@@ -37,7 +37,7 @@ public:
     /// Shows entry `idx` at the sprite's own size.
     void SetSprite(int idx);
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };

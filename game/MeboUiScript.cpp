@@ -1,7 +1,7 @@
 #include "game/MeboUiScript.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "game/GameServicesIds.h"
 #include "game/MeboManagerScript.h"
 #include "game/MeboPlayGameScript.h"
@@ -26,13 +26,13 @@ void MeboUiScript::BindButtons() {
     if (bt_showLeaderboard) bt_showLeaderboard->onClick.Add(this, [this] { ShowLeaderboards(); });
 }
 
-void MeboUiScript::Awake() {
+void MeboUiScript::OnCreate() {
     UpdatePointsText();
     if (!kept) {
         kept = this;
         instance = this;
         BindButtons();
-        Object::DontDestroyOnLoad(gameObject());
+        Object::KeepAcrossScenes(sceneObject());
         return;
     }
     MeboUiScript& first = *kept;
@@ -42,10 +42,10 @@ void MeboUiScript::Awake() {
     for (auto* button : {first.bt_unlock.get(), first.bt_showArch.get(), first.bt_showLeaderboard.get()})
         if (button) button->onClick.Clear();
     first.BindButtons();
-    Object::Destroy(gameObject());
+    Object::Destroy(sceneObject());
 }
 
-void MeboUiScript::Start() { instance = this; }
+void MeboUiScript::OnFirstFrame() { instance = this; }
 
 void MeboUiScript::Unlock() {
     MeboPlayGameScript::UnlockAchievement(GameServicesIds::Achievement);

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/Button.h"
 
 /// A UI holder kept across scene loads: binds three buttons to the achievement and leaderboard operations.
 /// A later duplicate hands all three of its button references to the kept one, which rebinds them.
-class MeboUiScript : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MeboUiScript, engine::MonoBehaviour)
+class MeboUiScript : public engine::Behaviour {
+    ENGINE_COMPONENT(MeboUiScript, engine::Behaviour)
 public:
     MeboUiScript() = default;
     MeboUiScript(const MeboUiScript&) = default;
@@ -27,8 +27,8 @@ public:
     void Restart();
     void UpdatePointsText();
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
 
 private:
     void BindButtons();

@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/TweenAnimation.h"
 
 /// A panel that slides in and back out through its tween animation, alternately, each time Chick() is called.
-class MoveAndBack : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MoveAndBack, engine::MonoBehaviour)
+class MoveAndBack : public engine::Behaviour {
+    ENGINE_COMPONENT(MoveAndBack, engine::Behaviour)
 public:
     MoveAndBack() = default;
     MoveAndBack(const MoveAndBack&) = default;

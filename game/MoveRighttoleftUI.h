@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 /// A ticker: moves its element left at 40 local units a second and restarts it at `from` once it passes `to`.
-class MoveRighttoleftUI : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MoveRighttoleftUI, engine::MonoBehaviour)
+class MoveRighttoleftUI : public engine::Behaviour {
+    ENGINE_COMPONENT(MoveRighttoleftUI, engine::Behaviour)
 public:
     MoveRighttoleftUI() = default;
     MoveRighttoleftUI(const MoveRighttoleftUI&) = default;
@@ -17,6 +17,6 @@ public:
     float to = 0.0f;
     engine::Vector3 fff;
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 };

@@ -1,21 +1,21 @@
 #include "game/NumberExample.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/GUI.h"
 
 using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(NumberExample);
 
-void NumberExample::Start() {
+void NumberExample::OnFirstFrame() {
     if (theScore) theScore->RenderNumber(0);
 }
 
-void NumberExample::Update() {
+void NumberExample::OnFrame() {
     if (theScore) theScore->RenderNumber(score);
 }
 
-void NumberExample::OnGUI() {
+void NumberExample::OnGuiPass() {
     struct Step {
         const char* raise;
         const char* lower;

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "game/NumberRenderer.h"
 
 /// A demo of the sprite numbers: six GUI buttons raise and lower a score that a NumberRenderer shows. The score
 /// never goes below zero.
-class NumberExample : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(NumberExample, engine::MonoBehaviour)
+class NumberExample : public engine::Behaviour {
+    ENGINE_COMPONENT(NumberExample, engine::Behaviour)
 public:
     NumberExample() = default;
     NumberExample(const NumberExample&) = default;
@@ -14,7 +14,7 @@ public:
     engine::Handle<NumberRenderer> theScore;
     int score = 0;
 
-    void Start() override;
-    void Update() override;
-    void OnGUI() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnGuiPass() override;
 };

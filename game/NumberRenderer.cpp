@@ -12,10 +12,10 @@ void NumberRenderer::DeclareMethods(MethodTable<NumberRenderer>& methods) {
     methods.Add("RenderNumber", &NumberRenderer::RenderNumber);
 }
 
-void NumberRenderer::Awake() { mytrans = transform(); }
+void NumberRenderer::OnCreate() { mytrans = transform(); }
 
 SpriteNumber* NumberRenderer::MakeDigit(const Vector3& position) {
-    GameObject* digit = Object::Instantiate(genaricNumber.get(), position, mytrans->rotation());
+    SceneObject* digit = Object::Instantiate(genaricNumber.get(), position, mytrans->rotation());
     digit->transform()->SetParent(mytrans.get(), true);
     auto* number = digit->GetComponent<SpriteNumber>();
     numbers.emplace_back(number);
@@ -42,7 +42,7 @@ void NumberRenderer::RenderNumber(int aNum) {
         MakeDigit(next);
     }
     while (numbers.size() > n) {
-        Object::DestroyImmediate(numbers.back()->gameObject());
+        Object::DestroyImmediate(numbers.back()->sceneObject());
         numbers.pop_back();
     }
     for (size_t i = 0; i < n; ++i) numbers[i]->SetNumber(text[i] - '0');

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/Camera.h"
 
 using namespace engine;
@@ -28,12 +28,12 @@ const char* DirectionName(gDefine::Direction d) {
 }  // namespace
 
 gDefine::Direction PanTest::HandDirection(Vector2 StartPos, Vector2 EndPos) const {
-    if (Mathf::Abs(StartPos.x - EndPos.x) > Mathf::Abs(StartPos.y - EndPos.y))
+    if (Maths::Abs(StartPos.x - EndPos.x) > Maths::Abs(StartPos.y - EndPos.y))
         return StartPos.x > EndPos.x ? gDefine::Direction::Left : gDefine::Direction::Right;
     return m_screenPos.y > EndPos.y ? gDefine::Direction::Down : gDefine::Direction::Up;
 }
 
-void PanTest::Update() { MobileInput(); }
+void PanTest::OnFrame() { MobileInput(); }
 
 void PanTest::MobileInput() {
     int touches = Input::touchCount();

@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "game/gDefine.h"
 
 /// A touch test: logs the phases of a one-finger touch and the direction of each swipe, and moves the main
 /// camera forward or back with a two-finger spread or pinch.
-class PanTest : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(PanTest, engine::MonoBehaviour)
+class PanTest : public engine::Behaviour {
+    ENGINE_COMPONENT(PanTest, engine::Behaviour)
 public:
     PanTest() = default;
     PanTest(const PanTest&) = default;
@@ -22,7 +22,7 @@ public:
     /// The same swipe test with the mouse: press records the start, release logs the direction.
     void MouseInput();
 
-    void Update() override;
+    void OnFrame() override;
 
 private:
     void OneFinger();

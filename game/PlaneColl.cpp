@@ -13,11 +13,11 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(PlaneColl);
 
-void PlaneColl::OnCollisionEnter(const Collision& collision) { Landed(collision.gameObject()); }
+void PlaneColl::OnCollisionEnter(const Collision& collision) { Landed(collision.sceneObject()); }
 
-void PlaneColl::Landed(GameObject* other) {
+void PlaneColl::Landed(SceneObject* other) {
     if (!IsAlive(other)) return;
-    Handle<GameObject> landed(other);
+    Handle<SceneObject> landed(other);
     hitAtion.Invoke(other);
     // Only prizes are scored and pooled; anything else that falls on the floor stays where it is.
     if (!landed || !landed->GetComponentInChildren<GifSet>(true)) return;

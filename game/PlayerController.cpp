@@ -1,9 +1,9 @@
 #include "game/PlayerController.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/Camera.h"
 
 using namespace engine;
@@ -23,14 +23,14 @@ void PlayerController::DeclareMethods(MethodTable<PlayerController>& methods) {
     methods.Add("UpdateCursorLock", &PlayerController::UpdateCursorLock);
 }
 
-void PlayerController::Start() {
+void PlayerController::OnFirstFrame() {
     Input::cursor.visible = false;
     controller = GetComponent<CharacterController>();
     if (auto* cam = GetComponentInChildren<Camera>()) myCamera = cam->transform();
     nspeed = speed;
 }
 
-void PlayerController::Update() {
+void PlayerController::OnFrame() {
     Look();
     Jump();
     Walk();
@@ -40,7 +40,7 @@ void PlayerController::Update() {
 void PlayerController::Look() {
     if (!myCamera) return;
     rotationX = transform()->localEulerAngles().y + Input::GetAxis("Mouse X") * sensitivity;
-    rotationY = Mathf::Clamp(rotationY + Input::GetAxis("Mouse Y") * sensitivity, minimumY, maximumY);
+    rotationY = Maths::Clamp(rotationY + Input::GetAxis("Mouse Y") * sensitivity, minimumY, maximumY);
     transform()->setLocalEulerAngles(Vector3(0.0f, rotationX, 0.0f));
     myCamera->setLocalEulerAngles(Vector3(-rotationY, 0.0f, 0.0f));
     if (lockCursor) UpdateCursorLock();

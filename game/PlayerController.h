@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/CharacterController.h"
@@ -8,8 +8,8 @@
 /// A first-person walker for keyboard and mouse: the movement axes walk, the mouse looks around, "Jump" (or the
 /// secondary mouse button) jumps, Shift switches between walking and running pace, and the cursor is locked to
 /// the window while playing (Escape frees it, a mouse-button release locks it again).
-class PlayerController : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(PlayerController, engine::MonoBehaviour)
+class PlayerController : public engine::Behaviour {
+    ENGINE_COMPONENT(PlayerController, engine::Behaviour)
 public:
     PlayerController() = default;
     PlayerController(const PlayerController&) = default;
@@ -48,8 +48,8 @@ public:
     void Jump();
     void InternalLockUpdate();
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     void Walk();

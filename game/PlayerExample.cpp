@@ -9,7 +9,7 @@ ENGINE_REGISTER_COMPONENT(PlayerExample);
 
 // The direction is built from the world axes and then applied in the object's own frame, so on a turned object
 // it is turned twice; scenes keep the walker upright and unturned.
-void PlayerExample::Update() {
+void PlayerExample::OnFrame() {
     if (!joystick) return;
     Vector2 deflection = joystick->value();
     Transform* t = transform();

@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/OnScreenJoystick.h"
 
 /// Moves its object with the on-screen joystick.
-class PlayerExample : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(PlayerExample, engine::MonoBehaviour)
+class PlayerExample : public engine::Behaviour {
+    ENGINE_COMPONENT(PlayerExample, engine::Behaviour)
 public:
     PlayerExample() = default;
     PlayerExample(const PlayerExample&) = default;
@@ -13,5 +13,5 @@ public:
     float moveSpeed = 0.0f;
     engine::Handle<engine::OnScreenJoystick> joystick;
 
-    void Update() override;
+    void OnFrame() override;
 };

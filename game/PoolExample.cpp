@@ -10,11 +10,11 @@
 
 using namespace engine;
 
-GameObject* PoolExample::SpawnHere(GameObject* obj, int amount, bool allowGrowth) {
+SceneObject* PoolExample::SpawnHere(SceneObject* obj, int amount, bool allowGrowth) {
     return PoolManager::Spawn(obj, transform()->position(), Random::rotation(), amount, allowGrowth, -1);
 }
 
-void PoolExample::StartSpawning() { InvokeRepeating("CreateObj", 0.0f, 0.8f); }
+void PoolExample::StartSpawning() { CallRepeating("CreateObj", 0.0f, 0.8f); }
 
 void PoolExample::ShowCounters(std::string_view instruction, bool withPoolCount) const {
     GUI::color = Color::black;

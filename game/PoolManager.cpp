@@ -11,56 +11,56 @@ float Now() { return Time::realtimeSinceStartup(); }
 
 PoolManager* PoolManager::Instance() {
     if (!instance) {
-        PoolManager* found = Object::FindObjectOfType<PoolManager>();
-        if (!found) found = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
+        PoolManager* found = Object::FindFirst<PoolManager>();
+        if (!found) found = SceneObject::Create("PoolManager")->AddComponent<PoolManager>();
         instance = found;
     }
     return instance.get();
 }
 
-void PoolManager::Awake() {
-    if (dontDestroyOnLoad) Object::DontDestroyOnLoad(gameObject());
+void PoolManager::OnCreate() {
+    if (dontDestroyOnLoad) Object::KeepAcrossScenes(sceneObject());
 }
 
-void PoolManager::Start() {
-    if (isGarbageCollector) InvokeRepeating("_GarbageCollector", garbageCycletime, garbageCycletime);
+void PoolManager::OnFirstFrame() {
+    if (isGarbageCollector) CallRepeating("_GarbageCollector", garbageCycletime, garbageCycletime);
     for (const PoolProperty& rule : poolObjectsProperties)
         if (rule.preLoadAtStart) _CreatePool(rule.obj, rule.poolAmount);
 }
 
-void PoolManager::CreatePool(GameObject* obj, int amount) { Instance()->_CreatePool(obj, amount); }
+void PoolManager::CreatePool(SceneObject* obj, int amount) { Instance()->_CreatePool(obj, amount); }
 
-GameObject* PoolManager::Spawn(GameObject* obj, Vector3 position, Quaternion rotation, int amount, bool allowGrowth,
-                               int limit) {
+SceneObject* PoolManager::Spawn(SceneObject* obj, Vector3 position, Quaternion rotation, int amount, bool allowGrowth,
+                                int limit) {
     return Instance()->_Instantiate(obj, position, rotation, amount, allowGrowth, limit);
 }
 
-GameObject* PoolManager::SpawnStart(GameObject* obj, Vector3 position, Quaternion rotation, int amount,
-                                    bool allowGrowth, int limit) {
+SceneObject* PoolManager::SpawnStart(SceneObject* obj, Vector3 position, Quaternion rotation, int amount,
+                                     bool allowGrowth, int limit) {
     return Instance()->_StartSpawn(obj, position, rotation, amount, allowGrowth, limit);
 }
 
-void PoolManager::SpawnEnd(GameObject* obj) {
+void PoolManager::SpawnEnd(SceneObject* obj) {
     if (!IsAlive(obj)) return;
     obj->SetActive(true);
-    obj->BroadcastMessage("OnSpawn", SendMessageOptions::DontRequireReceiver);
+    obj->BroadcastByName("OnSpawn", SendOptions::ReceiverOptional);
 }
 
-void PoolManager::Despawn(GameObject* obj) { Instance()->_DespawnObject(obj); }
+void PoolManager::Despawn(SceneObject* obj) { Instance()->_DespawnObject(obj); }
 
-std::vector<GameObject*> PoolManager::GetPool(GameObject* obj) {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> PoolManager::GetPool(SceneObject* obj) {
+    std::vector<SceneObject*> out;
     if (Pool* pool = Instance()->_GetPool(obj))
         for (auto& copy : pool->pooledObjects) out.push_back(copy.get());
     return out;
 }
 
-int PoolManager::GetObjectCountInPool(GameObject* obj) {
+int PoolManager::GetObjectCountInPool(SceneObject* obj) {
     Pool* pool = Instance()->_GetPool(obj);
     return pool ? static_cast<int>(pool->size()) : -1;
 }
 
-int PoolManager::GetActiveObjectCountInPool(GameObject* obj) {
+int PoolManager::GetActiveObjectCountInPool(SceneObject* obj) {
     Pool* pool = Instance()->_GetPool(obj);
     if (!pool) return -1;
     int active = 0;
@@ -71,31 +71,31 @@ int PoolManager::GetActiveObjectCountInPool(GameObject* obj) {
 
 int PoolManager::GetPoolCount() { return static_cast<int>(Instance()->_values.size()); }
 
-std::vector<GameObject*> PoolManager::GetPooledObjects() {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> PoolManager::GetPooledObjects() {
+    std::vector<SceneObject*> out;
     for (auto& key : Instance()->_keys) out.push_back(key.get());
     return out;
 }
 
-bool PoolManager::DestroyPool(GameObject* obj, bool editor) { return Instance()->_DestroyPool(obj, editor); }
+bool PoolManager::DestroyPool(SceneObject* obj, bool editor) { return Instance()->_DestroyPool(obj, editor); }
 
 void PoolManager::GarbageCollector(float inactivity) { Instance()->_GarbageCollector(inactivity); }
 
-int PoolManager::FindPoolObjectIndex(const GameObject* obj) const {
+int PoolManager::FindPoolObjectIndex(const SceneObject* obj) const {
     if (!IsAlive(obj)) return -1;
     for (size_t i = 0; i < _keys.size(); ++i)
         if (_keys[i].get() == obj) return static_cast<int>(i);
     return -1;
 }
 
-int PoolManager::FindPooledObjectOptionIndex(const GameObject* obj) const {
+int PoolManager::FindPooledObjectOptionIndex(const SceneObject* obj) const {
     if (!IsAlive(obj)) return -1;
     for (size_t i = 0; i < poolObjectsProperties.size(); ++i)
         if (poolObjectsProperties[i].obj.get() == obj) return static_cast<int>(i);
     return -1;
 }
 
-Pool* PoolManager::_GetPool(GameObject* obj) {
+Pool* PoolManager::_GetPool(SceneObject* obj) {
     int index = FindPoolObjectIndex(obj);
     if (index < 0) return nullptr;
     Pool& pool = _values[index];
@@ -112,26 +112,26 @@ void PoolManager::DropDestroyed(Pool& pool) {
     }
 }
 
-GameObject* PoolManager::MakeCopy(GameObject* obj) {
-    GameObject* copy = Object::Instantiate(obj, transform(), false);
+SceneObject* PoolManager::MakeCopy(SceneObject* obj) {
+    SceneObject* copy = Object::Instantiate(obj, transform(), false);
     copy->SetActive(false);
     return copy;
 }
 
-int PoolManager::CapForTemplate(const GameObject* obj, int amount) const {
+int PoolManager::CapForTemplate(const SceneObject* obj, int amount) const {
     int rule = FindPooledObjectOptionIndex(obj);
     if (rule >= 0 && poolObjectsProperties[rule].limitGrowth && amount > poolObjectsProperties[rule].limit)
         return poolObjectsProperties[rule].limit;
     return amount;
 }
 
-bool PoolManager::_CreatePool(GameObject* obj, int amount) {
+bool PoolManager::_CreatePool(SceneObject* obj, int amount) {
     if (!IsAlive(obj) || FindPoolObjectIndex(obj) >= 0) return false;
     // A limited pool never holds more than its limit, not even when it is first filled.
     int count = CapForTemplate(obj, amount);
     Pool pool;
     for (int i = 0; i < count; ++i) {
-        GameObject* copy = MakeCopy(obj);
+        SceneObject* copy = MakeCopy(obj);
         pool.Add(copy, copy->GetComponent<DespawnObject>() != nullptr, Now());
     }
     _keys.emplace_back(obj);
@@ -140,14 +140,14 @@ bool PoolManager::_CreatePool(GameObject* obj, int amount) {
 }
 
 bool PoolManager::IsFree(const Pool& pool, size_t index) {
-    GameObject* copy = pool.pooledObjects[index].get();
+    SceneObject* copy = pool.pooledObjects[index].get();
     if (!copy || copy->activeSelf()) return false;
     if (!pool.haveDespawn[index]) return true;
     auto* despawner = copy->GetComponent<DespawnObject>();
     return !despawner || !despawner->HaveActiveChild();
 }
 
-GameObject* PoolManager::_Spawn(GameObject* obj, int amount, bool allowGrowth, int limit) {
+SceneObject* PoolManager::_Spawn(SceneObject* obj, int amount, bool allowGrowth, int limit) {
     if (!IsAlive(obj)) return nullptr;
     if (FindPoolObjectIndex(obj) < 0) {
         if (FindPooledObjectOptionIndex(obj) < 0) {
@@ -175,14 +175,14 @@ GameObject* PoolManager::_Spawn(GameObject* obj, int amount, bool allowGrowth, i
     const PoolProperty& rule = poolObjectsProperties[ruleIndex];
     if (!rule.allowGrowth) return nullptr;
     if (rule.limitGrowth && static_cast<int>(pool->size()) >= rule.limit) return nullptr;
-    GameObject* copy = MakeCopy(obj);
+    SceneObject* copy = MakeCopy(obj);
     pool->Add(copy, copy->GetComponent<DespawnObject>() != nullptr, Now());
     return copy;
 }
 
-GameObject* PoolManager::_StartSpawn(GameObject* obj, Vector3 position, Quaternion rotation, int amount,
-                                     bool allowGrowth, int limit) {
-    GameObject* copy = _Spawn(obj, amount, allowGrowth, limit);
+SceneObject* PoolManager::_StartSpawn(SceneObject* obj, Vector3 position, Quaternion rotation, int amount,
+                                      bool allowGrowth, int limit) {
+    SceneObject* copy = _Spawn(obj, amount, allowGrowth, limit);
     if (copy) {
         copy->transform()->setPosition(position);
         copy->transform()->setRotation(rotation);
@@ -190,16 +190,16 @@ GameObject* PoolManager::_StartSpawn(GameObject* obj, Vector3 position, Quaterni
     return copy;
 }
 
-GameObject* PoolManager::_Instantiate(GameObject* obj, Vector3 position, Quaternion rotation, int amount,
-                                      bool allowGrowth, int limit) {
-    GameObject* copy = _StartSpawn(obj, position, rotation, amount, allowGrowth, limit);
+SceneObject* PoolManager::_Instantiate(SceneObject* obj, Vector3 position, Quaternion rotation, int amount,
+                                       bool allowGrowth, int limit) {
+    SceneObject* copy = _StartSpawn(obj, position, rotation, amount, allowGrowth, limit);
     SpawnEnd(copy);
     return copy;
 }
 
-void PoolManager::_DespawnObject(GameObject* obj) {
+void PoolManager::_DespawnObject(SceneObject* obj) {
     if (!IsAlive(obj)) return;
-    obj->BroadcastMessage("OnDespawn", SendMessageOptions::DontRequireReceiver);
+    obj->BroadcastByName("OnDespawn", SendOptions::ReceiverOptional);
     if (IsAlive(obj) && !obj->GetComponent<DespawnObject>()) obj->SetActive(false);
 }
 
@@ -219,7 +219,7 @@ void PoolManager::_GarbageCollector(float inactivity) {
     }
 }
 
-bool PoolManager::_DestroyPool(GameObject* obj, bool editor) {
+bool PoolManager::_DestroyPool(SceneObject* obj, bool editor) {
     int index = FindPoolObjectIndex(obj);
     if (index < 0) return false;
     for (auto& copy : _values[index].pooledObjects) {

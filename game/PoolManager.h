@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "game/Pool.h"
@@ -16,8 +16,8 @@
 ///
 /// A template's growth rule (the first one registered for it) decides whether an exhausted pool makes another
 /// copy; a pool made by CreatePool registers none, so it never grows unless the scene lists a rule for it.
-class PoolManager : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(PoolManager, engine::MonoBehaviour)
+class PoolManager : public engine::Behaviour {
+    ENGINE_COMPONENT(PoolManager, engine::Behaviour)
 public:
     PoolManager() = default;
     PoolManager(const PoolManager&) = default;
@@ -35,69 +35,69 @@ public:
     static PoolManager* Create() { return Instance(); }
 
     /// Makes `amount` inactive copies of `obj`, once per template; a missing template is ignored.
-    static void CreatePool(engine::GameObject* obj, int amount);
+    static void CreatePool(engine::SceneObject* obj, int amount);
     /// Hands out a free copy (creating the pool, or growing it as its rule allows), places it, activates it and
     /// sends "OnSpawn" to it and its children. Null when the pool is exhausted and may not grow, or `obj` is
     /// missing.
-    static engine::GameObject* Spawn(engine::GameObject* obj, engine::Vector3 position, engine::Quaternion rotation,
-                                     int amount = 2, bool allowGrowth = true, int limit = -1);
+    static engine::SceneObject* Spawn(engine::SceneObject* obj, engine::Vector3 position, engine::Quaternion rotation,
+                                      int amount = 2, bool allowGrowth = true, int limit = -1);
     /// As Spawn, but the copy stays inactive and hears nothing until SpawnEnd.
-    static engine::GameObject* SpawnStart(engine::GameObject* obj, engine::Vector3 position,
-                                          engine::Quaternion rotation, int amount = 2, bool allowGrowth = true,
-                                          int limit = -1);
-    static void SpawnEnd(engine::GameObject* obj);
+    static engine::SceneObject* SpawnStart(engine::SceneObject* obj, engine::Vector3 position,
+                                           engine::Quaternion rotation, int amount = 2, bool allowGrowth = true,
+                                           int limit = -1);
+    static void SpawnEnd(engine::SceneObject* obj);
     /// Sends "OnDespawn" to `obj` and its children, then deactivates it at once unless it carries a
     /// DespawnObject, which winds it down and deactivates it itself. Missing objects are ignored.
-    static void Despawn(engine::GameObject* obj);
+    static void Despawn(engine::SceneObject* obj);
 
     /// The copies of `obj`'s pool in creation order; empty when it has no pool.
-    static std::vector<engine::GameObject*> GetPool(engine::GameObject* obj);
+    static std::vector<engine::SceneObject*> GetPool(engine::SceneObject* obj);
     /// -1 when `obj` has no pool.
-    static int GetObjectCountInPool(engine::GameObject* obj);
+    static int GetObjectCountInPool(engine::SceneObject* obj);
     /// Copies active in the hierarchy; -1 when `obj` has no pool.
-    static int GetActiveObjectCountInPool(engine::GameObject* obj);
+    static int GetActiveObjectCountInPool(engine::SceneObject* obj);
     static int GetPoolCount();
     /// The templates of every pool, in creation order.
-    static std::vector<engine::GameObject*> GetPooledObjects();
+    static std::vector<engine::SceneObject*> GetPooledObjects();
     /// Destroys every copy (at once with `editor`, else at the end of the frame) and forgets the pool; false
     /// when `obj` is missing or has no pool. Its growth rule stays.
-    static bool DestroyPool(engine::GameObject* obj, bool editor = false);
+    static bool DestroyPool(engine::SceneObject* obj, bool editor = false);
     /// Destroys the free copies last handed out more than `inactivity` seconds ago (garbageCycletime when not
     /// above 0). Copies that are handed out are never collected.
     static void GarbageCollector(float inactivity);
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
 
-    bool _CreatePool(engine::GameObject* obj, int amount);
-    engine::GameObject* _Spawn(engine::GameObject* obj, int amount, bool allowGrowth, int limit);
-    engine::GameObject* _Instantiate(engine::GameObject* obj, engine::Vector3 position, engine::Quaternion rotation,
+    bool _CreatePool(engine::SceneObject* obj, int amount);
+    engine::SceneObject* _Spawn(engine::SceneObject* obj, int amount, bool allowGrowth, int limit);
+    engine::SceneObject* _Instantiate(engine::SceneObject* obj, engine::Vector3 position, engine::Quaternion rotation,
+                                      int amount, bool allowGrowth, int limit);
+    engine::SceneObject* _StartSpawn(engine::SceneObject* obj, engine::Vector3 position, engine::Quaternion rotation,
                                      int amount, bool allowGrowth, int limit);
-    engine::GameObject* _StartSpawn(engine::GameObject* obj, engine::Vector3 position, engine::Quaternion rotation,
-                                    int amount, bool allowGrowth, int limit);
-    void _DespawnObject(engine::GameObject* obj);
+    void _DespawnObject(engine::SceneObject* obj);
     void _GarbageCollector(float inactivity = -1.0f);
-    bool _DestroyPool(engine::GameObject* obj, bool editor);
+    bool _DestroyPool(engine::SceneObject* obj, bool editor);
     /// The live pool of `obj`, or null.
-    Pool* _GetPool(engine::GameObject* obj);
+    Pool* _GetPool(engine::SceneObject* obj);
     /// Index of `obj` in the pool list, or -1.
-    int FindPoolObjectIndex(const engine::GameObject* obj) const;
+    int FindPoolObjectIndex(const engine::SceneObject* obj) const;
     /// Index of the first growth rule for `obj`, or -1.
-    int FindPooledObjectOptionIndex(const engine::GameObject* obj) const;
+    int FindPooledObjectOptionIndex(const engine::SceneObject* obj) const;
 
     static void DeclareMethods(engine::MethodTable<PoolManager>& m) {
         m.Add("_GarbageCollector", &PoolManager::_GarbageCollector);
     }
 
 private:
-    engine::GameObject* MakeCopy(engine::GameObject* obj);
+    engine::SceneObject* MakeCopy(engine::SceneObject* obj);
     /// Copies destroyed from outside can never be handed out again: they leave the pool.
     static void DropDestroyed(Pool& pool);
     static bool IsFree(const Pool& pool, size_t index);
-    int CapForTemplate(const engine::GameObject* obj, int amount) const;
+    int CapForTemplate(const engine::SceneObject* obj, int amount) const;
 
     /// Templates and their pools: parallel lists, added to and removed from together.
-    std::vector<engine::Handle<engine::GameObject>> _keys;
+    std::vector<engine::Handle<engine::SceneObject>> _keys;
     std::vector<Pool> _values;
 
     static inline engine::Handle<PoolManager> instance;

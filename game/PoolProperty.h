@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 /// One growth rule of the object pool, looked up by template: set in the scene, or registered by the first
 /// Spawn of a template that has no pool yet.
 struct PoolProperty {
-    engine::Handle<engine::GameObject> obj;
+    engine::Handle<engine::SceneObject> obj;
     /// Copies made when the pool is preloaded.
     int poolAmount = 0;
     /// Create this pool before the manager's first frame.

@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Two operations for UI buttons: quit the app, or go back to the home scene.
-class QuitGame : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(QuitGame, engine::MonoBehaviour)
+class QuitGame : public engine::Behaviour {
+    ENGINE_COMPONENT(QuitGame, engine::Behaviour)
 public:
     QuitGame() = default;
     QuitGame(const QuitGame&) = default;

@@ -10,12 +10,12 @@ float RandSpawn::Bound::getRandomX() const { return Random::Range(dL.x, dR.x); }
 
 float RandSpawn::Bound::getRandomZ() const { return Random::Range(dL.z, sL.z); }
 
-void RandSpawn::Awake() {
+void RandSpawn::OnCreate() {
     NimkinNum = 0;
     for (auto& prefab : prefabs) PoolManager::CreatePool(prefab, amount);
 }
 
-void RandSpawn::Start() { InvokeRepeating("setBarrack", 1.0f, 0.1f); }
+void RandSpawn::OnFirstFrame() { CallRepeating("setBarrack", 1.0f, 0.1f); }
 
 void RandSpawn::setBarrack() {
     if (NimkinNum >= 30 || address.empty() || prefabs.empty()) return;

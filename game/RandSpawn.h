@@ -1,16 +1,16 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 /// Keeps the cabinet filled: one pool per prize template, and every 0.1 s after a first second a random
 /// template spawned at a random point of a random spawn area while fewer than 30 prizes are live.
-class RandSpawn : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(RandSpawn, engine::MonoBehaviour)
+class RandSpawn : public engine::Behaviour {
+    ENGINE_COMPONENT(RandSpawn, engine::Behaviour)
 public:
     RandSpawn() = default;
     RandSpawn(const RandSpawn&) = default;
@@ -31,7 +31,7 @@ public:
     /// The spawn areas; each carries a collider whose world bounds are the area.
     std::vector<engine::Handle<engine::Transform>> address;
     /// The prize templates.
-    std::vector<engine::Handle<engine::GameObject>> prefabs;
+    std::vector<engine::Handle<engine::SceneObject>> prefabs;
     /// Live prizes, kept by the prizes as the pool hands them out and takes them back.
     static inline int NimkinNum = 0;
     /// Copies per template made when the pools are created.
@@ -40,8 +40,8 @@ public:
     /// One spawn attempt (the repeating timed call).
     void setBarrack();
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
 
     static void DeclareMethods(engine::MethodTable<RandSpawn>& m) { m.Add("setBarrack", &RandSpawn::setBarrack); }
 

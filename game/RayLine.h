@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
@@ -9,8 +9,8 @@
 
 /// An aiming line from an object on the claw along its forward axis: up to the first prize-layer object within
 /// 30 units, whose prize it highlights, or 20 units long when there is none.
-class RayLine : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(RayLine, engine::MonoBehaviour)
+class RayLine : public engine::Behaviour {
+    ENGINE_COMPONENT(RayLine, engine::Behaviour)
 public:
     RayLine() = default;
     RayLine(const RayLine&) = default;
@@ -24,6 +24,6 @@ public:
     engine::Ray ray;
     engine::Handle<engine::Transform> mytrans;
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 };

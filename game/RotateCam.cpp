@@ -12,7 +12,7 @@ void RotateCam::DeclareMethods(MethodTable<RotateCam>& methods) {
     methods.Add("ReturnBack", &RotateCam::ReturnBack);
 }
 
-void RotateCam::Awake() {
+void RotateCam::OnCreate() {
     mytran = transform();
     if (HRC) HRC->Pankey = false;
 }
@@ -24,7 +24,7 @@ void RotateCam::rot() {
     }
     rotkey = !rotkey;
     runtime = 0.0f;
-    Invoke("ReturnBack", 0.5f);
+    CallLater("ReturnBack", 0.5f);
     if (HRC) HRC->savemove = 0.0f;
 }
 
@@ -36,7 +36,7 @@ void RotateCam::ReturnBack() {
 
 // The start point is always the current rotation while the factor grows, so the swing starts slowly and speeds
 // up, reaching the target when runtime passes 1.
-void RotateCam::FixedUpdate() {
+void RotateCam::OnFixedStep() {
     if (runtime >= 1.0f) return;
     runtime += Time::fixedDeltaTime();
     Transform* target = rotkey ? rb.get() : ra.get();

@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "game/HandRotCam.h"
 
 /// A button-driven glance: rot() swings the object towards `rb`'s rotation for half a second and then back
 /// towards `ra`'s, suspending the HandRotCam view control and resetting its turn to the rest direction.
-class RotateCam : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(RotateCam, engine::MonoBehaviour)
+class RotateCam : public engine::Behaviour {
+    ENGINE_COMPONENT(RotateCam, engine::Behaviour)
 public:
     RotateCam() = default;
     RotateCam(const RotateCam&) = default;
@@ -30,6 +30,6 @@ public:
     /// The way back, called by name half a second after rot.
     void ReturnBack();
 
-    void Awake() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void OnFixedStep() override;
 };

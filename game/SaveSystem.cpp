@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sdk/GameServices.h"
 
 using namespace engine;
@@ -38,7 +38,7 @@ void SaveSystem::DeclareMethods(MethodTable<SaveSystem>& methods) {
 
 bool SaveSystem::SignedIn() { return GameServices::Instance().IsAuthenticated(); }
 
-void SaveSystem::Start() {
+void SaveSystem::OnFirstFrame() {
     monkey = 42;
     instance = this;
     if (!Prefs::HasKey(SAVE_NAME)) Prefs::SetString(SAVE_NAME, "20");

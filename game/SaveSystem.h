@@ -3,16 +3,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/sdk/SavedGameTypes.h"
 
 /// Keeps one number, the saved value, in the preferences store and in the game-services saved game, both
 /// named "myTick". While the player is signed in to game services it reads and writes the saved game, keeping
 /// the larger number when two versions conflict; otherwise, and whenever the saved game cannot be opened, it
 /// uses the preferences store.
-class SaveSystem : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SaveSystem, engine::MonoBehaviour)
+class SaveSystem : public engine::Behaviour {
+    ENGINE_COMPONENT(SaveSystem, engine::Behaviour)
 public:
     SaveSystem() = default;
     SaveSystem(const SaveSystem&) = default;
@@ -48,7 +48,7 @@ public:
     void SaveGame(const engine::SavedGameMetadataPtr& game);
     void OnSavedGameDataRead(engine::SavedGameRequestStatus status, const engine::SavedGameBytes& savedData);
 
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
     static bool SignedIn();

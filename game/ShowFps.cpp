@@ -2,7 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 using namespace engine;
 
@@ -13,28 +13,28 @@ void ShowFps::DeclareMethods(MethodTable<ShowFps>& methods) {
     methods.Add("FPS", &ShowFps::FPS);
 }
 
-void ShowFps::Start() { Ct = StartCoroutine(FPS()); }
+void ShowFps::OnFirstFrame() { Ct = StartRoutine(FPS()); }
 
 void ShowFps::quick() { Application::Quit(); }
 
-Coroutine ShowFps::FPS() {
+Routine ShowFps::FPS() {
     for (;;) {
         int frames = Time::frameCount();
         float started = Time::realtimeSinceStartup();
-        co_await WaitForSeconds{frequency};
+        co_await WaitSeconds{frequency};
         float seconds = Time::realtimeSinceStartup() - started;
         // A clock that did not move gives no rate; the previous readout stays.
         if (seconds > 0.0f) {
             float rate = static_cast<float>(Time::frameCount() - frames) / seconds;
-            fps = "FPS: " + std::to_string(Mathf::RoundToInt(rate));
+            fps = "FPS: " + std::to_string(Maths::RoundToInt(rate));
         }
     }
 }
 
-void ShowFps::Update() {
+void ShowFps::OnFrame() {
     if (tt) tt->text = fps;
 }
 
 void ShowFps::OnDestroy() {
-    if (Ct) StopCoroutine(Ct);
+    if (Ct) StopRoutine(Ct);
 }

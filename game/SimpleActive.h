@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 
 /// An element that hides itself at creation; toggle() shows and hides it.
-class SimpleActive : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SimpleActive, engine::MonoBehaviour)
+class SimpleActive : public engine::Behaviour {
+    ENGINE_COMPONENT(SimpleActive, engine::Behaviour)
 public:
     SimpleActive() = default;
     SimpleActive(const SimpleActive&) = default;
@@ -14,7 +14,7 @@ public:
         methods.Add("toggle", &SimpleActive::toggle);
     }
 
-    engine::Handle<engine::GameObject> my;
+    engine::Handle<engine::SceneObject> my;
     bool key = false;
 
     void toggle() {
@@ -22,8 +22,8 @@ public:
         if (my) my->SetActive(key);
     }
 
-    void Awake() override {
-        my = gameObject();
+    void OnCreate() override {
+        my = sceneObject();
         key = false;
         my->SetActive(false);
     }

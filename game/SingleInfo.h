@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/RichTextLabel.h"
 
 class KwoClawEngine;
@@ -8,8 +8,8 @@ class GameSystem;
 
 /// Hands the scene's credit text, claw engine and round controller to the scene's GameInfo before the first
 /// frame. It subscribes nothing: the charge listens to the claw engine GameInfo held at its own first frame.
-class SingleInfo : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SingleInfo, engine::MonoBehaviour)
+class SingleInfo : public engine::Behaviour {
+    ENGINE_COMPONENT(SingleInfo, engine::Behaviour)
 public:
     SingleInfo() = default;
     SingleInfo(const SingleInfo&) = default;
@@ -18,5 +18,5 @@ public:
     engine::Handle<KwoClawEngine> LMC;
     engine::Handle<GameSystem> GS;
 
-    void Start() override;
+    void OnFirstFrame() override;
 };

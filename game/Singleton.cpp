@@ -20,7 +20,7 @@ void RegisterKnownTypes() { (void)GameVersion::StaticType(); }
 const ComponentType* GameType(std::string_view name) {
     RegisterKnownTypes();
     const ComponentType* type = ComponentType::Find(name);
-    if (!type || !type->create || !type->IsSubclassOf(MonoBehaviour::StaticType())) return nullptr;
+    if (!type || !type->create || !type->IsSubclassOf(Behaviour::StaticType())) return nullptr;
     if (type == &Singleton::StaticType()) return nullptr;
     return type;
 }
@@ -42,7 +42,7 @@ void Singleton::CreateContainer() {
     // The components a destroyed container held went with it; a new container starts empty, so nothing hands
     // out a destroyed component.
     s.m_SingletonMap.clear();
-    GameObject* go = GameObject::Create(s.m_Name);
+    SceneObject* go = SceneObject::Create(s.m_Name);
     s.m_Container = go;
     go->AddComponent<Singleton>();
 }
@@ -86,14 +86,14 @@ void Singleton::RemoveInstance(std::string_view Name) {
     Log::Warning("Singleton REMOVE! (" + std::string(Name) + ")");
 }
 
-void Singleton::Awake() {
+void Singleton::OnCreate() {
     Log::Info("Awake Singleton.");
-    Object::DontDestroyOnLoad(gameObject());
+    Object::KeepAcrossScenes(sceneObject());
 }
 
-void Singleton::Start() { Log::Info("Start Singleton."); }
+void Singleton::OnFirstFrame() { Log::Info("Start Singleton."); }
 
-void Singleton::OnApplicationQuit() {
+void Singleton::OnQuit() {
     State& s = state();
     Log::Info("Destroy Singleton");
     if (!s.m_Container) return;

@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 
 /// The app's container of singletons: one scene object, made on first use and kept across scene loads, holding
 /// exactly one component per type name. All its state is shared by the whole app.
-class Singleton : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(Singleton, engine::MonoBehaviour)
+class Singleton : public engine::Behaviour {
+    ENGINE_COMPONENT(Singleton, engine::Behaviour)
 public:
     Singleton() = default;
     Singleton(const Singleton&) = default;
@@ -31,13 +31,13 @@ public:
     /// True once the container has been destroyed at application quit; it never turns back.
     static bool IsDestroying();
 
-    void Awake() override;
-    void Start() override;
-    void OnApplicationQuit() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnQuit() override;
 
 private:
     struct State {
-        engine::Handle<engine::GameObject> m_Container;
+        engine::Handle<engine::SceneObject> m_Container;
         std::string m_Name = "Singleton";
         std::map<std::string, engine::Handle<engine::Component>, std::less<>> m_SingletonMap;
         bool m_IsDestroying = false;

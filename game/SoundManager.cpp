@@ -16,9 +16,9 @@ void SoundManager::DeclareMethods(MethodTable<SoundManager>& methods) {
     methods.Add("SwitchSound", &SoundManager::SwitchSound);
 }
 
-void SoundManager::Start() {
+void SoundManager::OnFirstFrame() {
     m_soundSlider = GetComponent<Slider>();
-    m_soundButton = GameObject::Find("SoundButton/Button");
+    m_soundButton = SceneObject::Find("SoundButton/Button");
     if (!m_soundSlider) return;
     m_soundSlider->setValue(static_cast<float>(Prefs::GetInt(kSoundOn, 0)));
     // The restored setting is heard at once, even when the slider already showed it and so raised no change.

@@ -1,7 +1,7 @@
 #include "game/SoundMusicManager.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneObject.h"
 
 using namespace engine;
 
@@ -31,17 +31,17 @@ void SoundMusicManager::DeclareMethods(MethodTable<SoundMusicManager>& methods) 
     methods.Add("PlaySingle", &SoundMusicManager::PlaySingle);
 }
 
-void SoundMusicManager::Awake() {
+void SoundMusicManager::OnCreate() {
     if (!instance) {
         instance = this;
         BindSliders();
         RestoreFirstInstance();
-        Object::DontDestroyOnLoad(gameObject());
+        Object::KeepAcrossScenes(sceneObject());
         return;
     }
     if (instance.get() == this) return;
     HandOverTo(*instance);
-    Object::Destroy(gameObject());
+    Object::Destroy(sceneObject());
 }
 
 void SoundMusicManager::BindSliders() {

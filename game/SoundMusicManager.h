@@ -4,15 +4,15 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/Slider.h"
 
 /// The music and effects volumes, kept across scene loads: the first instance owns the two sliders, stores
 /// their values as "musicvol" and "efxvol" and applies them to the current scene's music and effect sources. A
 /// later instance hands its scene's sources (and any slider the kept one lost) to the kept one and goes.
-class SoundMusicManager : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SoundMusicManager, engine::MonoBehaviour)
+class SoundMusicManager : public engine::Behaviour {
+    ENGINE_COMPONENT(SoundMusicManager, engine::Behaviour)
 public:
     SoundMusicManager() = default;
     SoundMusicManager(const SoundMusicManager&) = default;
@@ -39,7 +39,7 @@ public:
     void SourceInMusic(std::vector<engine::Handle<engine::AudioSource>> sources);
     void SourceInSound(std::vector<engine::Handle<engine::AudioSource>> sources);
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     void BindSliders();

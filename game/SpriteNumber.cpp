@@ -1,10 +1,10 @@
 #include "game/SpriteNumber.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 ENGINE_REGISTER_COMPONENT(SpriteNumber);
 
-void SpriteNumber::Awake() {
+void SpriteNumber::OnCreate() {
     render = GetComponent<engine::SpriteRenderer>();
     if (render && !numbers.empty()) render->sprite = numbers.front();
 }

@@ -1,14 +1,14 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 
 /// One digit of a NumberRenderer row: shows the sprite of one digit value on its object's sprite renderer.
-class SpriteNumber : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SpriteNumber, engine::MonoBehaviour)
+class SpriteNumber : public engine::Behaviour {
+    ENGINE_COMPONENT(SpriteNumber, engine::Behaviour)
 public:
     SpriteNumber() = default;
     SpriteNumber(const SpriteNumber&) = default;
@@ -20,5 +20,5 @@ public:
     /// Shows digit `number` (0 to 9); a value outside `numbers` throws std::out_of_range.
     void SetNumber(int number);
 
-    void Awake() override;
+    void OnCreate() override;
 };

@@ -1,7 +1,7 @@
 #include "game/TextTypewriterEffect.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 
 using namespace engine;
@@ -26,7 +26,7 @@ std::vector<std::string> SplitCharacters(const std::string& text) {
 ENGINE_REGISTER_COMPONENT(TextTypewriterEffect);
 
 TextTypewriterEffect::TextTypewriterEffect(const TextTypewriterEffect& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       StartDelay(source.StartDelay),
       Speed(source.Speed),
       ESC(source.ESC),
@@ -42,11 +42,11 @@ void TextTypewriterEffect::DeclareMethods(MethodTable<TextTypewriterEffect>& met
 
 void TextTypewriterEffect::OnEnable() {
     routine_ = Typing();
-    Invoke("Delay", StartDelay);
-    if (Cursor) InvokeRepeating("CursorInterruption", 0.0f, CursorInterval);
+    CallLater("Delay", StartDelay);
+    if (Cursor) CallRepeating("CursorInterruption", 0.0f, CursorInterval);
 }
 
-void TextTypewriterEffect::Start() {
+void TextTypewriterEffect::OnFirstFrame() {
     text = GetComponent<Text>();
     if (!text) {
         Log::Info("This object does not contain text component!");
@@ -69,10 +69,10 @@ void TextTypewriterEffect::Show(const std::string& shown) {
 
 void TextTypewriterEffect::Delay() {
     if (!text || !routine_.valid()) return;  // no text on the object: nothing types
-    typing_ = StartCoroutine(std::move(routine_));
+    typing_ = StartRoutine(std::move(routine_));
 }
 
-Coroutine TextTypewriterEffect::Typing() {
+Routine TextTypewriterEffect::Typing() {
     while (true) {
         if (n >= static_cast<int>(characters_.size()) - 1) {
             if (Cursor) Show(t1 + "_");
@@ -81,7 +81,7 @@ Coroutine TextTypewriterEffect::Typing() {
         ++n;
         t1 += characters_[static_cast<size_t>(n)];
         Show(_cursor && Cursor ? t1 + "_" : t1);
-        co_await WaitForSeconds{interval};
+        co_await WaitSeconds{interval};
     }
 }
 
@@ -91,18 +91,18 @@ void TextTypewriterEffect::CursorInterruption() {
     _cursor = !_cursor;
 }
 
-void TextTypewriterEffect::Update() {
+void TextTypewriterEffect::OnFrame() {
     if (!ESC || !ok || !Input::GetKeyDown("escape")) return;
-    StopCoroutine(typing_);
-    routine_ = Coroutine();
-    CancelInvoke("Delay");
+    StopRoutine(typing_);
+    routine_ = Routine();
+    CancelCalls("Delay");
     t1 = t2;
     Show(t2);
 }
 
 void TextTypewriterEffect::OnDisable() {
-    StopCoroutine(typing_);
-    CancelInvoke();
+    StopRoutine(typing_);
+    CancelCalls();
     t1.clear();
     n = -1;
 }

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/Text.h"
 
 namespace TextTypewriterEffect {
@@ -11,8 +11,8 @@ namespace TextTypewriterEffect {
 /// Types out the text of the UI text on its object one character at a time after a start delay, with a
 /// blinking underscore cursor. Escape shows the whole text at once. Disabling resets it: the next enabling
 /// types the text again from the start.
-class TextTypewriterEffect : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(TextTypewriterEffect, engine::MonoBehaviour)
+class TextTypewriterEffect : public engine::Behaviour {
+    ENGINE_COMPONENT(TextTypewriterEffect, engine::Behaviour)
 public:
     TextTypewriterEffect() = default;
     TextTypewriterEffect(const TextTypewriterEffect& source);
@@ -38,18 +38,18 @@ public:
     void CursorInterruption();
 
     void OnEnable() override;
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDisable() override;
 
 private:
-    engine::Coroutine Typing();
+    engine::Routine Typing();
     void Show(const std::string& shown);
 
     /// t2 split into characters.
     std::vector<std::string> characters_;
-    engine::Coroutine routine_;
-    engine::CoroutineHandle typing_;
+    engine::Routine routine_;
+    engine::RoutineHandle typing_;
 };
 
 }  // namespace TextTypewriterEffect

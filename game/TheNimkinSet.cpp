@@ -4,7 +4,7 @@
 
 using namespace engine;
 
-void TheNimkinSet::Update() {
+void TheNimkinSet::OnFrame() {
     if (!RR || !souce || !change || !(reducetime > 0.0f)) return;
     if (setkey) {
         RR->setSharedMaterial(change);

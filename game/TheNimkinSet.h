@@ -1,16 +1,16 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
 /// A highlight that swaps a renderer's material for a highlight material while its timer runs, fading the
 /// highlight's "_AniChange". Acts only when the renderer and both materials are given.
-class TheNimkinSet : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(TheNimkinSet, engine::MonoBehaviour)
+class TheNimkinSet : public engine::Behaviour {
+    ENGINE_COMPONENT(TheNimkinSet, engine::Behaviour)
 public:
     TheNimkinSet() = default;
     TheNimkinSet(const TheNimkinSet&) = default;
@@ -26,7 +26,7 @@ public:
     bool setkey = true;
     engine::Handle<engine::Transform> mytran;
 
-    void Update() override;
+    void OnFrame() override;
     void OnDisable() override;
     void OnDestroy() override;
 

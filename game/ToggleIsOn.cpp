@@ -1,17 +1,17 @@
 #include "game/ToggleIsOn.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 ENGINE_REGISTER_COMPONENT(ToggleIsOn);
 
-void ToggleIsOn::Awake() {
+void ToggleIsOn::OnCreate() {
     GetToggle = GetComponent<engine::Toggle>();
     if (GetToggle) GetToggle->onValueChanged.Add(this, [this](bool) { SetActive(); });
 }
 
 void ToggleIsOn::SetActive() {
     if (!GetToggle) return;
-    if (child) child->gameObject()->SetActive(GetToggle->isOn());
+    if (child) child->sceneObject()->SetActive(GetToggle->isOn());
     engine::Log::Info(GetToggle->isActiveAndEnabled() ? "True" : "False");
 }

@@ -1,12 +1,12 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Toggle.h"
 
 /// Shows a child element while the toggle on its object is on.
-class ToggleIsOn : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ToggleIsOn, engine::MonoBehaviour)
+class ToggleIsOn : public engine::Behaviour {
+    ENGINE_COMPONENT(ToggleIsOn, engine::Behaviour)
 public:
     ToggleIsOn() = default;
     ToggleIsOn(const ToggleIsOn&) = default;
@@ -20,5 +20,5 @@ public:
 
     void SetActive();
 
-    void Awake() override;
+    void OnCreate() override;
 };

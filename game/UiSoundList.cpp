@@ -4,7 +4,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(UiSoundList);
 
-void UiSoundList::Awake() {
+void UiSoundList::OnCreate() {
     for (const auto& button : ButtonList)
         if (button) button->onClick.Add(this, &UiSoundList::SoundPlay);
 }

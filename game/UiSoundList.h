@@ -2,13 +2,13 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/Button.h"
 
 /// One click sound for a list of buttons; a click while the sound plays does not restart it.
-class UiSoundList : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(UiSoundList, engine::MonoBehaviour)
+class UiSoundList : public engine::Behaviour {
+    ENGINE_COMPONENT(UiSoundList, engine::Behaviour)
 public:
     UiSoundList() = default;
     UiSoundList(const UiSoundList&) = default;
@@ -24,5 +24,5 @@ public:
     /// Starts the click sound unless it is already playing.
     void SoundPlay();
 
-    void Awake() override;
+    void OnCreate() override;
 };

@@ -6,11 +6,11 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(lookAtCam);
 
-void lookAtCam::Awake() {
+void lookAtCam::OnCreate() {
     mytans = transform();
     if (Camera* cam = Camera::main()) camtrans = cam->transform();
 }
 
-void lookAtCam::Update() {
+void lookAtCam::OnFrame() {
     if (mytans && camtrans) mytans->LookAt(camtrans->position(), Vector3::up);
 }

@@ -1,11 +1,11 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 
 /// A billboard: keeps its object facing the main camera found at creation.
-class lookAtCam : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(lookAtCam, engine::MonoBehaviour)
+class lookAtCam : public engine::Behaviour {
+    ENGINE_COMPONENT(lookAtCam, engine::Behaviour)
 public:
     lookAtCam() = default;
     lookAtCam(const lookAtCam&) = default;
@@ -14,6 +14,6 @@ public:
     /// The main camera's transform; null when the scene had no main camera at creation.
     engine::Handle<engine::Transform> camtrans;
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 };

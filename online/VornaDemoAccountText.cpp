@@ -1,6 +1,6 @@
 #include "online/VornaDemoAccountText.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "online/VornaManager.h"
 #include "online/VornaNumbers.h"
@@ -9,8 +9,8 @@ ENGINE_REGISTER_COMPONENT(online::VornaDemoAccountText);
 
 namespace online {
 
-void VornaDemoAccountText::Update() {
-    auto* label = gameObject()->GetComponent<engine::Text>();
+void VornaDemoAccountText::OnFrame() {
+    auto* label = sceneObject()->GetComponent<engine::Text>();
     if (!label) return;
     auto user = VornaManager::localUser();
     if (!user || !user->authenticated()) {

@@ -11,7 +11,7 @@ public:
     VornaDemoAccountText() = default;
     VornaDemoAccountText(const VornaDemoAccountText&) = default;
 
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace online

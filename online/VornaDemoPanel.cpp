@@ -1,6 +1,6 @@
 #include "online/VornaDemoPanel.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 namespace online {
@@ -11,7 +11,7 @@ void VornaDemoPanel::OnEnable() {
 
 void VornaDemoPanel::OpenPanel(engine::Animator* anim) {
     if (!anim || m_Open.get() == anim) return;
-    anim->gameObject()->SetActive(true);
+    anim->sceneObject()->SetActive(true);
     anim->transform()->SetAsLastSibling();
     CloseCurrent();
     m_Open = anim;
@@ -23,16 +23,16 @@ void VornaDemoPanel::CloseCurrent() {
     m_Open = nullptr;
     if (!open) return;
     open->SetBool(OpenParameter, false);
-    StartCoroutine(DisableWhenClosed(open));
+    StartRoutine(DisableWhenClosed(open));
 }
 
-engine::Coroutine VornaDemoPanel::DisableWhenClosed(engine::Handle<engine::Animator> anim) {
+engine::Routine VornaDemoPanel::DisableWhenClosed(engine::Handle<engine::Animator> anim) {
     for (;;) {
         if (!anim || anim->GetBool(OpenParameter)) co_return;
         if (anim->IsInState(ClosedState)) break;
         co_await engine::NextFrame{};
     }
-    anim->gameObject()->SetActive(false);
+    anim->sceneObject()->SetActive(false);
 }
 
 }  // namespace online

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "online/VornaDemoUser.h"
 #include "online/VornaManager.h"
@@ -17,11 +17,11 @@ namespace {
 
 // Adds the objects of `components` to `objects`, each once, in order.
 template <class T>
-void collectObjects(const std::vector<T*>& components, std::vector<engine::Handle<engine::GameObject>>& objects) {
+void collectObjects(const std::vector<T*>& components, std::vector<engine::Handle<engine::SceneObject>>& objects) {
     for (T* c : components) {
         bool seen = false;
-        for (auto& o : objects) seen = seen || o.get() == c->gameObject();
-        if (!seen) objects.emplace_back(c->gameObject());
+        for (auto& o : objects) seen = seen || o.get() == c->sceneObject();
+        if (!seen) objects.emplace_back(c->sceneObject());
     }
 }
 
@@ -32,9 +32,9 @@ void VornaDemoScene::DeclareMethods(engine::MethodTable<VornaDemoScene>& methods
     methods.Add("UserLogout", &VornaDemoScene::UserLogout);
 }
 
-void VornaDemoScene::Start() { StartCoroutine(StartUp()); }
+void VornaDemoScene::OnFirstFrame() { StartRoutine(StartUp()); }
 
-engine::Coroutine VornaDemoScene::StartUp() {
+engine::Routine VornaDemoScene::StartUp() {
     while (!VornaManager::instance()) co_await engine::NextFrame{};
     if (textVornaVersion) textVornaVersion->text = "Client Version " + std::string(VORNA_VERSION);
     engine::Animator* panel = m_Open.get();
@@ -44,9 +44,9 @@ engine::Coroutine VornaDemoScene::StartUp() {
     }
 
     // The open panel's controls stay hidden until the client is connected; its first label says so meanwhile.
-    engine::GameObject* root = panel->gameObject();
+    engine::SceneObject* root = panel->sceneObject();
     auto labels = root->GetComponentsInChildren<engine::Text>();
-    std::vector<engine::Handle<engine::GameObject>> hidden;
+    std::vector<engine::Handle<engine::SceneObject>> hidden;
     collectObjects(labels, hidden);
     collectObjects(root->GetComponentsInChildren<engine::InputField>(), hidden);
     collectObjects(root->GetComponentsInChildren<engine::Button>(), hidden);
@@ -56,7 +56,7 @@ engine::Coroutine VornaDemoScene::StartUp() {
     std::string firstText = first ? first->text : "";
     if (first) {
         first->text = "Connecting to server...";
-        first->gameObject()->SetActive(true);
+        first->sceneObject()->SetActive(true);
     }
 
     while (!VornaManager::isInitialized()) co_await engine::NextFrame{};

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Coroutine.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "online/VornaDemoPanel.h"
@@ -29,7 +29,7 @@ public:
     VornaDemoScene() = default;
     VornaDemoScene(const VornaDemoScene&) = default;
 
-    void Start() override;
+    void OnFirstFrame() override;
     /// The login button: logs in with the two inputs as a VornaDemoUser.
     virtual void UserLogin();
     /// The logout button.
@@ -46,7 +46,7 @@ protected:
     bool HasCredentials();
 
 private:
-    engine::Coroutine StartUp();
+    engine::Routine StartUp();
 };
 
 }  // namespace online

@@ -99,14 +99,14 @@ void VornaManager::SetLocalUser(UserPtr user) {
     if (auto* p = platform()) p->SetLocalUser(std::move(user));
 }
 
-void VornaManager::Awake() {
+void VornaManager::OnCreate() {
     auto& s = statics();
     if (s.instance && s.instance.get() != this) {
         run_.duplicate = true;
         engine::Object::Destroy(this);
         return;
     }
-    if (dontDestroyOnLoad) engine::Object::DontDestroyOnLoad(gameObject());
+    if (dontDestroyOnLoad) engine::Object::KeepAcrossScenes(sceneObject());
     s.instance = this;
     run_.pipe->downloading = false;
     run_.pipe->cancelling = false;
@@ -115,15 +115,15 @@ void VornaManager::Awake() {
 
 void VornaManager::OnEnable() {
     if (run_.duplicate) return;
-    if (pingIntervalSeconds > 0) InvokeRepeating("AutoPing", 0.0f, pingIntervalSeconds);
+    if (pingIntervalSeconds > 0) CallRepeating("AutoPing", 0.0f, pingIntervalSeconds);
 }
 
 void VornaManager::OnDisable() {
     if (run_.duplicate) return;
-    if (pingIntervalSeconds > 0) CancelInvoke("AutoPing");
+    if (pingIntervalSeconds > 0) CancelCalls("AutoPing");
 }
 
-void VornaManager::Start() {
+void VornaManager::OnFirstFrame() {
     if (run_.duplicate) return;
     appendSlash(urlRootProduction);
     appendSlash(urlRootStage);
@@ -260,7 +260,7 @@ void VornaManager::CallWebservice(const std::string& url, const VornaForm& form,
 }
 
 void VornaManager::CallWebservice(const std::string& url, engine::WebForm form, Callback onComplete) {
-    StartCoroutine(DownloadUrl(url, std::move(form), std::move(onComplete)));
+    StartRoutine(DownloadUrl(url, std::move(form), std::move(onComplete)));
 }
 
 void VornaManager::CancelRequest() {
@@ -285,10 +285,10 @@ std::string VornaManager::DescribeForm(const engine::WebForm& form) const {
     return body;
 }
 
-engine::Coroutine VornaManager::DownloadUrl(std::string url, engine::WebForm form, Callback onComplete) {
+engine::Routine VornaManager::DownloadUrl(std::string url, engine::WebForm form, Callback onComplete) {
     auto pipe = run_.pipe;
     VornaRequestPipe::Ticket ticket(pipe);
-    while (!ticket.CanTake()) co_await engine::WaitForSeconds{0.3f};
+    while (!ticket.CanTake()) co_await engine::WaitSeconds{0.3f};
     ticket.Take();
     if (logDebugInfo) engine::Log::Info(Redactor().Redact("Sending: " + url + "?" + DescribeForm(form)));
 
@@ -321,7 +321,7 @@ engine::Coroutine VornaManager::DownloadUrl(std::string url, engine::WebForm for
             engine::Log::Exception(e.what());
         }
     }
-    co_await engine::WaitForSeconds{0.5f};
+    co_await engine::WaitSeconds{0.5f};
     ticket.Release();
 }
 

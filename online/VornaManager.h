@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Coroutine.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/net/WebForm.h"
 #include "online/User.h"
 #include "online/VornaEncryption.h"
@@ -28,8 +28,8 @@ class VornaPlatform;
 /// instance; a later one removes itself.
 ///
 /// `appId` and `appSecret` are settings the scene reads at run time (VornaAppCredentials); they are never logged.
-class VornaManager : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(VornaManager, engine::MonoBehaviour)
+class VornaManager : public engine::Behaviour {
+    ENGINE_COMPONENT(VornaManager, engine::Behaviour)
 public:
     using Callback = std::function<void(const std::string& text, const std::string& error)>;
 
@@ -52,9 +52,9 @@ public:
     int onlineSeconds = 120;
     int playingSeconds = 120;
     std::string language = "en";
-    engine::Handle<engine::GameObject> achievementUIObject;
+    engine::Handle<engine::SceneObject> achievementUIObject;
     std::string achievementUIFunction;
-    engine::Handle<engine::GameObject> leaderboardUIObject;
+    engine::Handle<engine::SceneObject> leaderboardUIObject;
     std::string leaderboardUIFunction;
 
     /// The first manager while it lives; null before one exists and after it is destroyed.
@@ -96,13 +96,13 @@ public:
     /// The ping timer's target: a failed ping replaces the local user with an empty account.
     void AutoPing();
 
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
-    void Start() override;
+    void OnFirstFrame() override;
     void OnDisable() override;
 
 private:
-    engine::Coroutine DownloadUrl(std::string url, engine::WebForm form, Callback onComplete);
+    engine::Routine DownloadUrl(std::string url, engine::WebForm form, Callback onComplete);
     void InitializeServer();
     void OnTokenReply(const std::string& text, const std::string& error);
     void OnAuthorizeReply(const std::string& text, const std::string& error);

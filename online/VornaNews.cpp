@@ -8,9 +8,9 @@ ENGINE_REGISTER_COMPONENT(online::VornaNews);
 
 namespace online {
 
-void VornaNews::Start() { StartCoroutine(LoadFirstPage()); }
+void VornaNews::OnFirstFrame() { StartRoutine(LoadFirstPage()); }
 
-engine::Coroutine VornaNews::LoadFirstPage() {
+engine::Routine VornaNews::LoadFirstPage() {
     // Asked before the handshake ends, the page would go out under a key the service does not know yet.
     co_await engine::Until{[] { return VornaManager::isInitialized(); }};
     News::Load(1, 10, [](std::vector<NewsPtr> news, int, int, const std::string& error) {

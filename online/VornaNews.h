@@ -1,18 +1,18 @@
 #pragma once
-#include "engine/core/Coroutine.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
 
 namespace online {
 
 /// Loads the first page of news (10 items) once the client is initialised and logs the outcome: "Success: " and
 /// the number of items, or "Failed: " and the error.
-class VornaNews : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(VornaNews, engine::MonoBehaviour)
+class VornaNews : public engine::Behaviour {
+    ENGINE_COMPONENT(VornaNews, engine::Behaviour)
 public:
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
-    engine::Coroutine LoadFirstPage();
+    engine::Routine LoadFirstPage();
 };
 
 }  // namespace online

@@ -1,7 +1,7 @@
 #include "scenes/ContentScenes.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,22 +17,22 @@ namespace scenes {
 namespace {
 
 Text* Label(const char* name, Transform* parent, std::string text) {
-    auto* label = GameObject::Create(name, parent)->AddComponent<Text>();
+    auto* label = SceneObject::Create(name, parent)->AddComponent<Text>();
     label->text = std::move(text);
     return label;
 }
 
-void BuildLobby(GameObject& root) { Label("Title", root.transform(), "Prize Parade"); }
+void BuildLobby(SceneObject& root) { Label("Title", root.transform(), "Prize Parade"); }
 
 void BuildContentScene(const ContentSceneSettings& settings) {
     // Built inactive and switched on at the end, as a loaded scene wakes with its references set.
-    GameObject* canvas = GameObject::Create("Canvas");
-    GameObject* content = GameObject::Create("Content");
-    GameObject* loading = GameObject::Create("Loading");
-    for (GameObject* root : {canvas, content, loading}) root->SetActive(false);
+    SceneObject* canvas = SceneObject::Create("Canvas");
+    SceneObject* content = SceneObject::Create("Content");
+    SceneObject* loading = SceneObject::Create("Loading");
+    for (SceneObject* root : {canvas, content, loading}) root->SetActive(false);
 
-    GameObject* panel = GameObject::Create("Progress", canvas->transform());
-    auto* slider = GameObject::Create("Slider", panel->transform())->AddComponent<Slider>();
+    SceneObject* panel = SceneObject::Create("Progress", canvas->transform());
+    auto* slider = SceneObject::Create("Slider", panel->transform())->AddComponent<Slider>();
     Text* progress = Label("Text", panel->transform(), "");
     Text* news = Label("News", canvas->transform(), "");
 
@@ -51,7 +51,7 @@ void BuildContentScene(const ContentSceneSettings& settings) {
     check->url = ContentServer::root + ContentFolder::kVersionList;
     check->LAB = loader;
 
-    for (GameObject* root : {canvas, loading, content}) root->SetActive(true);
+    for (SceneObject* root : {canvas, loading, content}) root->SetActive(true);
 }
 
 }  // namespace

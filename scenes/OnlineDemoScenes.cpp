@@ -1,8 +1,8 @@
 #include "scenes/OnlineDemoScenes.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -18,15 +18,15 @@ namespace {
 
 constexpr float kPanelSeconds = 0.25f;
 
-GameObject* Child(const char* name, GameObject* parent) { return GameObject::Create(name, parent->transform()); }
+SceneObject* Child(const char* name, SceneObject* parent) { return SceneObject::Create(name, parent->transform()); }
 
-Text* Label(const char* name, GameObject* parent, std::string text = "") {
+Text* Label(const char* name, SceneObject* parent, std::string text = "") {
     auto* label = Child(name, parent)->AddComponent<Text>();
     label->text = std::move(text);
     return label;
 }
 
-Animator* Panel(const char* name, GameObject* canvas) {
+Animator* Panel(const char* name, SceneObject* canvas) {
     auto* animator = Child(name, canvas)->AddComponent<Animator>();
     animator->AddBoolTransition(online::VornaDemoPanel::OpenParameter, true, "Open", kPanelSeconds);
     animator->AddBoolTransition(online::VornaDemoPanel::OpenParameter, false, online::VornaDemoPanel::ClosedState,
@@ -36,7 +36,7 @@ Animator* Panel(const char* name, GameObject* canvas) {
 }
 
 void PlaceManager(const OnlineDemoSettings& settings) {
-    auto* go = GameObject::Create("VornaManager");
+    auto* go = SceneObject::Create("VornaManager");
     go->SetActive(false);
     auto* manager = go->AddComponent<online::VornaManager>();
     manager->urlRootProduction = settings.urlRoot;
@@ -47,11 +47,11 @@ void PlaceManager(const OnlineDemoSettings& settings) {
 
 /// The canvas with both panels, wired to the demo component `T`; returns the canvas, still inactive.
 template <class T>
-T* PlaceDemo(GameObject* canvas) {
+T* PlaceDemo(SceneObject* canvas) {
     Text* version = Label("TextVornaVersion", canvas);
 
     Animator* login = Panel("LoginPanel", canvas);
-    GameObject* loginPanel = login->gameObject();
+    SceneObject* loginPanel = login->sceneObject();
     Label("Title", loginPanel, "Login");
     auto* username = Child("Username", loginPanel)->AddComponent<InputField>();
     auto* password = Child("Password", loginPanel)->AddComponent<InputField>();
@@ -60,8 +60,8 @@ T* PlaceDemo(GameObject* canvas) {
     Text* loginError = Label("LoginError", loginPanel);
 
     Animator* menu = Panel("MenuPanel", canvas);
-    GameObject* menuPanel = menu->gameObject();
-    Label("Account", menuPanel)->gameObject()->AddComponent<online::VornaDemoAccountText>();
+    SceneObject* menuPanel = menu->sceneObject();
+    Label("Account", menuPanel)->sceneObject()->AddComponent<online::VornaDemoAccountText>();
     auto* logoutButton = Child("LogoutButton", menuPanel)->AddComponent<Button>();
     menuPanel->SetActive(false);
 
@@ -88,7 +88,7 @@ T* PlaceDemo(GameObject* canvas) {
 
 void BuildDemo(const OnlineDemoSettings& settings) {
     PlaceManager(settings);
-    auto* canvas = GameObject::Create("Canvas");
+    auto* canvas = SceneObject::Create("Canvas");
     canvas->SetActive(false);
     PlaceDemo<online::VornaDemoScene>(canvas);
     canvas->SetActive(true);
@@ -96,10 +96,10 @@ void BuildDemo(const OnlineDemoSettings& settings) {
 
 void BuildWordpressDemo(const OnlineDemoSettings& settings) {
     PlaceManager(settings);
-    auto* canvas = GameObject::Create("Canvas");
+    auto* canvas = SceneObject::Create("Canvas");
     canvas->SetActive(false);
     auto* demo = PlaceDemo<online::VornaDemoWordpress>(canvas);
-    demo->textWordpressUserId = Label("WordpressUserId", demo->panelMenu->gameObject());
+    demo->textWordpressUserId = Label("WordpressUserId", demo->panelMenu->sceneObject());
     canvas->SetActive(true);
 }
 

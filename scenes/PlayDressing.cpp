@@ -19,7 +19,7 @@
 #include "effects/SoildShadowPlane.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -43,11 +43,11 @@
 #include "game/SoundManager.h"
 #include "game/SoundMusicManager.h"
 #include "game/UiSoundList.h"
+#include "scenes/SceneElements.h"
 #include "services/GoogleBanner.h"
 #include "services/LoadWebTex.h"
 #include "services/PurchaseManager.h"
 #include "services/VersionCheck.h"
-#include "scenes/SceneElements.h"
 
 using namespace engine;
 
@@ -76,17 +76,17 @@ Slider* SliderAt(const char* name, Transform* panel, Vector3 at, float low, floa
 }
 
 /// A looping source is music and starts with the scene; the others wait to be played.
-AudioSource* Source(GameObject* go, const char* clip, float length, bool loop) {
+AudioSource* Source(SceneObject* go, const char* clip, float length, bool loop) {
     auto* source = go->AddComponent<AudioSource>();
-    source->playOnAwake = loop;
+    source->playOnCreate = loop;
     source->loop = loop;
     source->clip = std::make_shared<AudioClip>(AudioClip{clip, length});
     return source;
 }
 
 /// A root built inactive, so that every reference is in place before anything wakes.
-GameObject* Root(const char* name) {
-    GameObject* go = GameObject::Create(name);
+SceneObject* Root(const char* name) {
+    SceneObject* go = SceneObject::Create(name);
     go->SetActive(false);
     return go;
 }
@@ -110,7 +110,7 @@ void ShowPanel(CanvasGroup& panel, bool shown) {
 /// keepers on its sliders restore the stored settings when the scene starts, not when the panel first opens.
 /// The master-volume slider carries its own keeper.
 Settings BuildSettings(Transform* canvas) {
-    GameObject* panel = Element("Settings", canvas);
+    SceneObject* panel = Element("Settings", canvas);
     auto* group = panel->AddComponent<CanvasGroup>();
     ShowPanel(*group, false);
     Transform* at = panel->transform();
@@ -120,7 +120,7 @@ Settings BuildSettings(Transform* canvas) {
     s.quality = SliderAt("Quality", at, Vector3(0, 120, 0), 0, 2, true, 2);
     s.vsync = SliderAt("Vsync", at, Vector3(0, 40, 0), 0, 2, true, 1);
     Slider* master = SliderAt("Sound", at, Vector3(0, -40, 0), 0, 1, true, 1);
-    auto* keeper = master->gameObject()->AddComponent<SoundManager>();
+    auto* keeper = master->sceneObject()->AddComponent<SoundManager>();
     Handle<SoundManager> volume(keeper);
     master->onValueChanged.Add(keeper, [volume](float) {
         if (volume) volume->SwitchSound();
@@ -133,15 +133,15 @@ Settings BuildSettings(Transform* canvas) {
 /// The claw-event feedback: the steering hint, the grab notice (shown on the lock, hidden when the claw opens),
 /// the cabinet lights' animator and the screen texture.
 KwoStatusEffect* BuildStatusEffect(Transform* root, Transform* canvas, ScreenTexture* screenTexture) {
-    GameObject* status = Element("Status", canvas, Vector3(0, 250, 0));
-    GameObject* steer = Label("Steer", status->transform(), Vector3::zero, "Steer the claw, then drop")->gameObject();
-    GameObject* grab = Label("Grab", status->transform(), Vector3::zero, "Grabbing!")->gameObject();
+    SceneObject* status = Element("Status", canvas, Vector3(0, 250, 0));
+    SceneObject* steer = Label("Steer", status->transform(), Vector3::zero, "Steer the claw, then drop")->sceneObject();
+    SceneObject* grab = Label("Grab", status->transform(), Vector3::zero, "Grabbing!")->sceneObject();
     grab->SetActive(false);
     auto* effect = Element("StatusEffect", root)->AddComponent<KwoStatusEffect>();
     effect->At = Element("Lights", root)->AddComponent<Animator>();
-    effect->activeobj = {Handle<GameObject>(steer)};
-    effect->lockcontol = {Handle<GameObject>(grab)};
-    effect->cancontol = {Handle<GameObject>(grab)};
+    effect->activeobj = {Handle<SceneObject>(steer)};
+    effect->lockcontol = {Handle<SceneObject>(grab)};
+    effect->cancontol = {Handle<SceneObject>(grab)};
     effect->sreentex = screenTexture;
     return effect;
 }
@@ -149,7 +149,7 @@ KwoStatusEffect* BuildStatusEffect(Transform* root, Transform* canvas, ScreenTex
 /// A second eye on the player's camera that renders into the global texture "sc", so that the player's own
 /// view keeps going to the screen.
 ScreenTexture* BuildScreenTexture(Camera* camera) {
-    GameObject* eye = Element("ScreenCamera", camera->transform());
+    SceneObject* eye = Element("ScreenCamera", camera->transform());
     eye->transform()->setLocalRotation(Quaternion::identity);
     auto* grab = eye->AddComponent<Camera>();
     grab->fieldOfView = camera->fieldOfView;
@@ -163,13 +163,13 @@ ScreenTexture* BuildScreenTexture(Camera* camera) {
 }
 
 void BuildViewControl(const PlayDressing& parts, Slider* speed) {
-    auto* view = parts.view->gameObject()->AddComponent<HandRotCam>();
+    auto* view = parts.view->sceneObject()->AddComponent<HandRotCam>();
     view->SpeedSlider = speed;
     Element("Pan", parts.canvas)->AddComponent<PanDragCam>()->HRC = view;
 }
 
 void BuildSound(Transform* root, const PlayDressing& parts, const Settings& settings, AudioSource* click) {
-    GameObject* keeper = Root("SoundMusic");
+    SceneObject* keeper = Root("SoundMusic");
     auto* volumes = keeper->AddComponent<SoundMusicManager>();
     volumes->MusicSlider = settings.music;
     volumes->SoundSlider = settings.effects;
@@ -178,8 +178,8 @@ void BuildSound(Transform* root, const PlayDressing& parts, const Settings& sett
     keeper->SetActive(true);
 }
 
-void BuildQuality(const Settings& settings, GameObject* shadowCamera) {
-    GameObject* go = Root("Quality");
+void BuildQuality(const Settings& settings, SceneObject* shadowCamera) {
+    SceneObject* go = Root("Quality");
     auto* quality = go->AddComponent<KwoQuality>();
     quality->ShadowCam = shadowCamera;
     quality->QuilySlider = settings.quality;
@@ -189,7 +189,7 @@ void BuildQuality(const Settings& settings, GameObject* shadowCamera) {
 
 /// The web poster on the wall behind the cabinet, clear of everything that moves.
 void BuildPoster() {
-    GameObject* board = Root("Poster");
+    SceneObject* board = Root("Poster");
     board->setLayer(kPosterLayer);
     board->transform()->setPosition(Vector3(0, 0.9f, 2.6f));
     const Vector3 size(2.4f, 1.2f, 0.05f);
@@ -208,7 +208,7 @@ void BuildPoster() {
 Button* BuildVersionCheck(Transform* root, Transform* canvas) {
     auto* check = Element("VersionCheck", root)->AddComponent<VersionCheck>();
     check->urltext = Label("Version", canvas, Vector3(0, -520, 0), "");
-    GameObject* update = Element("Update", canvas, Vector3(0, -100, 0));
+    SceneObject* update = Element("Update", canvas, Vector3(0, -100, 0));
     Label("Caption", update->transform(), Vector3::zero, "A new version is out");
     Button* toStore = ButtonAt("Store", update->transform(), Vector3(0, -60, 0), "Update");
     Handle<VersionCheck> target(check);
@@ -222,10 +222,10 @@ Button* BuildVersionCheck(Transform* root, Transform* canvas) {
 
 Button* BuildStore(Transform* root, Transform* canvas) {
     auto* store = Element("Store", root)->AddComponent<PurchaseManager>();
-    store->GI = Object::FindObjectOfType<GameInfo>();
+    store->GI = Object::FindFirst<GameInfo>();
     store->showtext = Element("StoreStatus", canvas, Vector3(300, -520, 0))->AddComponent<RichTextLabel>();
     Transform* noCredit = canvas->Find("NoCredit");
-    Handle<GameObject> notice(noCredit ? noCredit->gameObject() : nullptr);
+    Handle<SceneObject> notice(noCredit ? noCredit->sceneObject() : nullptr);
     store->sucss_MyEvent.Add(store, [notice] {
         if (notice) notice->SetActive(false);
     });
@@ -241,8 +241,8 @@ Button* BuildStore(Transform* root, Transform* canvas) {
 /// lands on the prizes, the bed or the chute floor.
 void BuildBlobShadow(KwoClawEngine* claw) {
     Transform* head = claw->transform();
-    GameObject* caster = Element("ShadowCaster", head);
-    GameObject* blob = Element("BlobShadow", head);
+    SceneObject* caster = Element("ShadowCaster", head);
+    SceneObject* blob = Element("BlobShadow", head);
     blob->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube(Vector3(0.4f, 0.4f, 0.005f)));
     auto dark = std::make_shared<Material>("BlobShadow");
     dark->setColor(Color(0.05f, 0.03f, 0.08f, 1));
@@ -254,14 +254,14 @@ void BuildBlobShadow(KwoClawEngine* claw) {
 }
 
 /// A row of small bulbs along the cabinet's glass, `count` of them from -x to +x.
-GameObject* BulbRow(const char* name, Transform* root, Vector3 centre, int count) {
-    GameObject* row = Element(name, root, centre);
+SceneObject* BulbRow(const char* name, Transform* root, Vector3 centre, int count) {
+    SceneObject* row = Element(name, root, centre);
     auto bulb = PrimitiveMeshes::Cube(Vector3(0.12f, 0.08f, 0.05f));
     auto material = std::make_shared<Material>(name);
     const float span = 2.0f * (kCabinetHalfWidth - 0.1f);
     for (int i = 0; i < count; ++i) {
         float x = -span / 2 + span * static_cast<float>(i) / static_cast<float>(count - 1);
-        GameObject* go = Element("Bulb" + std::to_string(i), row->transform(), Vector3(x, 0, 0));
+        SceneObject* go = Element("Bulb" + std::to_string(i), row->transform(), Vector3(x, 0, 0));
         go->AddComponent<MeshFilter>()->setSharedMesh(bulb);
         go->AddComponent<MeshRenderer>()->setSharedMaterial(material);
     }
@@ -271,12 +271,12 @@ GameObject* BulbRow(const char* name, Transform* root, Vector3 centre, int count
 /// The cabinet's trim: the front rail's bulbs chase in their vertex colours, the back rail's through their
 /// renderers' colour with a small light following the highlight.
 void BuildTrim(Transform* root) {
-    GameObject* front = BulbRow("TrimFront", root, Vector3(0, kBedTop + 0.1f, kFrontGlass - 0.06f), 12);
-    for (Transform* bulb : front->transform()->children()) bulb->gameObject()->AddComponent<KwoMeshColor>();
+    SceneObject* front = BulbRow("TrimFront", root, Vector3(0, kBedTop + 0.1f, kFrontGlass - 0.06f), 12);
+    for (Transform* bulb : front->transform()->children()) bulb->sceneObject()->AddComponent<KwoMeshColor>();
     front->AddComponent<KwoControlMeshCol>();
-    GameObject* back = BulbRow("TrimBack", root, Vector3(0, kBedTop + 0.1f, kBackGlass + 0.06f), 12);
+    SceneObject* back = BulbRow("TrimBack", root, Vector3(0, kBedTop + 0.1f, kBackGlass + 0.06f), 12);
     auto* chase = back->AddComponent<KwoMeshInsColor>();
-    GameObject* flash = Element("Flash", root, back->transform()->position());
+    SceneObject* flash = Element("Flash", root, back->transform()->position());
     auto* light = flash->AddComponent<Light>();
     light->color = Color::red;
     light->range = 0.6f;
@@ -286,10 +286,10 @@ void BuildTrim(Transform* root) {
 /// The shadow camera looks along the scene's light onto the bed and draws the shadow texture; the projectors
 /// publish its matrices and the light's direction goes out beside them. The camera is returned for the quality
 /// settings, which switch it with the shadow tier.
-GameObject* BuildShadowCamera(Transform* root, const PlayDressing& parts) {
+SceneObject* BuildShadowCamera(Transform* root, const PlayDressing& parts) {
     Transform* sun = parts.view->Find("Light");
     Quaternion along = sun ? sun->rotation() : Quaternion::LookRotation(Vector3::down);
-    GameObject* eye = Element("ShadowCamera", root);
+    SceneObject* eye = Element("ShadowCamera", root);
     eye->transform()->SetPositionAndRotation(kBedCentre - (along * Vector3::forward) * kShadowDistance, along);
     auto* camera = eye->AddComponent<Camera>();
     camera->orthographic = true;
@@ -314,14 +314,14 @@ GameObject* BuildShadowCamera(Transform* root, const PlayDressing& parts) {
 /// ("_NorTex") come from the ripple field that screen touches splash. The field and its textures are kept for the
 /// whole run; a later scene's copy hands its material over to them and goes.
 void BuildWater(Transform* canvas) {
-    GameObject* textures = Root("NormalTex");
+    SceneObject* textures = Root("NormalTex");
     textures->AddComponent<ScreenNormalTex>();
     textures->SetActive(true);
     auto material = std::make_shared<Material>("Water");
-    GameObject* field = Root("Water");
+    SceneObject* field = Root("Water");
     field->AddComponent<Screenwater_UI>()->material = material;
     field->SetActive(true);
-    GameObject* surface = Element("Water", canvas);
+    SceneObject* surface = Element("Water", canvas);
     surface->transform()->SetAsFirstSibling();  // under every other element of the canvas
     auto* image = surface->AddComponent<Image>();
     image->material = material;
@@ -349,10 +349,10 @@ Button* BuildSettingsButton(Transform* canvas, CanvasGroup* panel, KwoStatusEffe
 
 /// The click sound for every button of the dressing and of the round.
 void BuildClickSounds(Transform* canvas, AudioSource* click, std::vector<Button*> buttons) {
-    auto* sounds = click->gameObject()->AddComponent<UiSoundList>();
+    auto* sounds = click->sceneObject()->AddComponent<UiSoundList>();
     for (const char* name : {"Start", "Stop"})
         if (Transform* t = canvas->Find(name))
-            if (auto* button = t->gameObject()->GetComponent<Button>()) buttons.push_back(button);
+            if (auto* button = t->sceneObject()->GetComponent<Button>()) buttons.push_back(button);
     for (Button* button : buttons) sounds->ButtonList.emplace_back(button);
     sounds->ButtonSound = click;
 }
@@ -360,13 +360,13 @@ void BuildClickSounds(Transform* canvas, AudioSource* click, std::vector<Button*
 }  // namespace
 
 void DressPlayScene(const PlayDressing& parts) {
-    GameObject* root = Root("Dressing");
+    SceneObject* root = Root("Dressing");
     Transform* at = root->transform();
     Settings settings = BuildSettings(parts.canvas);
     // The view rig is dressed asleep, so that its new components wake with their references in place.
-    GameObject* rig = parts.view->gameObject();
+    SceneObject* rig = parts.view->sceneObject();
     rig->SetActive(false);
-    auto* blur = parts.camera->gameObject()->AddComponent<ScreenBlurBox>();
+    auto* blur = parts.camera->sceneObject()->AddComponent<ScreenBlurBox>();
     blur->setEnabled(false);
     blur->material = std::make_shared<Material>("Blur");
     ScreenTexture* screenTexture = BuildScreenTexture(parts.camera);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -34,14 +34,15 @@ constexpr const char* kDigit = "Digit";
 
 /// The four-page level view: one count per prize level, two levels a page, page toggles along its foot.
 LevelButtonScrollRect* BuildLevels(Transform* canvas, GameSystem* round) {
-    GameObject* view = Element("Levels", canvas, Vector3(0, -300, 0));
+    SceneObject* view = Element("Levels", canvas, Vector3(0, -300, 0));
     auto* scroll = view->AddComponent<ScrollRect>();
     scroll->vertical = false;
     scroll->viewportSize = Vector2(400, 120);
     scroll->contentSize = Vector2(1600, 120);
     auto* pages = view->AddComponent<LevelButtonScrollRect>();
     for (int page = 0; page < 4; ++page) {
-        GameObject* dot = Element("Page" + std::to_string(page + 1), view->transform(), Vector3(-45.0f + 30 * page, -70, 0));
+        SceneObject* dot =
+            Element("Page" + std::to_string(page + 1), view->transform(), Vector3(-45.0f + 30 * page, -70, 0));
         auto* toggle = dot->AddComponent<Toggle>();
         toggle->SetIsOnWithoutNotify(page == 0);
         Handle<LevelButtonScrollRect> target(pages);
@@ -56,9 +57,10 @@ LevelButtonScrollRect* BuildLevels(Transform* canvas, GameSystem* round) {
         });
         pages->toggleArray.emplace_back(toggle);
     }
-    GameObject* content = Element("Content", view->transform());
+    SceneObject* content = Element("Content", view->transform());
     for (int level = 0; level < 8; ++level) {
-        GameObject* entry = Element("Level" + std::to_string(level), content->transform(), Vector3(200.0f * level, 0, 0));
+        SceneObject* entry =
+            Element("Level" + std::to_string(level), content->transform(), Vector3(200.0f * level, 0, 0));
         auto* pulse = entry->AddComponent<TweenAnimation>();
         pulse->animationType = TweenAnimation::Type::Scale;
         pulse->endValue = Vector3(1.3f, 1.3f, 1.3f);
@@ -74,7 +76,7 @@ LevelButtonScrollRect* BuildLevels(Transform* canvas, GameSystem* round) {
 }
 
 MoveAndBack* BuildPanel(Transform* canvas) {
-    GameObject* panel = Element("Panel", canvas, Vector3(0, 600, 0));
+    SceneObject* panel = Element("Panel", canvas, Vector3(0, 600, 0));
     Label("Caption", panel->transform(), Vector3::zero, "Prize!");
     auto* slide = panel->AddComponent<TweenAnimation>();
     slide->endValue = Vector3(0, 250, 0);
@@ -86,7 +88,7 @@ MoveAndBack* BuildPanel(Transform* canvas) {
 }
 
 NumberRenderer* BuildCountdown(Transform* canvas) {
-    GameObject* row = Element("Countdown", canvas, Vector3(-30, 420, 0));
+    SceneObject* row = Element("Countdown", canvas, Vector3(-30, 420, 0));
     row->transform()->setLocalScale(Vector3(50, 50, 1));
     auto* digits = row->AddComponent<NumberRenderer>();
     digits->genaricNumber = Templates::Get(kDigit);
@@ -96,7 +98,7 @@ NumberRenderer* BuildCountdown(Transform* canvas) {
 }  // namespace
 
 void RegisterPlayRoundTemplates() {
-    Templates::Register(kDigit, [](GameObject& root) {
+    Templates::Register(kDigit, [](SceneObject& root) {
         root.AddComponent<SpriteRenderer>();
         auto* digit = root.AddComponent<SpriteNumber>();
         for (int d = 0; d < 10; ++d)
@@ -105,11 +107,11 @@ void RegisterPlayRoundTemplates() {
 }
 
 void BuildPlayRound(Transform* canvas, KwoClawEngine* claw, PlaneColl* chute) {
-    GameObject* roundRoot = GameObject::Create("Round");
+    SceneObject* roundRoot = SceneObject::Create("Round");
     roundRoot->SetActive(false);
 
     auto* credits = Element("Credits", canvas, Vector3(-300, 500, 0))->AddComponent<RichTextLabel>();
-    GameObject* noCredit = Element("NoCredit", canvas, Vector3(0, 100, 0));
+    SceneObject* noCredit = Element("NoCredit", canvas, Vector3(0, 100, 0));
     Label("Caption", noCredit->transform(), Vector3::zero, "No credit left");
     noCredit->SetActive(false);
 
@@ -121,7 +123,7 @@ void BuildPlayRound(Transform* canvas, KwoClawEngine* claw, PlaneColl* chute) {
     single->TMS = credits;
     single->LMC = claw;
     single->GS = round;
-    Handle<GameObject> notice(noCredit);
+    Handle<SceneObject> notice(noCredit);
     info->nomoney_MyEvent.Add(roundRoot, [notice] {
         Log::Info("No credit left: play stops until credits are bought");
         if (notice) notice->SetActive(true);

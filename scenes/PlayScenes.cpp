@@ -6,10 +6,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HingeJoint.h"
@@ -77,14 +77,14 @@ std::shared_ptr<Material> Colored(const std::string& name, Color color) {
     return m;
 }
 
-GameObject* Child(const char* name, Transform* parent, Vector3 worldPosition) {
-    GameObject* go = GameObject::Create(name, parent);
+SceneObject* Child(const char* name, Transform* parent, Vector3 worldPosition) {
+    SceneObject* go = SceneObject::Create(name, parent);
     go->transform()->setPosition(worldPosition);
     return go;
 }
 
 /// Draws `mesh` on `go` in `m`.
-void Looks(GameObject* go, std::shared_ptr<Mesh> mesh, const std::shared_ptr<Material>& m) {
+void Looks(SceneObject* go, std::shared_ptr<Mesh> mesh, const std::shared_ptr<Material>& m) {
     go->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
     go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
 }
@@ -92,7 +92,7 @@ void Looks(GameObject* go, std::shared_ptr<Mesh> mesh, const std::shared_ptr<Mat
 /// A static box given by its world centre and size, drawn unless its material is see-through (the renderer
 /// draws opaque surfaces only, and the glass must not hide the pile).
 void Block(const char* name, Transform* parent, Vector3 center, Vector3 size, const std::shared_ptr<Material>& m) {
-    GameObject* go = Child(name, parent, center);
+    SceneObject* go = Child(name, parent, center);
     go->AddComponent<BoxCollider>()->setSize(size);
     if (m->color().a < 1.0f)
         go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
@@ -104,9 +104,9 @@ std::shared_ptr<AudioClip> Clip(const char* name, float length) {
     return std::make_shared<AudioClip>(AudioClip{name, length});
 }
 
-AudioSource* Sound(GameObject* go, const char* clip, float length, bool loop) {
+AudioSource* Sound(SceneObject* go, const char* clip, float length, bool loop) {
     auto* source = go->AddComponent<AudioSource>();
-    source->playOnAwake = false;
+    source->playOnCreate = false;
     source->loop = loop;
     source->clip = Clip(clip, length);
     return source;
@@ -136,14 +136,14 @@ const PrizeKind kPrizes[8] = {
 std::string PrizeName(int level) { return "Prize" + std::to_string(level); }
 
 /// A prize: its body and collider on the root (the tip reads the collider's object's tag), its looks on a child.
-void BuildPrize(GameObject& root, const PrizeKind& kind) {
+void BuildPrize(SceneObject& root, const PrizeKind& kind) {
     auto* body = root.AddComponent<Rigidbody>();
     body->setMass(0.1f);
     // Plush hardly rolls: without this a ball or capsule set rolling on the bed keeps rolling, away from under
     // the claw that was aimed at it.
     body->setAngularDrag(2.0f);
     body->setIsKinematic(true);  // until the pool hands it out
-    PhysicMaterial plush{1.2f, 0.0f};
+    PhysicsMaterial plush{1.2f, 0.0f};
     switch (kind.shape) {
         case PrizeKind::Box: {
             auto* box = root.AddComponent<BoxCollider>();
@@ -165,7 +165,7 @@ void BuildPrize(GameObject& root, const PrizeKind& kind) {
             break;
         }
     }
-    GameObject* skin = GameObject::Create("Skin", root.transform());
+    SceneObject* skin = SceneObject::Create("Skin", root.transform());
     std::shared_ptr<Mesh> mesh = kind.shape == PrizeKind::Box    ? PrimitiveMeshes::Cube(kind.size)
                                  : kind.shape == PrizeKind::Ball ? PrimitiveMeshes::Sphere(kind.size.x)
                                                                  : PrimitiveMeshes::Cube(Vector3(2 * kind.size.x, kind.size.y, 2 * kind.size.x));
@@ -217,7 +217,7 @@ Cabinet BuildCabinet(Transform* root) {
           trim);
     Block("ShaftZ", root, Vector3(kHole + holeSize / 2, shaftY, kHole - thin / 2), Vector3(holeSize, shaftH, thin),
           trim);
-    GameObject* chute = Child("Chute", root, Vector3(kHole + holeSize / 2, kChuteY - t / 2, kHole + holeSize / 2));
+    SceneObject* chute = Child("Chute", root, Vector3(kHole + holeSize / 2, kChuteY - t / 2, kHole + holeSize / 2));
     chute->AddComponent<BoxCollider>()->setSize(Vector3(holeSize, t, holeSize));
     Looks(chute, PrimitiveMeshes::Cube(Vector3(holeSize, t, holeSize)), trim);
     auto* floor = chute->AddComponent<PlaneColl>();
@@ -233,7 +233,7 @@ Cabinet BuildCabinet(Transform* root) {
     cabinet.limiterFront = Child("LimiterFront", root, Vector3(0, y, 0.5f - w))->transform();
     cabinet.limiterBack = Child("LimiterBack", root, Vector3(0, y, basket))->transform();
     auto area = [&](const char* name, Vector3 center, Vector3 size) {
-        GameObject* go = Child(name, root, center);
+        SceneObject* go = Child(name, root, center);
         auto* box = go->AddComponent<BoxCollider>();
         box->setSize(size);
         box->setIsTrigger(true);
@@ -258,21 +258,21 @@ struct Crane {
 /// A finger hinged to the head at angle `yaw` around it, hanging straight down at the joint's zero; positive
 /// hinge angles (and the finger's opening torque about its local -x) swing its tip outward.
 void BuildFinger(Transform* root, Rigidbody* head, Vector3 hinge, float yaw, const FingerSettings& s) {
-    GameObject* finger = GameObject::Create("Finger", root);
-    Vector3 outward(std::sin(yaw * Mathf::Deg2Rad), 0, std::cos(yaw * Mathf::Deg2Rad));
+    SceneObject* finger = SceneObject::Create("Finger", root);
+    Vector3 outward(std::sin(yaw * Maths::Deg2Rad), 0, std::cos(yaw * Maths::Deg2Rad));
     finger->transform()->SetPositionAndRotation(hinge + outward * kFingerRadius,
                                                 Quaternion::LookRotation(outward, Vector3::up));
     auto* box = finger->AddComponent<BoxCollider>();
     box->setSize(Vector3(kFingerWidth, kFingerLength, 0.04f));
     box->setCenter(Vector3(0, -kFingerLength / 2, 0));
-    box->material = PhysicMaterial{s.friction, 0.0f};
+    box->material = PhysicsMaterial{s.friction, 0.0f};
     // The tip curls inward: a prize slipping in the closed claw comes to rest on the tips.
-    GameObject* toe = GameObject::Create("Toe", finger->transform());
+    SceneObject* toe = SceneObject::Create("Toe", finger->transform());
     toe->transform()->setLocalPosition(Vector3(0, -kFingerLength + 0.015f, -0.04f));
     auto* toeBox = toe->AddComponent<BoxCollider>();
     toeBox->setSize(Vector3(kFingerWidth, 0.03f, 0.08f));
     toeBox->material = box->material;
-    GameObject* look = GameObject::Create("Look", finger->transform());
+    SceneObject* look = SceneObject::Create("Look", finger->transform());
     look->transform()->setLocalPosition(Vector3(0, -kFingerLength / 2, 0));
     Looks(look, PrimitiveMeshes::Cube(Vector3(kFingerWidth, kFingerLength, 0.04f)), Colored("Chrome", Color(0.8f, 0.8f, 0.85f, 1)));
     auto* body = finger->AddComponent<Rigidbody>();
@@ -291,40 +291,40 @@ void BuildFinger(Transform* root, Rigidbody* head, Vector3 hinge, float yaw, con
 
 Crane BuildCrane(Transform* root, const Cabinet& cabinet, Button* drop) {
     FingerSettings fingers;
-    GameObject* head = GameObject::Create("Head", root);
+    SceneObject* head = SceneObject::Create("Head", root);
     // The head's own x and z axes point along world -x and -z.
     head->transform()->SetPositionAndRotation(Vector3(0, kStartHook + kHookBelowHead, 0), Quaternion::Euler(0, 180, 0));
     auto* headBody = head->AddComponent<Rigidbody>();
     headBody->setIsKinematic(true);
     Vector3 palm = head->transform()->position();
     Transform* hook = Child("Hook", head->transform(), palm - Vector3(0, kHookBelowHead, 0))->transform();
-    GameObject* tip = Child("Tip", head->transform(), hook->position());
+    SceneObject* tip = Child("Tip", head->transform(), hook->position());
     auto* tipVolume = tip->AddComponent<SphereCollider>();
     tipVolume->setRadius(0.05f);
     tipVolume->setIsTrigger(true);
     auto* stop = tip->AddComponent<ColliderStop>();
     // The palm under the hinges keeps a squeezed prize from riding up into the claw.
-    GameObject* palmPlate = Child("Palm", head->transform(), palm - Vector3(0, 0.08f, 0));
+    SceneObject* palmPlate = Child("Palm", head->transform(), palm - Vector3(0, 0.08f, 0));
     palmPlate->AddComponent<BoxCollider>()->setSize(Vector3(0.28f, 0.04f, 0.28f));
     for (int i = 0; i < 4; ++i) BuildFinger(root, headBody, palm, 90.0f * i, fingers);
 
     // The gantry: the motor block rides with the head, the tube beam behind it carries the rollers.
-    GameObject* motor = Child("Motor", root, Vector3(0, 0.6f, 0));
+    SceneObject* motor = Child("Motor", root, Vector3(0, 0.6f, 0));
     Looks(motor, PrimitiveMeshes::Cube(Vector3(0.3f, 0.2f, 0.3f)), Colored("Motor", Color::gray));
-    GameObject* tubes = Child("Tubos", root, Vector3(0, 0.7f, 0));
+    SceneObject* tubes = Child("Tubos", root, Vector3(0, 0.7f, 0));
     Looks(tubes, PrimitiveMeshes::Cube(Vector3(2 * kHalfWidth, 0.06f, 0.06f)), Colored("Tubes", Color::gray));
     std::vector<Handle<Transform>> rollers;
     for (float x : {-kHalfWidth, kHalfWidth})
         rollers.emplace_back(Child("Roller", tubes->transform(), Vector3(x, 0.7f, 0))->transform());
 
     // The aiming aids: a line straight down from the head, and the spot cast from under the tip.
-    GameObject* pointer = Child("RayLine", head->transform(), palm);
+    SceneObject* pointer = Child("RayLine", head->transform(), palm);
     pointer->transform()->setRotation(Quaternion::LookRotation(Vector3::down, Vector3::forward));
     auto* rayLine = pointer->AddComponent<RayLine>();
     rayLine->LR = pointer->AddComponent<LineRenderer>();
     Transform* cast = Child("CastingPoint", head->transform(), hook->position() - Vector3(0, 0.1f, 0))->transform();
     Transform* origin = Child("LaserOrigin", head->transform(), palm)->transform();
-    GameObject* spot = Child("Spot", head->transform(), cast->position());
+    SceneObject* spot = Child("Spot", head->transform(), cast->position());
     spot->AddComponent<MeshRenderer>()->setSharedMaterial(Colored("Spot", Color(1, 0, 0, 0.6f)));
     auto* laser = spot->AddComponent<LaserPlane>();
     laser->LR = Child("LaserLine", root, palm)->AddComponent<LineRenderer>();
@@ -359,20 +359,20 @@ struct Controls {
 };
 
 Controls BuildControls(Transform* canvas) {
-    GameObject* drop = GameObject::Create("Drop", canvas);
+    SceneObject* drop = SceneObject::Create("Drop", canvas);
     auto* button = drop->AddComponent<Button>();
-    GameObject* move = GameObject::Create("Move", canvas);
+    SceneObject* move = SceneObject::Create("Move", canvas);
     move->AddComponent<OnScreenJoystick>()->joystickName = "Move";
     return {button};
 }
 
 void BuildModelJoystick(Transform* root, Button* drop) {
     Vector3 at(0, -3.5f, -2.2f);  // on the cabinet's front panel
-    GameObject* anchor = Child("KnobAnchor", root, at + Vector3(0, 0.3f, 0));
-    Transform* knob = GameObject::Create("Top", anchor->transform())->transform();
+    SceneObject* anchor = Child("KnobAnchor", root, at + Vector3(0, 0.3f, 0));
+    Transform* knob = SceneObject::Create("Top", anchor->transform())->transform();
     Transform* bottom = Child("BottomAnchor", root, at)->transform();
     Transform* base = Child("Base", root, at)->transform();
-    GameObject* lever = Child("Lever", root, at);
+    SceneObject* lever = Child("Lever", root, at);
     Looks(lever, PrimitiveMeshes::Cube(Vector3(0.06f, 0.3f, 0.06f)), Colored("Lever", Color::red));
     auto* show = lever->AddComponent<JoystickShow>();
     show->Top = knob;
@@ -383,7 +383,7 @@ void BuildModelJoystick(Transform* root, Button* drop) {
 }
 
 void BuildSpawner(Transform* root, const Cabinet& cabinet) {
-    GameObject* go = GameObject::Create("Spawner", root);
+    SceneObject* go = SceneObject::Create("Spawner", root);
     auto* spawner = go->AddComponent<RandSpawn>();
     for (Transform* area : cabinet.spawnAreas) spawner->address.emplace_back(area);
     for (int level = 0; level < 8; ++level) spawner->prefabs.emplace_back(Templates::Get(PrizeName(level)));
@@ -392,7 +392,7 @@ void BuildSpawner(Transform* root, const Cabinet& cabinet) {
 
 /// The player's view from in front of the cabinet, a little above it, and the light over the player's shoulder.
 void BuildView(Transform* root) {
-    GameObject* eye = GameObject::Create("Main Camera", root);
+    SceneObject* eye = SceneObject::Create("Main Camera", root);
     eye->setTag("MainCamera");
     const Vector3 at(0, 0.4f, -6.2f);
     eye->transform()->SetPositionAndRotation(at, Quaternion::LookRotation(Vector3(0, -2.4f, 0.4f) - at));
@@ -400,25 +400,25 @@ void BuildView(Transform* root) {
     camera->fieldOfView = 42.0f;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.08f, 0.06f, 0.12f, 1);
-    GameObject* sun = GameObject::Create("Light", root);
+    SceneObject* sun = SceneObject::Create("Light", root);
     sun->transform()->setRotation(Quaternion::Euler(50, -30, 0));
     sun->AddComponent<Light>()->lightType = LightType::Directional;
 }
 
 /// A root built inactive, so that every setting is in place before anything wakes.
-GameObject* Root(const char* name) {
-    GameObject* go = GameObject::Create(name);
+SceneObject* Root(const char* name) {
+    SceneObject* go = SceneObject::Create(name);
     go->SetActive(false);
     return go;
 }
 
 void BuildPlayScene() {
-    GameObject* cabinetRoot = Root("Cabinet");
-    GameObject* canvas = Root("Canvas");
-    GameObject* crane = Root("Crane");
-    GameObject* model = Root("JoystickModel");
-    GameObject* spawnerRoot = Root("Prizes");
-    GameObject* view = Root("View");
+    SceneObject* cabinetRoot = Root("Cabinet");
+    SceneObject* canvas = Root("Canvas");
+    SceneObject* crane = Root("Crane");
+    SceneObject* model = Root("JoystickModel");
+    SceneObject* spawnerRoot = Root("Prizes");
+    SceneObject* view = Root("View");
     BuildView(view->transform());
     Cabinet cabinet = BuildCabinet(cabinetRoot->transform());
     Controls controls = BuildControls(canvas->transform());
@@ -426,7 +426,7 @@ void BuildPlayScene() {
     BuildModelJoystick(model->transform(), controls.drop);
     BuildSpawner(spawnerRoot->transform(), cabinet);
     BuildPlayRound(canvas->transform(), claw.engine, cabinet.chute);
-    for (GameObject* root : {view, cabinetRoot, canvas, crane, model, spawnerRoot}) root->SetActive(true);
+    for (SceneObject* root : {view, cabinetRoot, canvas, crane, model, spawnerRoot}) root->SetActive(true);
     DressPlayScene({view->transform(), view->GetComponentInChildren<Camera>(), canvas->transform(), claw.engine});
 }
 
@@ -434,7 +434,7 @@ void BuildPlayScene() {
 
 void RegisterPlayScenes() {
     for (int level = 0; level < 8; ++level)
-        Templates::Register(PrizeName(level), [level](GameObject& root) { BuildPrize(root, kPrizes[level]); });
+        Templates::Register(PrizeName(level), [level](SceneObject& root) { BuildPrize(root, kPrizes[level]); });
     RegisterPlayRoundTemplates();
     SceneManager::Register(kPlaySceneIndex, "PlayScene", BuildPlayScene);
 }

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/ExampleCreatePool.h"
@@ -26,7 +26,7 @@ using namespace engine;
 namespace scenes {
 namespace {
 
-void BuildCube(GameObject& root, Color color) {
+void BuildCube(SceneObject& root, Color color) {
     auto material = std::make_shared<Material>("Cube");
     material->setColor(color);
     root.AddComponent<MeshRenderer>()->setSharedMaterial(std::move(material));
@@ -35,7 +35,7 @@ void BuildCube(GameObject& root, Color color) {
 /// The example on the scene's spawner object, 3 units up; its settings are made before it wakes.
 template <class T>
 void PlaceExample(const char* cube, int amount) {
-    GameObject* go = GameObject::Create("Spawner");
+    SceneObject* go = SceneObject::Create("Spawner");
     go->transform()->setPosition(Vector3(0, 3, 0));
     go->SetActive(false);
     T* example = go->AddComponent<T>();
@@ -53,9 +53,9 @@ std::function<void()> Example(const char* cube = "PoolCube", int amount = 5) {
 }  // namespace
 
 void RegisterPoolExampleScenes() {
-    Templates::Register("PoolCube", [](GameObject& root) { BuildCube(root, Color::white); });
-    Templates::Register("PoolCubeB", [](GameObject& root) { BuildCube(root, Color::gray); });
-    Templates::Register("PoolMessageCube", [](GameObject& root) {
+    Templates::Register("PoolCube", [](SceneObject& root) { BuildCube(root, Color::white); });
+    Templates::Register("PoolCubeB", [](SceneObject& root) { BuildCube(root, Color::gray); });
+    Templates::Register("PoolMessageCube", [](SceneObject& root) {
         BuildCube(root, Color::white);
         root.AddComponent<ExampleMessageMessage>();
     });

@@ -2,15 +2,15 @@
 // Small builders the scene files share: UI elements placed by their local position.
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace scenes {
 
-inline engine::GameObject* Element(const std::string& name, engine::Transform* parent,
-                                   engine::Vector3 localPosition = engine::Vector3::zero) {
-    engine::GameObject* go = engine::GameObject::Create(name, parent);
+inline engine::SceneObject* Element(const std::string& name, engine::Transform* parent,
+                                    engine::Vector3 localPosition = engine::Vector3::zero) {
+    engine::SceneObject* go = engine::SceneObject::Create(name, parent);
     go->transform()->setLocalPosition(localPosition);
     return go;
 }
@@ -24,7 +24,7 @@ inline engine::Text* Label(const std::string& name, engine::Transform* parent, e
 /// A button with its caption on a child "Label".
 inline engine::Button* ButtonAt(const std::string& name, engine::Transform* parent, engine::Vector3 at,
                                 const char* caption) {
-    engine::GameObject* go = Element(name, parent, at);
+    engine::SceneObject* go = Element(name, parent, at);
     Label("Label", go->transform(), engine::Vector3::zero, caption);
     return go->AddComponent<engine::Button>();
 }

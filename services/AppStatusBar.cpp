@@ -6,7 +6,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(AppStatusBar);
 
-void AppStatusBar::Awake() {
+void AppStatusBar::OnCreate() {
     if (Application::platform() != RuntimePlatform::Android) return;
     AndroidStatusBar::setDimmed(!statusBar);
     AndroidStatusBar::setStatusBarState(states);

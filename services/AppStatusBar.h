@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/sdk/AndroidStatusBar.h"
 
 /// Sets the Android system status bar when it is made: undimmed when `statusBar` is set, dimmed otherwise, in
 /// the state `states`. Nothing on other platforms.
-class AppStatusBar : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(AppStatusBar, engine::MonoBehaviour)
+class AppStatusBar : public engine::Behaviour {
+    ENGINE_COMPONENT(AppStatusBar, engine::Behaviour)
 public:
     AppStatusBar() = default;
     AppStatusBar(const AppStatusBar&) = default;
@@ -13,5 +13,5 @@ public:
     bool statusBar = false;
     engine::AndroidStatusBar::States states = engine::AndroidStatusBar::States::Visible;
 
-    void Awake() override;
+    void OnCreate() override;
 };

@@ -6,14 +6,14 @@
 
 ENGINE_REGISTER_COMPONENT(CsvCheck);
 
-void CsvCheck::Start() {
+void CsvCheck::OnFirstFrame() {
     // A device that has not finished its first run flushes the bundle cache for any generation above 0.
     if (engine::Prefs::GetInt("P_Frist", 0) == 0) engine::Prefs::SetInt("cache", 0);
     DsName.clear();
-    StartCoroutine(WaitForRequest(engine::WebRequest::Get(url)));
+    StartRoutine(WaitForRequest(engine::WebRequest::Get(url)));
 }
 
-engine::Coroutine CsvCheck::WaitForRequest(std::shared_ptr<engine::WebRequest> request) {
+engine::Routine CsvCheck::WaitForRequest(std::shared_ptr<engine::WebRequest> request) {
     co_await request;
     if (!request->error().empty()) {
         engine::Log::Info("csv error: ");

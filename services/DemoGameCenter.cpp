@@ -12,11 +12,11 @@ using online::VornaManager;
 
 ENGINE_REGISTER_COMPONENT(DemoGameCenter);
 
-void DemoGameCenter::Start() { StartCoroutine(LinkWhenOnline()); }
+void DemoGameCenter::OnFirstFrame() { StartRoutine(LinkWhenOnline()); }
 
-Coroutine DemoGameCenter::LinkWhenOnline() {
+Routine DemoGameCenter::LinkWhenOnline() {
     co_await Until{[] { return VornaManager::isInitialized(); }};
-    ISocialPlatform* social = Social::Active();
+    SocialPlatform* social = Social::Active();
     if (!social) {
         OnSocialSignIn(false);
         co_return;

@@ -1,12 +1,12 @@
 #pragma once
 #include <string>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Links the signed-in social-platform account to the online account (key "GameCenter"), stores the platform's
 /// user name in the account's custom data "GameCenterName" and logs the player's all-time score.
-class DemoGameCenter : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(DemoGameCenter, engine::MonoBehaviour)
+class DemoGameCenter : public engine::Behaviour {
+    ENGINE_COMPONENT(DemoGameCenter, engine::Behaviour)
 public:
     DemoGameCenter() = default;
     DemoGameCenter(const DemoGameCenter&) = default;
@@ -17,10 +17,10 @@ public:
     /// The online service's leaderboard whose score is logged (its id or code); empty: no score is loaded.
     std::string leaderboard;
 
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
-    engine::Coroutine LinkWhenOnline();
+    engine::Routine LinkWhenOnline();
     void OnSocialSignIn(bool success);
     void OnPlatformLogin(bool success, const std::string& error);
     void OnUpdate(bool success, const std::string& error);

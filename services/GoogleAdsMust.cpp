@@ -1,7 +1,7 @@
 #include "services/GoogleAdsMust.h"
 
 #include "engine/core/FrameHooks.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/sdk/MobileAds.h"
 #include "services/GoogleBanner.h"
 
@@ -16,15 +16,15 @@ Handle<GoogleAdsMust>& GoogleAdsMust::instance() {
     return current;
 }
 
-void GoogleAdsMust::Awake() {
+void GoogleAdsMust::OnCreate() {
     auto& current = instance();
     if (!current)
         current = this;
     else if (current.get() != this)
-        Object::Destroy(gameObject());
+        Object::Destroy(sceneObject());
 }
 
-void GoogleAdsMust::Start() {
+void GoogleAdsMust::OnFirstFrame() {
     if (instance().get() != this) return;  // a duplicate on its way out shows nothing
     MobileAds::Initialize(GoogleBanner::adAppId);
     bannerView = BannerView::Create(GoogleBanner::adUnitId, AdSize::Banner(), AdPosition::Top);

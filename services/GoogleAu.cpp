@@ -11,7 +11,7 @@ using namespace engine;
 
 ENGINE_REGISTER_COMPONENT(GoogleAu);
 
-void GoogleAu::Start() {
+void GoogleAu::OnFirstFrame() {
     // What the game asked of game services elsewhere (saved games) stays; this adds the server code.
     GameServicesConfig config = GameServices::Instance().config();
     config.requestServerAuthCode = true;

@@ -12,14 +12,14 @@ using online::VornaManager;
 
 ENGINE_REGISTER_COMPONENT(GoogleBanner);
 
-GoogleBanner::GoogleBanner(const GoogleBanner& source) : MonoBehaviour(source), AdText(source.AdText) {}
+GoogleBanner::GoogleBanner(const GoogleBanner& source) : Behaviour(source), AdText(source.AdText) {}
 
 void GoogleBanner::WorkQueue::Push(std::function<void(GoogleBanner&)> item) {
     std::lock_guard lock(mutex);
     work.push_back(std::move(item));
 }
 
-void GoogleBanner::Start() {
+void GoogleBanner::OnFirstFrame() {
     MobileAds::Initialize(adAppId);
     RequestBanner();
     bannerView->Show();
@@ -43,7 +43,7 @@ void GoogleBanner::RequestBanner() {
     bannerView->LoadAd(AdRequest{});
 }
 
-void GoogleBanner::Update() {
+void GoogleBanner::OnFrame() {
     std::deque<std::function<void(GoogleBanner&)>> due;
     {
         std::lock_guard lock(queue_->mutex);

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/sdk/BannerView.h"
 #include "engine/ui/Text.h"
 
@@ -18,8 +18,8 @@
 ///
 /// The ads SDK raises banner events on a thread of its own: the connections only queue the matching handler,
 /// and the queue is drained on the main thread each frame, oldest first.
-class GoogleBanner : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GoogleBanner, engine::MonoBehaviour)
+class GoogleBanner : public engine::Behaviour {
+    ENGINE_COMPONENT(GoogleBanner, engine::Behaviour)
 public:
     GoogleBanner() = default;
     GoogleBanner(const GoogleBanner& source);
@@ -32,8 +32,8 @@ public:
     /// May be null: the label steps are then skipped.
     engine::Handle<engine::Text> AdText;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
     /// Makes the bottom banner, connects its events and loads an ad.

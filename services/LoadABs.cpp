@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleDownload.h"
 #include "engine/assets/BundleName.h"
-#include "engine/assets/Caching.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "online/News.h"
@@ -47,22 +47,22 @@ std::string LoadABs::BundleUrl(const std::string& name, const std::string& suffi
     return ContentServer::root + ContentServer::kBundleFolder + name + suffix;
 }
 
-void LoadABs::Awake() { ShowPanel(true); }
+void LoadABs::OnCreate() { ShowPanel(true); }
 
 void LoadABs::ShowPanel(bool shown) {
     if (!SS) return;
-    if (engine::Transform* panel = SS->transform()->parent()) panel->gameObject()->SetActive(shown);
+    if (engine::Transform* panel = SS->transform()->parent()) panel->sceneObject()->SetActive(shown);
 }
 
 void LoadABs::LoadAB() {
     if (IsUpdateVersion_) {
-        engine::Caching::ClearCache();
+        engine::BundleCache::ClearCache();
         ShowPanel(true);
     }
-    CorLoadScene = StartCoroutine(loadScene());
+    CorLoadScene = StartRoutine(loadScene());
 }
 
-engine::Coroutine LoadABs::LoadCommon(bool& ok) {
+engine::Routine LoadABs::LoadCommon(bool& ok) {
     std::string url = BundleUrl("common", houzui);
     auto download = engine::BundleDownload::LoadFromCacheOrDownload(url, SmallVersion);
     co_await download;
@@ -77,7 +77,7 @@ engine::Coroutine LoadABs::LoadCommon(bool& ok) {
     ok = true;
 }
 
-engine::Coroutine LoadABs::loadScene() {
+engine::Routine LoadABs::loadScene() {
     co_await engine::EndOfFrame{};
     if (loadallshader) {
         bool ok = false;
@@ -116,7 +116,7 @@ engine::Coroutine LoadABs::loadScene() {
         auto request = bundle->LoadAssetAsync(name, engine::BundleAsset::kTemplate);
         co_await request;
         if (request->asset()) {
-            engine::GameObject* copy = request->asset()->Instantiate(transform());
+            engine::SceneObject* copy = request->asset()->Instantiate(transform());
             if (copy) copy->transform()->setLocalPosition({0, 0, 0});
             GG = copy;
         } else {
@@ -148,6 +148,6 @@ void LoadABs::InfoShow(int number) {
 }
 
 void LoadABs::OnDestroy() {
-    if (CorLoadScene) StopCoroutine(CorLoadScene);
+    if (CorLoadScene) StopRoutine(CorLoadScene);
     engine::Log::Info("gc collect");
 }

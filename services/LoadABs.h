@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/ContentServer.h"
@@ -16,8 +16,8 @@
 /// run and then each listed bundle, with a progress slider and text and, while bundle i downloads, the message
 /// of news item i; places each bundle's template of the same name under its own object and raises
 /// `AfterLoadEvent` when every one is placed. A failed download is logged and ends the chain.
-class LoadABs : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LoadABs, engine::MonoBehaviour)
+class LoadABs : public engine::Behaviour {
+    ENGINE_COMPONENT(LoadABs, engine::Behaviour)
 public:
     LoadABs() = default;
     LoadABs(const LoadABs&) = default;
@@ -31,15 +31,15 @@ public:
     /// Its parent object is the progress panel.
     engine::Handle<engine::Slider> SS;
     engine::Event<> AfterLoadEvent;
-    engine::CoroutineHandle CorLoadScene;
-    engine::Handle<engine::GameObject> GG;
+    engine::RoutineHandle CorLoadScene;
+    engine::Handle<engine::SceneObject> GG;
     /// The common bundle is still to be loaded in this run.
     static inline bool loadallshader = true;
 
     bool IsUpdateVersion() const { return IsUpdateVersion_; }
     void IsUpdateVersion(bool on) { IsUpdateVersion_ = on; }
 
-    void Awake() override;
+    void OnCreate() override;
     void OnDestroy() override;
     /// Flushes the bundle cache when asked to, then starts the download routine.
     void LoadAB();
@@ -56,8 +56,8 @@ public:
     static void ForgetCommonBundleForTests();
 
 private:
-    engine::Coroutine loadScene();
-    engine::Coroutine LoadCommon(bool& ok);
+    engine::Routine loadScene();
+    engine::Routine LoadCommon(bool& ok);
     void ShowPanel(bool shown);
 
     std::string SB;  ///< the progress text, cleared and refilled in place

@@ -1,23 +1,23 @@
 #include "services/LoadABsUI.h"
 
+#include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleDownload.h"
 #include "engine/assets/BundleName.h"
-#include "engine/assets/Caching.h"
 #include "engine/core/Log.h"
 #include "services/WebAdress.h"
 
 ENGINE_REGISTER_COMPONENT(LoadABsUI);
 
-void LoadABsUI::Start() {
-    if (IsUpdateVersion) engine::Caching::ClearCache();
-    StartCoroutine(loadScene());
+void LoadABsUI::OnFirstFrame() {
+    if (IsUpdateVersion) engine::BundleCache::ClearCache();
+    StartRoutine(loadScene());
 }
 
 void LoadABsUI::ShowSlider(bool shown) {
-    if (SS) SS->gameObject()->SetActive(shown);
+    if (SS) SS->sceneObject()->SetActive(shown);
 }
 
-engine::Coroutine LoadABsUI::loadScene() {
+engine::Routine LoadABsUI::loadScene() {
     co_await engine::EndOfFrame{};
     ShowSlider(true);
     std::string url = WebAdress::url_pre + ContentServer::kBundleFolder + BundleName + houzui;
@@ -40,7 +40,7 @@ engine::Coroutine LoadABsUI::loadScene() {
     for (const std::string& name : assetsname) {
         engine::Log::Info("Ok");
         auto asset = bundle->LoadAsset(name, engine::BundleAsset::kTemplate);
-        engine::GameObject* copy = asset ? asset->Instantiate(transform()) : nullptr;
+        engine::SceneObject* copy = asset ? asset->Instantiate(transform()) : nullptr;
         if (!copy) {
             engine::Log::Error(url + " carries no template named " + name);
             continue;

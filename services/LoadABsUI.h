@@ -2,16 +2,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Slider.h"
 #include "services/ContentServer.h"
 
 /// Downloads one bundle from the web site (version 0) and places each of the templates it names under its own
 /// object, with a progress slider.
-class LoadABsUI : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LoadABsUI, engine::MonoBehaviour)
+class LoadABsUI : public engine::Behaviour {
+    ENGINE_COMPONENT(LoadABsUI, engine::Behaviour)
 public:
     LoadABsUI() = default;
     LoadABsUI(const LoadABsUI&) = default;
@@ -21,11 +21,11 @@ public:
     std::string houzui = ContentServer::kBundleSuffix;
     bool IsUpdateVersion = false;
     engine::Handle<engine::Slider> SS;
-    engine::Handle<engine::GameObject> GG;
+    engine::Handle<engine::SceneObject> GG;
 
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
-    engine::Coroutine loadScene();
+    engine::Routine loadScene();
     void ShowSlider(bool shown);
 };

@@ -1,22 +1,22 @@
 #include "services/LoadScenes.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 
 ENGINE_REGISTER_COMPONENT(LoadScenes);
 
 void LoadScenes::DeclareMethods(engine::MethodTable<LoadScenes>& t) { t.Add("LoadScene", &LoadScenes::LoadScene); }
 
-void LoadScenes::Awake() {
+void LoadScenes::OnCreate() {
     if (!IG) return;
-    IG->gameObject()->SetActive(false);
-    IG->gameObject()->SetActive(true);
+    IG->sceneObject()->SetActive(false);
+    IG->sceneObject()->SetActive(true);
 }
 
-void LoadScenes::Start() {
+void LoadScenes::OnFirstFrame() {
     if (SD) SD->setValue(0.0f);
-    porss = StartCoroutine(AsynchronousLoad(levelint));
+    porss = StartRoutine(AsynchronousLoad(levelint));
 }
 
 void LoadScenes::LoadScene() {

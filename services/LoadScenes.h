@@ -15,8 +15,8 @@ public:
     bool autokey = false;
     bool loadfinishkey = false;
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
     /// Allows the load under way to activate; nothing before it has started.
     void LoadScene();
 

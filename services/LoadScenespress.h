@@ -9,7 +9,7 @@ public:
     LoadScenespress(const LoadScenespress&) = default;
     static void DeclareMethods(engine::MethodTable<LoadScenespress>& t);
 
-    void Start() override;
+    void OnFirstFrame() override;
     void press();
 
 protected:

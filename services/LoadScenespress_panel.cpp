@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "services/LoadScenesSet.h"
 
 ENGINE_REGISTER_COMPONENT(LoadScenespress_panel);
@@ -15,24 +15,24 @@ std::string LoadScenespress_panel::PercentText(float progress) {
     return "載入場景:" + std::to_string(static_cast<int>(std::trunc(progress * 100.0f))) + "%";
 }
 
-void LoadScenespress_panel::Awake() {
-    auto* set = engine::Object::FindObjectOfType<LoadScenesSet>();
+void LoadScenespress_panel::OnCreate() {
+    auto* set = engine::Object::FindFirst<LoadScenesSet>();
     if (!set) return;
     if (!Transbg) Transbg = set->Transbg;
     if (!SD) SD = set->SD;
     if (!TTT) TTT = set->TTT;
 }
 
-void LoadScenespress_panel::Start() {
+void LoadScenespress_panel::OnFirstFrame() {
     str.clear();
     if (!SD) return;
     SD->setValue(0.0f);
-    if (Transbg) Transbg->gameObject()->SetActive(false);
+    if (Transbg) Transbg->sceneObject()->SetActive(false);
 }
 
 void LoadScenespress_panel::press() {
-    if (Transbg) Transbg->gameObject()->SetActive(true);
-    porss = StartCoroutine(AsynchronousLoad(levelint));
+    if (Transbg) Transbg->sceneObject()->SetActive(true);
+    porss = StartRoutine(AsynchronousLoad(levelint));
 }
 
 void LoadScenespress_panel::Apply(engine::SceneLoadOperation& op, float progress) {

@@ -17,8 +17,8 @@ public:
     engine::Handle<engine::Transform> Transbg;
     engine::Handle<engine::Text> TTT;
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
     void press();
 
     /// The percentage text for a 0..1 progress.

@@ -1,8 +1,8 @@
 #include "services/LoadSenes.h"
 
+#include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleDownload.h"
 #include "engine/assets/BundleName.h"
-#include "engine/assets/Caching.h"
 #include "engine/core/Log.h"
 #include "services/WebAdress.h"
 
@@ -29,12 +29,12 @@ bool Failed(const std::shared_ptr<engine::BundleDownload>& download, const std::
 
 }  // namespace
 
-void LoadSenes::Start() {
-    engine::Caching::ClearCache();
-    StartCoroutine(loadScene());
+void LoadSenes::OnFirstFrame() {
+    engine::BundleCache::ClearCache();
+    StartRoutine(loadScene());
 }
 
-engine::Coroutine LoadSenes::loadScene() {
+engine::Routine LoadSenes::loadScene() {
     co_await engine::EndOfFrame{};
     std::string fontUrl, posterUrl;
     auto font = Begin(basename, houzui, fontUrl);
@@ -47,7 +47,7 @@ engine::Coroutine LoadSenes::loadScene() {
     engine::Log::Info("Ok");
     FF = font->assetBundle()->LoadAsset(basename, engine::BundleAsset::kFont);
     auto asset = poster->assetBundle()->LoadAsset(assetsname, engine::BundleAsset::kTemplate);
-    engine::GameObject* copy = asset ? asset->Instantiate(transform()) : nullptr;
+    engine::SceneObject* copy = asset ? asset->Instantiate(transform()) : nullptr;
     if (copy) {
         copy->transform()->setLocalPosition({0, 0, 0});
         GG = copy;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -55,7 +55,7 @@ bool IsPlainFileName(const std::string& name) {
 }  // namespace
 
 LoadWebTex::LoadWebTex(const LoadWebTex& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       csv(source.csv),
       url(source.url),
       randomint(source.randomint),
@@ -65,12 +65,12 @@ LoadWebTex::LoadWebTex(const LoadWebTex& source)
       white(source.white),
       retryDelay(source.retryDelay) {}
 
-void LoadWebTex::Start() { StartCoroutine(PosterRoutine()); }
+void LoadWebTex::OnFirstFrame() { StartRoutine(PosterRoutine()); }
 
-Coroutine LoadWebTex::Fetch(std::string address, int& tries, std::shared_ptr<WebRequest>& result) {
+Routine LoadWebTex::Fetch(std::string address, int& tries, std::shared_ptr<WebRequest>& result) {
     result = nullptr;
     while (tries < MaxTries) {
-        if (tries > 0) co_await WaitForSecondsRealtime{retryDelay};
+        if (tries > 0) co_await WaitRealSeconds{retryDelay};
         ++tries;
         auto request = WebRequest::Get(address);
         co_await request;
@@ -82,7 +82,7 @@ Coroutine LoadWebTex::Fetch(std::string address, int& tries, std::shared_ptr<Web
     }
 }
 
-Coroutine LoadWebTex::PosterRoutine() {
+Routine LoadWebTex::PosterRoutine() {
     csv = WebAdress::url_pre + "post/" + "list.csv";
     std::shared_ptr<WebRequest> list;
     co_await Fetch(csv, lt1, list);
@@ -147,14 +147,14 @@ void LoadWebTex::CsvRead(const std::string& text) {
     tempurl = row.size() > 1 ? row[1] : "";
 }
 
-void LoadWebTex::Update() {
+void LoadWebTex::OnFrame() {
     if (!IsChick || !Input::GetMouseButtonDown(0)) return;
     Camera* camera = Camera::main();
     if (!camera) return;
     RaycastHit hit;
     if (!Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, ClickDistance, PosterLayerMask))
         return;
-    if (hit.collider()) Log::Info(hit.collider()->gameObject()->name());
+    if (hit.collider()) Log::Info(hit.collider()->sceneObject()->name());
     if (tempurl.empty()) return;
     Application::OpenURL(tempurl);
     IsChick = false;

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
@@ -12,8 +12,8 @@
 /// player taps the poster (layer 9, within 80 units of the main camera).
 ///
 /// The list and the image are each tried up to 61 times, `retryDelay` seconds apart.
-class LoadWebTex : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LoadWebTex, engine::MonoBehaviour)
+class LoadWebTex : public engine::Behaviour {
+    ENGINE_COMPONENT(LoadWebTex, engine::Behaviour)
 public:
     LoadWebTex() = default;
     LoadWebTex(const LoadWebTex& source);
@@ -42,15 +42,15 @@ public:
     void CsvRead(const std::string& text);
     bool isClickable() const { return IsChick; }
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
     void OnDestroy() override;
 
 private:
-    engine::Coroutine PosterRoutine();
+    engine::Routine PosterRoutine();
     /// Requests `address` until it answers or MaxTries have failed; `tries` counts them. `result` is the last
     /// request (its error says whether it failed), null when no try was left.
-    engine::Coroutine Fetch(std::string address, int& tries, std::shared_ptr<engine::WebRequest>& result);
+    engine::Routine Fetch(std::string address, int& tries, std::shared_ptr<engine::WebRequest>& result);
     void ShowPoster(const std::vector<std::uint8_t>& image);
 
     bool IsChick = false;

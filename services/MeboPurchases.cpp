@@ -75,7 +75,7 @@ void MeboPurchases::DeclareMethods(MethodTable<MeboPurchases>& methods) {
     methods.Add("RestorePurchases", &MeboPurchases::RestorePurchases);
 }
 
-void MeboPurchases::Start() {
+void MeboPurchases::OnFirstFrame() {
     statics().listener.current = this;
     if (!statics().m_StoreController) InitializePurchasing();
 }

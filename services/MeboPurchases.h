@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/sdk/IStoreListener.h"
 #include "engine/sdk/StoreController.h"
 #include "engine/sdk/StoreExtensions.h"
@@ -12,8 +12,8 @@ namespace IAPCustom {
 /// A store listener with a product list of its own, for buttons: it logs each step and grants nothing. Its
 /// store controller is kept in statics across scenes, so a later instance does not initialise the store again;
 /// the store's answers go to the latest live instance.
-class MeboPurchases : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MeboPurchases, engine::MonoBehaviour)
+class MeboPurchases : public engine::Behaviour {
+    ENGINE_COMPONENT(MeboPurchases, engine::Behaviour)
 public:
     MeboPurchases() = default;
     MeboPurchases(const MeboPurchases&) = default;
@@ -28,7 +28,7 @@ public:
     static inline const std::string kProductNameAppleNonConsumable = "com.quorvane.prizeparade.apple.removeads";
     static inline const std::string kProductNameAppleWeapon = "com.quorvane.prizeparade.apple.weapon";
 
-    void Start() override;
+    void OnFirstFrame() override;
 
     void BuyConsumable();
     void BuyNonConsumable();

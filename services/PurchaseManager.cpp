@@ -28,7 +28,7 @@ bool LoginUnderWay() {
 }  // namespace
 
 PurchaseManager::PurchaseManager(const PurchaseManager& source)
-    : MonoBehaviour(source), IStoreListener(source), showtext(source.showtext), GI(source.GI),
+    : Behaviour(source), IStoreListener(source), showtext(source.showtext), GI(source.GI),
       sucss_MyEvent(source.sucss_MyEvent) {}
 
 void PurchaseManager::DeclareMethods(MethodTable<PurchaseManager>& methods) {
@@ -39,11 +39,11 @@ void PurchaseManager::Show(const char* text) {
     if (showtext) showtext->SetText(text);
 }
 
-void PurchaseManager::Start() {
-    if (!Cor_Buy) Cor_Buy = StartCoroutine(SetUpStore());
+void PurchaseManager::OnFirstFrame() {
+    if (!Cor_Buy) Cor_Buy = StartRoutine(SetUpStore());
 }
 
-Coroutine PurchaseManager::SetUpStore() {
+Routine PurchaseManager::SetUpStore() {
     co_await NextFrame{};
     ConfigurationBuilder builder;
     builder.AddProduct(ProductId, ProductType::Consumable);
@@ -51,7 +51,7 @@ Coroutine PurchaseManager::SetUpStore() {
 }
 
 void PurchaseManager::StopSetUp() {
-    if (Cor_Buy) StopCoroutine(Cor_Buy);
+    if (Cor_Buy) StopRoutine(Cor_Buy);
 }
 
 void PurchaseManager::OnDisable() { StopSetUp(); }
@@ -82,7 +82,7 @@ PurchaseProcessingResult PurchaseManager::ProcessPurchase(const PurchaseEventArg
         return PurchaseProcessingResult::Complete;
     }
     if (LoginUnderWay()) {
-        StartCoroutine(GrantAfterLogin(e.purchasedProduct));
+        StartRoutine(GrantAfterLogin(e.purchasedProduct));
     } else {
         Log::Warning("The purchase is kept by the store until an account is logged in");
         Show("<color=#fffc00>The purchase will be credited once you are logged in</color>");
@@ -90,7 +90,7 @@ PurchaseProcessingResult PurchaseManager::ProcessPurchase(const PurchaseEventArg
     return PurchaseProcessingResult::Pending;
 }
 
-Coroutine PurchaseManager::GrantAfterLogin(ProductPtr product) {
+Routine PurchaseManager::GrantAfterLogin(ProductPtr product) {
     co_await Until{[] { return !LoginUnderWay(); }};
     if (!LoggedIn() || !GI) {
         Log::Warning("The purchase is kept by the store until an account is logged in");
@@ -105,7 +105,7 @@ void PurchaseManager::Grant() {
     Show("<color=#00FF01FF>Successful purchase</color>");
     Log::Info("buy!!!");
     GI->PruWeb();
-    if (auto* claw = Object::FindObjectOfType<KwoClawEngine>()) claw->setGameKey_P(true);
+    if (auto* claw = Object::FindFirst<KwoClawEngine>()) claw->setGameKey_P(true);
     sucss_MyEvent.Invoke();
 }
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/sdk/IStoreListener.h"
 #include "engine/sdk/StoreController.h"
 #include "engine/ui/RichTextLabel.h"
@@ -14,8 +14,8 @@
 /// reports is granted through GameInfo::PruWeb, allows play again and raises the scene-wired success event;
 /// only then is it confirmed to the store, so a purchase that cannot be credited (nobody is logged in) stays
 /// with the store and is reported again at the next start instead of being lost.
-class PurchaseManager : public engine::MonoBehaviour, public engine::IStoreListener {
-    ENGINE_COMPONENT(PurchaseManager, engine::MonoBehaviour)
+class PurchaseManager : public engine::Behaviour, public engine::IStoreListener {
+    ENGINE_COMPONENT(PurchaseManager, engine::Behaviour)
 public:
     PurchaseManager() = default;
     PurchaseManager(const PurchaseManager& source);
@@ -31,12 +31,12 @@ public:
     std::shared_ptr<engine::StoreController> controller;
     /// Raised after each credited purchase.
     engine::Event<> sucss_MyEvent;
-    engine::CoroutineHandle Cor_Buy;
+    engine::RoutineHandle Cor_Buy;
 
     /// The buy button: starts the purchase of `productId` once the store is ready.
     void OnPurchaseClicked(std::string productId);
 
-    void Start() override;
+    void OnFirstFrame() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -47,8 +47,8 @@ public:
     void OnPurchaseFailed(engine::ProductPtr product, engine::PurchaseFailureReason reason) override;
 
 private:
-    engine::Coroutine SetUpStore();
-    engine::Coroutine GrantAfterLogin(engine::ProductPtr product);
+    engine::Routine SetUpStore();
+    engine::Routine GrantAfterLogin(engine::ProductPtr product);
     void Grant();
     void Show(const char* text);
     void StopSetUp();

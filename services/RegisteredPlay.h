@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 /// Placed in the store's scenes; it does nothing.
-class RegisteredPlay : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(RegisteredPlay, engine::MonoBehaviour)
+class RegisteredPlay : public engine::Behaviour {
+    ENGINE_COMPONENT(RegisteredPlay, engine::Behaviour)
 public:
     RegisteredPlay() = default;
     RegisteredPlay(const RegisteredPlay&) = default;

@@ -6,11 +6,11 @@
 
 void SceneLoadRoutine::OnDestroy() {
     if (!porss) return;
-    StopCoroutine(porss);
+    StopRoutine(porss);
     engine::Log::Info("porss remove");
 }
 
-engine::Coroutine SceneLoadRoutine::AsynchronousLoad(int index) {
+engine::Routine SceneLoadRoutine::AsynchronousLoad(int index) {
     co_await engine::EndOfFrame{};
     ao = engine::SceneManager::LoadSceneAsync(index);
     ao->allowSceneActivation = false;

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "game/GameVersion.h"
 #include "game/Singleton.h"
 #include "services/WebAdress.h"
@@ -44,7 +44,7 @@ std::optional<float> ParseVersion(const std::string& text) {
 }  // namespace
 
 VersionCheck::VersionCheck(const VersionCheck& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       urltext(source.urltext),
       UpdateTrans(source.UpdateTrans),
       url(source.url),
@@ -57,26 +57,26 @@ void VersionCheck::DeclareMethods(MethodTable<VersionCheck>& methods) {
 
 void VersionCheck::SetUrl() { url = WebAdress::url_pre + "version.txt"; }
 
-void VersionCheck::Awake() {
+void VersionCheck::OnCreate() {
     SetUrl();
     StoreUrl = storeRoot + "store/apps/details?id=" + PackageId;
 }
 
-void VersionCheck::Start() {
+void VersionCheck::OnFirstFrame() {
     vershow.str("");
     GetCharacters();
 }
 
-void VersionCheck::Update() {
+void VersionCheck::OnFrame() {
     if (fristload) return;
     SetUrl();
     GetCharacters();
     fristload = true;
 }
 
-void VersionCheck::GetCharacters() { StartCoroutine(WaitForRequest(WebRequest::Get(url))); }
+void VersionCheck::GetCharacters() { StartRoutine(WaitForRequest(WebRequest::Get(url))); }
 
-Coroutine VersionCheck::WaitForRequest(std::shared_ptr<WebRequest> request) {
+Routine VersionCheck::WaitForRequest(std::shared_ptr<WebRequest> request) {
     co_await request;
     if (!request->error().empty()) {
         Log::Warning("Database connection error: " + request->error());
@@ -99,7 +99,7 @@ void VersionCheck::ShowVersion(const std::string& downloaded) {
     if (!newest) {
         Log::Warning("The version file holds no version number: \"" + downloaded + "\"");
     } else if (*newest > current) {
-        if (UpdateTrans) UpdateTrans->gameObject()->SetActive(true);
+        if (UpdateTrans) UpdateTrans->sceneObject()->SetActive(true);
         vershow << "Recommend to update";
     }
     ShowText();

@@ -3,16 +3,16 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/net/WebRequest.h"
 #include "engine/ui/Text.h"
 
 /// Shows the web site's newest version number beside the app's own (GameVersion) and, when the site's is
 /// higher, the update panel, whose button opens the app's store page.
-class VersionCheck : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(VersionCheck, engine::MonoBehaviour)
+class VersionCheck : public engine::Behaviour {
+    ENGINE_COMPONENT(VersionCheck, engine::Behaviour)
 public:
     VersionCheck() = default;
     VersionCheck(const VersionCheck& source);
@@ -33,13 +33,13 @@ public:
     /// The second request has been made.
     bool fristload = false;
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
     /// Requests the version file; its reply is read by WaitForRequest.
     void GetCharacters();
-    engine::Coroutine WaitForRequest(std::shared_ptr<engine::WebRequest> request);
+    engine::Routine WaitForRequest(std::shared_ptr<engine::WebRequest> request);
     /// Opens the app's store page (the update panel's button).
     void GoToStore();
 

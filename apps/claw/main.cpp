@@ -9,18 +9,18 @@
 #include <optional>
 #include <string>
 
-#include "game/AutoPlayer.h"
 #include "CommandLine.h"
 #include "engine/core/Application.h"
 #include "engine/core/CredentialStore.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/sdk/GameServicesStore.h"
+#include "game/AutoPlayer.h"
 #include "game/GameInfo.h"
 #include "game/GameSystem.h"
 #include "game/MeboPlayGameScript.h"
@@ -58,14 +58,14 @@ void UseDataFolder(const std::string& folder) {
 
 /// The boot objects: the online client and the services object, both kept across scene loads.
 void Boot(const std::string& serviceUrl, const online::VornaAppCredentials& app) {
-    GameObject* client = GameObject::Create("VornaManager");
+    SceneObject* client = SceneObject::Create("VornaManager");
     client->SetActive(false);
     auto* manager = client->AddComponent<online::VornaManager>();
     manager->appId = app.appId;
     manager->appSecret = app.appSecret;
     manager->urlRootProduction = serviceUrl;
     client->SetActive(true);
-    GameObject::Create("Services")->AddComponent<MeboPlayGameScript>();
+    SceneObject::Create("Services")->AddComponent<MeboPlayGameScript>();
 }
 
 int Fail(const std::string& message) {
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     if (!RunUntil([] { return SceneManager::GetActiveScene().buildIndex() == scenes::kPlaySceneIndex; }, 50 * 120))
         return Fail("the content download did not reach the play scene within two minutes");
     Runtime::Frame(kFrame);
-    auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    auto* player = SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
     player->plays = line.plays;
     // A play takes about 12 s; a play that never ends stops the run.
     RunUntil([player] { return player->done(); }, 50 * 60 * (line.plays + 1));
@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
     ScreenCapture::CaptureScreenshot(snapshot);
     Runtime::Frame(kFrame);
 
-    auto* info = Object::FindObjectOfType<GameInfo>();
-    auto* round = Object::FindObjectOfType<GameSystem>();
+    auto* info = Object::FindFirst<GameInfo>();
+    auto* round = Object::FindFirst<GameSystem>();
     int scored = 0;
     if (info)
         for (int n : info->NimkinsLevelSet) scored += n;

@@ -12,11 +12,11 @@
 
 #include "DemoScript.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -118,14 +118,14 @@ struct Census {
 
 Census Count() {
     Census c;
-    for (GV::GVRigidbody* body : engine::Object::FindObjectsOfType<GV::GVRigidbody>()) {
+    for (GV::GVRigidbody* body : engine::Object::FindAll<GV::GVRigidbody>()) {
         ++c.bodies;
         if (!body->autoEnabled()) ++c.sleeping;
         const auto& v = body->velocities.current;
         if (!Finite(body->transform()->position()) || !Finite(v.linear) || !Finite(v.angular)) ++c.nan;
         else c.maxSpeed = std::max(c.maxSpeed, v.linear.magnitude());
     }
-    for (engine::Rigidbody* body : engine::Object::FindObjectsOfType<engine::Rigidbody>()) {
+    for (engine::Rigidbody* body : engine::Object::FindAll<engine::Rigidbody>()) {
         if (body->isKinematic()) continue;
         ++c.builtin;
         if (body->IsSleeping()) ++c.builtinSleeping;
@@ -136,18 +136,18 @@ Census Count() {
 
 void PrintBodies() {
     std::printf("Bodies of the physics world:\n");
-    for (GV::GVRigidbody* body : engine::Object::FindObjectsOfType<GV::GVRigidbody>()) {
+    for (GV::GVRigidbody* body : engine::Object::FindAll<GV::GVRigidbody>()) {
         const Vector3 p = body->transform()->position();
-        std::printf("  %-22s at (%8.3f, %8.3f, %8.3f)  speed %7.3f  %s\n", body->gameObject()->name().c_str(), p.x,
+        std::printf("  %-22s at (%8.3f, %8.3f, %8.3f)  speed %7.3f  %s\n", body->sceneObject()->name().c_str(), p.x,
                     p.y, p.z, body->velocities.current.linear.magnitude(), body->autoEnabled() ? "awake" : "asleep");
     }
     bool header = false;
-    for (engine::Rigidbody* body : engine::Object::FindObjectsOfType<engine::Rigidbody>()) {
+    for (engine::Rigidbody* body : engine::Object::FindAll<engine::Rigidbody>()) {
         if (body->isKinematic()) continue;
         if (!header) std::printf("Bodies of the built-in physics:\n");
         header = true;
         const Vector3 p = body->position();
-        std::printf("  %-22s at (%8.3f, %8.3f, %8.3f)  speed %7.3f  %s\n", body->gameObject()->name().c_str(), p.x,
+        std::printf("  %-22s at (%8.3f, %8.3f, %8.3f)  speed %7.3f  %s\n", body->sceneObject()->name().c_str(), p.x,
                     p.y, p.z, body->velocity().magnitude(), body->IsSleeping() ? "asleep" : "awake");
     }
 }
@@ -157,7 +157,7 @@ void PrintBodies() {
 class MainCameraView {
 public:
     MainCameraView() {
-        engine::GameObject* go = engine::GameObject::FindWithTag("MainCamera");
+        engine::SceneObject* go = engine::SceneObject::FindWithTag("MainCamera");
         engine::Camera* main = go ? go->GetComponent<engine::Camera>() : nullptr;
         if (!main || main->enabled()) return;
         for (engine::Camera* camera : engine::Camera::allCameras())
@@ -218,8 +218,8 @@ int main(int argc, char** argv) {
     engine::Time::setFixedDeltaTime(o.dt);
     if (o.log) {
         // Made before the scene and kept across its load, so that the scene's own start-up lines are written too.
-        engine::GameObject* go = engine::GameObject::Create("FileLogger");
-        engine::Object::DontDestroyOnLoad(go);
+        engine::SceneObject* go = engine::SceneObject::Create("FileLogger");
+        engine::Object::KeepAcrossScenes(go);
         std::printf("log file: %s\n", go->AddComponent<GV::FileLogger>()->logName().c_str());
     }
     engine::SceneManager::LoadSceneNow(index);

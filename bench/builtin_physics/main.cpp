@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,15 +20,15 @@ constexpr int kBoxes = 1000;
 constexpr float kStep = 0.02f;
 
 /// Counts the trigger reports, as a game component listening to them would.
-class TriggerCounter : public MonoBehaviour {
-    ENGINE_COMPONENT(TriggerCounter, MonoBehaviour)
+class TriggerCounter : public Behaviour {
+    ENGINE_COMPONENT(TriggerCounter, Behaviour)
 public:
     long stays = 0;
     void OnTriggerStay(Collider*) override { ++stays; }
 };
 
-GameObject* Box(Vector3 position, Vector3 size, bool dynamic) {
-    GameObject* go = GameObject::Create("Box");
+SceneObject* Box(Vector3 position, Vector3 size, bool dynamic) {
+    SceneObject* go = SceneObject::Create("Box");
     go->transform()->setPosition(position);
     go->AddComponent<BoxCollider>()->setSize(size);
     if (dynamic) go->AddComponent<Rigidbody>();
@@ -36,7 +36,7 @@ GameObject* Box(Vector3 position, Vector3 size, bool dynamic) {
 }
 
 TriggerCounter* TriggerAround(Vector3 center, Vector3 size) {
-    GameObject* zone = Box(center, size, false);
+    SceneObject* zone = Box(center, size, false);
     zone->GetComponent<BoxCollider>()->setIsTrigger(true);
     return zone->AddComponent<TriggerCounter>();
 }
@@ -64,7 +64,7 @@ void RestingBoxes() {
     Box({0, -0.5f, 0}, {100, 1, 100}, false);
     for (int i = 0; i < kBoxes; ++i) Box({(i % 32) * 1.5f - 24, 0.5f, (i / 32) * 1.5f - 24}, Vector3::one, true);
     TriggerCounter* counter = TriggerAround({0, 1, 0}, {60, 4, 60});
-    std::vector<Rigidbody*> bodies = Object::FindObjectsOfType<Rigidbody>();
+    std::vector<Rigidbody*> bodies = Object::FindAll<Rigidbody>();
     for (int i = 0; i < 300; ++i) Physics::Simulate(kStep);
     int awake = 0;
     for (Rigidbody* rb : bodies) awake += !rb->IsSleeping();

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "StepScene.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -23,14 +23,14 @@
 
 namespace bench {
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 using namespace GV;
 
 namespace {
 
-GameObject* MakeBody(const BodySpec& desc) {
-    auto* go = GameObject::Create("Body");
+SceneObject* MakeBody(const BodySpec& desc) {
+    auto* go = SceneObject::Create("Body");
     go->transform()->setPosition(desc.position);
     if (desc.shape == BodySpec::Shape::Box)
         go->AddComponent<engine::BoxCollider>()->setSize(desc.size);
@@ -71,7 +71,7 @@ public:
         engine::Log::SetEcho(false);
         engine::Time::setFixedDeltaTime(kStep);
         engine::Physics::setGravity(kGravity);
-        world = GameObject::Create("World")->AddComponent<GVEngine>();
+        world = SceneObject::Create("World")->AddComponent<GVEngine>();
         world->Gravity = kGravity;
         world->setNumIterations(kIterations);
         world->handleAutoDisablingOfBodies = false;
@@ -79,7 +79,7 @@ public:
         GVSurfaceParameters& surface = *world->defaultSurfaceParameters;
         surface.mode = GVSurfaceParameters::Approx1_1 | GVSurfaceParameters::Approx1_2;
         surface.mu = kFriction;
-        std::vector<GameObject*> objects;
+        std::vector<SceneObject*> objects;
         for (const BodySpec& desc : scene.bodies) objects.push_back(MakeBody(desc));
         for (const JointSpec& desc : scene.joints) AddJoint(desc, objects);
         // The first frame initialises the world and takes the first trigger reports.
@@ -106,11 +106,11 @@ private:
         joint->getInfo1(info);
         return info.m;
     }
-    void AddJoint(const JointSpec& desc, const std::vector<GameObject*>& objects) {
-        auto* joint = GameObject::Create("Joint")->AddComponent<GVBall>();
+    void AddJoint(const JointSpec& desc, const std::vector<SceneObject*>& objects) {
+        auto* joint = SceneObject::Create("Joint")->AddComponent<GVBall>();
         joint->transform()->setPosition(desc.point);
-        GameObject* first = objects[desc.first];
-        GameObject* second = desc.second >= 0 ? objects[desc.second] : nullptr;
+        SceneObject* first = objects[desc.first];
+        SceneObject* second = desc.second >= 0 ? objects[desc.second] : nullptr;
         joint->body1 = first->GetComponent<GVRigidbody>();
         joint->body0 = second ? second->GetComponent<GVRigidbody>() : nullptr;
         joint->setEnabled(false);

@@ -12,7 +12,7 @@ namespace engine {
 
 /// An animation controller driven by named triggers and bool parameters. Headless: a trigger stays set until the
 /// controller consumes it (ConsumeTrigger) or it is reset, and every SetTrigger is recorded in order for tests.
-/// States are names moved only by the authored bool transitions (AddBoolTransition), advanced in Update.
+/// States are names moved only by the authored bool transitions (AddBoolTransition), advanced in OnFrame.
 class Animator final : public Behaviour {
     ENGINE_COMPONENT(Animator, Behaviour)
 public:
@@ -41,7 +41,7 @@ public:
     /// In `state` with no transition running.
     bool IsInState(std::string_view state) const { return !IsInTransition() && state_ == state; }
 
-    void Update() override;
+    void OnFrame() override;
 
 private:
     struct BoolTransition {

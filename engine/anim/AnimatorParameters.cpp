@@ -25,7 +25,7 @@ void Animator::Play(std::string_view state) {
     target_.reset();
 }
 
-void Animator::Update() {
+void Animator::OnFrame() {
     if (!target_) {
         for (const auto& t : transitions_) {
             if (GetBool(t.parameter) != t.value || t.state == state_) continue;

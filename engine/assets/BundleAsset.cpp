@@ -1,12 +1,12 @@
 #include "engine/assets/BundleAsset.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 
 namespace engine {
 
-GameObject* BundleAsset::templateOriginal() const {
+SceneObject* BundleAsset::templateOriginal() const {
     if (!isTemplate() || !valid_) {
         Log::Error("The asset '" + name_ + "' is not an object template.");
         return nullptr;
@@ -14,10 +14,10 @@ GameObject* BundleAsset::templateOriginal() const {
     return Templates::Get(payload_);
 }
 
-GameObject* BundleAsset::Instantiate(Transform* parent) const {
-    GameObject* original = templateOriginal();
+SceneObject* BundleAsset::Instantiate(Transform* parent) const {
+    SceneObject* original = templateOriginal();
     if (!original) return nullptr;
-    GameObject* copy = parent ? Object::Instantiate(original, parent, false) : Object::Instantiate(original);
+    SceneObject* copy = parent ? Object::Instantiate(original, parent, false) : Object::Instantiate(original);
     if (copy) copy->setName(name_ + "(Clone)");
     return copy;
 }

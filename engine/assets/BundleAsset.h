@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 
 /// One asset taken from an asset bundle: a name, a type name and its data. A template asset holds the name of
@@ -15,7 +15,7 @@ public:
     // The type names the runtime knows; a bundle may carry others (data assets of the subsystems).
     static constexpr std::string_view kText = "TextAsset";
     static constexpr std::string_view kData = "Data";
-    static constexpr std::string_view kTemplate = "GameObject";
+    static constexpr std::string_view kTemplate = "SceneObject";
     static constexpr std::string_view kScene = "Scene";
     static constexpr std::string_view kTexture = "Texture2D";
     static constexpr std::string_view kMaterial = "Material";
@@ -34,9 +34,9 @@ public:
     bool valid() const { return valid_; }
 
     /// The template's original (null, with an error logged, when this is no template or it is not registered).
-    GameObject* templateOriginal() const;
+    SceneObject* templateOriginal() const;
     /// A copy of the template at the root of the active scene, or under `parent`; null as above.
-    GameObject* Instantiate(Transform* parent = nullptr) const;
+    SceneObject* Instantiate(Transform* parent = nullptr) const;
 
 private:
     friend class AssetBundle;

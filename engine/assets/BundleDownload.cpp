@@ -1,6 +1,6 @@
 #include "engine/assets/BundleDownload.h"
 
-#include "engine/assets/Caching.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
@@ -44,7 +44,7 @@ void BundleDownload::Start() {
         return;
     }
     if (version_ >= 0) {
-        if (auto bytes = Caching::Read(url_, version_)) {
+        if (auto bytes = BundleCache::Read(url_, version_)) {
             std::string error;
             auto bundle = AssetBundle::LoadFromMemory(*bytes, NameOf(url_), &error);
             if (bundle && CheckCrc(*bundle).empty()) {
@@ -55,7 +55,7 @@ void BundleDownload::Start() {
             // A damaged cache file is no reason to fail: forget it and fetch the bundle again.
             Log::Warning("Cached bundle " + url_ + " is unreadable (" + (bundle ? CheckCrc(*bundle) : error) +
                          "); downloading it again.");
-            Caching::Remove(url_);
+            BundleCache::Remove(url_);
         }
     }
     if (url_.starts_with(kFileScheme) || url_.starts_with("/")) {
@@ -102,7 +102,7 @@ void BundleDownload::Accept(const std::string& bytes) {
         Finish(crcError, nullptr);
         return;
     }
-    if (version_ >= 0 && !Caching::Store(url_, version_, bytes, &error))
+    if (version_ >= 0 && !BundleCache::Store(url_, version_, bytes, &error))
         Log::Warning("Bundle " + url_ + " was not cached: " + error);
     Finish("", std::move(bundle));
 }

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -25,13 +25,13 @@ bool AudioSource::isPlaying() const {
 
 float AudioSource::audibleVolume() const {
     if (mute || AudioListener::pause() || !isPlaying()) return 0.0f;
-    return Mathf::Clamp01(volume) * AudioListener::volume();
+    return Maths::Clamp01(volume) * AudioListener::volume();
 }
 
 float AudioSource::time() const { return playing_ ? static_cast<float>(Time::timeAsDouble() - startedAt_) : 0.0f; }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake) Play();
+    if (playOnCreate) Play();
 }
 
 void AudioSource::OnDisable() { playing_ = false; }

@@ -16,7 +16,7 @@ public:
 
     std::shared_ptr<AudioClip> clip;
     /// Starts playing when the source becomes enabled on an active object.
-    bool playOnAwake = true;
+    bool playOnCreate = true;
     bool loop = false;
     float volume = 1.0f;
     float pitch = 1.0f;

@@ -119,8 +119,8 @@ void Application::SetFocus(bool focused) {
     app().focused = focused;
     for (Component* c : Runtime::allComponents())
         if (c->alive() && c->enabledInLifecycle()) {
-            detail::SafeCall([&] { c->OnApplicationFocus(focused); });
-            if (c->alive()) detail::SafeCall([&] { c->OnApplicationPause(!focused); });
+            detail::SafeCall([&] { c->OnFocus(focused); });
+            if (c->alive()) detail::SafeCall([&] { c->OnPause(!focused); });
         }
 }
 

@@ -45,7 +45,7 @@ public:
     static std::string dataPath() { return persistentDataPath(); }
 
     static bool isFocused();
-    /// Focus changes and quitting notify every component (OnApplicationFocus, OnApplicationPause).
+    /// Focus changes and quitting notify every component (OnFocus, OnPause).
     static void SetFocus(bool focused);
 
     static void ResetForTests();

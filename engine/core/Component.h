@@ -14,15 +14,15 @@ namespace detail {
 struct Internals;
 }
 
-class GameObject;
+class SceneObject;
 class Transform;
 class Collider;
 class Collision;
 class RenderTexture;
 
-enum class SendMessageOptions { RequireReceiver, DontRequireReceiver };
+enum class SendOptions { ReceiverRequired, ReceiverOptional };
 
-/// Base of everything attached to a game object. The hooks are called by the runtime; the order of one frame and
+/// Base of everything attached to a scene object. The hooks are called by the runtime; the order of one frame and
 /// of the lifecycle is documented in Runtime.h.
 class Component : public Object {
 public:
@@ -31,7 +31,7 @@ public:
     /// A copy of this component for Instantiate, or null when the class cannot be copied.
     virtual Component* Clone() const = 0;
 
-    GameObject* gameObject() const { return gameObject_; }
+    SceneObject* sceneObject() const { return sceneObject_; }
     Transform* transform() const;
     const std::string& name() const override;
     void setName(std::string name) override;
@@ -51,28 +51,28 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
-    void SendMessage(std::string_view method, SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    void SendMessage(std::string_view method, const std::any& value,
-                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    void BroadcastMessage(std::string_view method, SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    void BroadcastMessage(std::string_view method, const std::any& value,
-                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void SendByName(std::string_view method, SendOptions options = SendOptions::ReceiverRequired);
+    void SendByName(std::string_view method, const std::any& value,
+                    SendOptions options = SendOptions::ReceiverRequired);
+    void BroadcastByName(std::string_view method, SendOptions options = SendOptions::ReceiverRequired);
+    void BroadcastByName(std::string_view method, const std::any& value,
+                         SendOptions options = SendOptions::ReceiverRequired);
 
     /// True for components that take part in the frame: a disabled Behaviour reads false.
     virtual bool isEnabledForLifecycle() const { return true; }
-    /// Awake has run.
-    bool awake() const { return awakeCalled_; }
+    /// OnCreate has run.
+    bool created() const { return createCalled_; }
     /// OnEnable has run and OnDisable has not run since.
     bool enabledInLifecycle() const { return enabledState_; }
 
     // Hooks. Default: nothing.
-    virtual void Awake() {}
+    virtual void OnCreate() {}
     virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFixedStep() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnGuiPass() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -81,17 +81,17 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
-    virtual void OnWillRenderObject() {}
-    virtual void OnPreRender() {}
-    virtual void OnRenderImage(RenderTexture* /*source*/, RenderTexture* /*destination*/) {}
-    virtual void OnPostRender() {}
-    /// True when the class overrides OnRenderImage (it then takes part in its camera's image-effect chain).
-    virtual bool hasRenderImage() const { return false; }
-    virtual void OnTransformParentChanged() {}
-    virtual void OnTransformChildrenChanged() {}
-    virtual void OnApplicationFocus(bool /*focus*/) {}
-    virtual void OnApplicationPause(bool /*pause*/) {}
-    virtual void OnApplicationQuit() {}
+    virtual void OnBeforeRender() {}
+    virtual void OnCameraBegin() {}
+    virtual void OnImageRendered(RenderTexture* /*source*/, RenderTexture* /*destination*/) {}
+    virtual void OnCameraEnd() {}
+    /// True when the class overrides OnImageRendered (it then takes part in its camera's image-effect chain).
+    virtual bool hasImageRendered() const { return false; }
+    virtual void OnParentChanged() {}
+    virtual void OnChildrenChanged() {}
+    virtual void OnFocus(bool /*focus*/) {}
+    virtual void OnPause(bool /*pause*/) {}
+    virtual void OnQuit() {}
 
 protected:
     Component() = default;
@@ -99,18 +99,18 @@ protected:
     Component(const Component& source);
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Runtime;
     friend struct detail::Internals;
-    GameObject* gameObject_ = nullptr;
-    bool awakeCalled_ = false;
+    SceneObject* sceneObject_ = nullptr;
+    bool createCalled_ = false;
     bool enabledState_ = false;
-    bool startQueued_ = false;
-    bool startCalled_ = false;
+    bool firstFrameQueued_ = false;
+    bool firstFrameCalled_ = false;
     bool destroying_ = false;
     int registryIndex_ = -1;
 };
 
 }  // namespace engine
 
-// Template members are defined in GameObject.inl (include GameObject.h to use them).
+// Template members are defined in SceneObject.inl (include SceneObject.h to use them).

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Component;
-class Coroutine;
+class Routine;
 
 /// One method callable by name (timed calls, messages, scene-wired events).
 struct NamedMethod {
@@ -34,8 +34,8 @@ struct ComponentType {
     static void Register(const ComponentType& type);
 };
 
-/// Starts a routine method called by name on its behaviour (defined with MonoBehaviour).
-void StartRoutine(Component& target, Coroutine&& routine);
+/// Starts a routine method called by name on its behaviour (defined with Behaviour).
+void StartNamedRoutine(Component& target, Routine&& routine);
 
 /// Handed to a component class's static `DeclareMethods(MethodTable<T>&)` to list its methods callable by name.
 template <class T>
@@ -46,8 +46,8 @@ public:
     template <class R>
     void Add(const char* name, R (T::*method)()) {
         type_.methods[name] = {[method](Component& c, const std::any*) {
-                                   if constexpr (std::is_same_v<R, Coroutine>)
-                                       StartRoutine(c, (static_cast<T&>(c).*method)());
+                                   if constexpr (std::is_same_v<R, Routine>)
+                                       StartNamedRoutine(c, (static_cast<T&>(c).*method)());
                                    else
                                        (static_cast<T&>(c).*method)();
                                    return true;

@@ -9,10 +9,10 @@ class FrameHooks {
 public:
     enum class Point {
         FrameStart,   ///< before the fixed steps: input edges advance, finished web requests complete
-        PhysicsStep,  ///< in each fixed step, after every FixedUpdate: the built-in physics steps and reports
-        Render,       ///< after LateUpdate: cameras render
-        GUIBegin,     ///< before the OnGUI pass
-        GUIEnd,       ///< after the OnGUI pass
+        PhysicsStep,  ///< in each fixed step, after every OnFixedStep: the built-in physics steps and reports
+        Render,       ///< after OnLateFrame: cameras render
+        GUIBegin,     ///< before the OnGuiPass pass
+        GUIEnd,       ///< after the OnGuiPass pass
         FrameEnd,     ///< after deferred destroys and scene activation
         Reset,        ///< the runtime is being reset (tests): services drop their state
     };

@@ -2,10 +2,10 @@
 
 #include <unordered_map>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/RuntimeState.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -16,8 +16,8 @@ int nextObjectId = 1;
 
 using CopyMap = std::unordered_map<const Object*, Object*>;
 
-GameObject* CopyTree(const GameObject* src, CopyMap& map) {
-    GameObject* go = GameObject::Create(src->name());
+SceneObject* CopyTree(const SceneObject* src, CopyMap& map) {
+    SceneObject* go = SceneObject::Create(src->name());
     go->setTag(src->tag());
     go->setLayer(src->layer());
     map[src] = go;
@@ -38,23 +38,23 @@ Object::Object(const Object&) : Object() {}
 void Object::Destroy(Object* obj, float delay) {
     if (!IsAlive(obj)) return;
     if (dynamic_cast<Transform*>(obj)) {
-        Log::Error("Destroying the Transform component is not allowed: destroy its game object instead.");
+        Log::Error("Destroying the Transform component is not allowed: destroy its scene object instead.");
         return;
     }
     detail::state().destroys.push_back({Handle<Object>(obj), Time::timeAsDouble() + std::max(delay, 0.0f)});
 }
 
-void Object::DontDestroyOnLoad(Object* obj) {
+void Object::KeepAcrossScenes(Object* obj) {
     if (!IsAlive(obj)) return;
-    GameObject* go = dynamic_cast<GameObject*>(obj);
+    SceneObject* go = dynamic_cast<SceneObject*>(obj);
     if (!go)
-        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->sceneObject();
     if (!go) return;
     Transform* root = go->transform()->root();
-    root->gameObject()->MoveToScene(detail::persistentScene().handle);
+    root->sceneObject()->MoveToScene(detail::persistentScene().handle);
 }
 
-GameObject* Object::Instantiate(const GameObject* original) {
+SceneObject* Object::Instantiate(const SceneObject* original) {
     if (!IsAlive(original)) {
         Log::Error("The Object you want to instantiate is null.");
         return nullptr;
@@ -62,12 +62,12 @@ GameObject* Object::Instantiate(const GameObject* original) {
     return Instantiate(original, original->transform()->position(), original->transform()->rotation());
 }
 
-GameObject* Object::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+SceneObject* Object::Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays) {
     if (!IsAlive(original)) {
         Log::Error("The Object you want to instantiate is null.");
         return nullptr;
     }
-    GameObject* copy;
+    SceneObject* copy;
     if (worldPositionStays || !parent) {
         copy = Instantiate(original, original->transform()->position(), original->transform()->rotation(), parent);
     } else {
@@ -80,36 +80,36 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent, b
     return copy;
 }
 
-GameObject* Object::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                                Transform* parent) {
+SceneObject* Object::Instantiate(const SceneObject* original, const Vector3& position, const Quaternion& rotation,
+                                 Transform* parent) {
     if (!IsAlive(original)) {
         Log::Error("The Object you want to instantiate is null.");
         return nullptr;
     }
-    // Build the whole copy with hooks held back, so that no Awake sees a half-made object, and record every handle
+    // Build the whole copy with hooks held back, so that no OnCreate sees a half-made object, and record every handle
     // copied on the way so that handles into the original can be pointed at the copy.
     CopyMap map;
     std::vector<detail::HandleRemap::Slot> slots;
-    std::vector<GameObject*> made;
+    std::vector<SceneObject*> made;
     struct Pending {
-        const GameObject* src;
-        GameObject* dst;
+        const SceneObject* src;
+        SceneObject* dst;
     };
     std::vector<Pending> stack;
 
-    GameObject* root = CopyTree(original, map);
+    SceneObject* root = CopyTree(original, map);
     root->building_ = true;
     root->RefreshActive();
     made.push_back(root);
     stack.push_back({original, root});
     for (size_t i = 0; i < stack.size(); ++i) {
         for (Transform* childT : stack[i].src->transform()->children()) {
-            GameObject* child = CopyTree(childT->gameObject(), map);
+            SceneObject* child = CopyTree(childT->sceneObject(), map);
             child->building_ = true;
             child->transform()->SetParent(stack[i].dst->transform(), false);
-            child->activeSelf_ = childT->gameObject()->activeSelf();
+            child->activeSelf_ = childT->sceneObject()->activeSelf();
             made.push_back(child);
-            stack.push_back({childT->gameObject(), child});
+            stack.push_back({childT->sceneObject(), child});
         }
     }
     root->activeSelf_ = original->activeSelf();
@@ -138,7 +138,7 @@ GameObject* Object::Instantiate(const GameObject* original, const Vector3& posit
     root->setName(original->name() + "(Clone)");
     if (parent) root->transform()->SetParent(parent, false);
     root->transform()->SetPositionAndRotation(position, rotation);
-    for (GameObject* go : made) go->building_ = false;
+    for (SceneObject* go : made) go->building_ = false;
     root->RefreshActive();
     return root;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 namespace {
@@ -81,7 +81,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
 
 Vector3 Random::onUnitSphere() {
     float z = Range(-1.0f, 1.0f);
-    float a = Range(0.0f, 2.0f * Mathf::PI);
+    float a = Range(0.0f, 2.0f * Maths::PI);
     float r = std::sqrt(std::max(0.0f, 1 - z * z));
     return {r * std::cos(a), r * std::sin(a), z};
 }
@@ -89,14 +89,14 @@ Vector3 Random::onUnitSphere() {
 Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
 
 Vector2 Random::insideUnitCircle() {
-    float a = Range(0.0f, 2.0f * Mathf::PI);
+    float a = Range(0.0f, 2.0f * Maths::PI);
     float r = std::sqrt(value());
     return {r * std::cos(a), r * std::sin(a)};
 }
 
 Quaternion Random::rotation() {
     // Shoemake's method: uniform over the unit 3-sphere.
-    float u1 = value(), u2 = Range(0.0f, 2.0f * Mathf::PI), u3 = Range(0.0f, 2.0f * Mathf::PI);
+    float u1 = value(), u2 = Range(0.0f, 2.0f * Maths::PI), u3 = Range(0.0f, 2.0f * Maths::PI);
     float a = std::sqrt(1 - u1), b = std::sqrt(u1);
     return Quaternion(a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3));
 }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/RuntimeState.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -45,7 +45,7 @@ SceneData& sceneForNewObjects() {
 SceneData& persistentScene() {
     auto& s = state();
     if (!scene(s.persistentScene)) {
-        s.persistentScene = CreateScene("DontDestroyOnLoad", -1);
+        s.persistentScene = CreateScene("KeepAcrossScenes", -1);
         scene(s.persistentScene)->persistent = true;
     }
     return *scene(s.persistentScene);
@@ -69,19 +69,19 @@ using detail::state;
 
 struct detail::Internals {
     static void UpdateComponentState(Component* c) {
-        GameObject* go = c->gameObject_;
+        SceneObject* go = c->sceneObject_;
         if (!go || !c->alive() || c->destroying_) return;
         bool active = go->activeInHierarchy();
-        if (active && !c->awakeCalled_) {
-            c->awakeCalled_ = true;
-            SafeCall([&] { c->Awake(); });
+        if (active && !c->createCalled_) {
+            c->createCalled_ = true;
+            SafeCall([&] { c->OnCreate(); });
             if (!c->alive() || c->destroying_) return;
             active = go->activeInHierarchy();
         }
         bool want = active && c->isEnabledForLifecycle();
         if (want && !c->enabledState_) {
             c->enabledState_ = true;
-            if (!c->startCalled_ && !c->startQueued_) Runtime::QueueStart(c);
+            if (!c->firstFrameCalled_ && !c->firstFrameQueued_) Runtime::QueueFirstFrame(c);
             SafeCall([&] { c->OnEnable(); });
         } else if (!want && c->enabledState_) {
             c->enabledState_ = false;
@@ -95,19 +95,19 @@ struct detail::Internals {
         size_t n = comps.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = comps[i];
-            if (!c || !c->enabledInLifecycle() || !c->startCalled_) continue;
+            if (!c || !c->enabledInLifecycle() || !c->firstFrameCalled_) continue;
             SafeCall([&] { hook(c); });
         }
     }
 
-    static void DisableForDestroy(GameObject* go, std::vector<GameObject*>& subtree) {
+    static void DisableForDestroy(SceneObject* go, std::vector<SceneObject*>& subtree) {
         subtree.push_back(go);
         for (auto& c : go->components()) {
             if (!c->alive() || c->destroying_) continue;
             c->destroying_ = true;
-            if (auto* mb = dynamic_cast<MonoBehaviour*>(c.get())) {
+            if (auto* mb = dynamic_cast<Behaviour*>(c.get())) {
                 detail::Scheduler::StopAll(mb);
-                mb->CancelInvoke();
+                mb->CancelCalls();
             }
             if (c->enabledState_) {
                 c->enabledState_ = false;
@@ -116,7 +116,7 @@ struct detail::Internals {
         }
         auto children = go->transform()->children();
         for (Transform* child : children)
-            if (child->alive()) DisableForDestroy(child->gameObject(), subtree);
+            if (child->alive()) DisableForDestroy(child->sceneObject(), subtree);
     }
 
     static void Unregister(Component* c) {
@@ -129,13 +129,13 @@ struct detail::Internals {
         c->registryIndex_ = -1;
     }
 
-    static void DestroyGameObjectNow(GameObject* go) {
+    static void DestroySceneObjectNow(SceneObject* go) {
         if (!go->alive()) return;
-        std::vector<GameObject*> subtree;
+        std::vector<SceneObject*> subtree;
         DisableForDestroy(go, subtree);
-        for (GameObject* g : subtree)
+        for (SceneObject* g : subtree)
             for (auto& c : g->components())
-                if (c->alive() && c->awake()) SafeCall([&] { c->OnDestroy(); });
+                if (c->alive() && c->created()) SafeCall([&] { c->OnDestroy(); });
         if (!go->alive()) return;
 
         Transform* t = go->transform();
@@ -147,14 +147,14 @@ struct detail::Internals {
         t->parent_ = nullptr;
 
         auto& s = state();
-        for (GameObject* g : subtree) {
+        for (SceneObject* g : subtree) {
             for (auto& c : g->components()) {
                 Unregister(c.get());
                 c->MarkDestroyed();
             }
             g->MarkDestroyed();
         }
-        for (GameObject* g : subtree) {
+        for (SceneObject* g : subtree) {
             auto it = std::find_if(s.owned.begin(), s.owned.end(), [g](auto& p) { return p.get() == g; });
             if (it != s.owned.end()) {
                 s.graveyard.push_back(std::move(*it));
@@ -162,24 +162,24 @@ struct detail::Internals {
             }
             std::erase(s.objects, g);
         }
-        if (parent && parent->alive()) parent->gameObject()->SendTransformChildrenChanged();
+        if (parent && parent->alive()) parent->sceneObject()->SendTransformChildrenChanged();
     }
 
     static void DestroyComponentNow(Component* c) {
         if (!c->alive() || c->destroying_) return;
         c->destroying_ = true;
-        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) {
+        if (auto* mb = dynamic_cast<Behaviour*>(c)) {
             detail::Scheduler::StopAll(mb);
-            mb->CancelInvoke();
+            mb->CancelCalls();
         }
         if (c->enabledState_) {
             c->enabledState_ = false;
             SafeCall([&] { c->OnDisable(); });
         }
-        if (c->awake()) SafeCall([&] { c->OnDestroy(); });
+        if (c->created()) SafeCall([&] { c->OnDestroy(); });
         Unregister(c);
         c->MarkDestroyed();
-        state().objectsWithDeadComponents.push_back(c->gameObject());
+        state().objectsWithDeadComponents.push_back(c->sceneObject());
     }
 
     static void RunDueDestroys() {
@@ -199,7 +199,7 @@ struct detail::Internals {
 
     static void Sweep() {
         auto& s = state();
-        for (GameObject* go : s.objectsWithDeadComponents) {
+        for (SceneObject* go : s.objectsWithDeadComponents) {
             if (!go->alive()) continue;
             std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return !c->alive(); });
         }
@@ -214,13 +214,13 @@ struct detail::Internals {
 
     static void DestroyAllObjects(bool includePersistent) {
         auto& s = state();
-        std::vector<Handle<GameObject>> roots;
+        std::vector<Handle<SceneObject>> roots;
         for (auto& [handle, scene] : s.scenes) {
             if (!includePersistent && (scene.persistent || scene.hidden)) continue;
-            for (Transform* t : scene.roots) roots.emplace_back(t->gameObject());
+            for (Transform* t : scene.roots) roots.emplace_back(t->sceneObject());
         }
         for (auto& h : roots)
-            if (GameObject* go = h.get()) Internals::DestroyGameObjectNow(go);
+            if (SceneObject* go = h.get()) Internals::DestroySceneObjectNow(go);
     }
 };
 
@@ -229,20 +229,20 @@ using Internals = detail::Internals;
 void detail::UpdateComponentState(Component* c) { Internals::UpdateComponentState(c); }
 
 void detail::DestroySceneObjects(int sceneHandle) {
-    std::vector<Handle<GameObject>> roots;
+    std::vector<Handle<SceneObject>> roots;
     if (SceneData* d = scene(sceneHandle))
-        for (Transform* t : d->roots) roots.emplace_back(t->gameObject());
+        for (Transform* t : d->roots) roots.emplace_back(t->sceneObject());
     for (auto& h : roots)
-        if (GameObject* go = h.get()) Internals::DestroyGameObjectNow(go);
+        if (SceneObject* go = h.get()) Internals::DestroySceneObjectNow(go);
 }
 
 void Object::DestroyImmediate(Object* obj) {
     if (!IsAlive(obj)) return;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        Internals::DestroyGameObjectNow(go);
+    if (auto* go = dynamic_cast<SceneObject*>(obj)) {
+        Internals::DestroySceneObjectNow(go);
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         if (dynamic_cast<Transform*>(c)) {
-            Log::Error("Destroying the Transform component is not allowed: destroy its game object instead.");
+            Log::Error("Destroying the Transform component is not allowed: destroy its scene object instead.");
             return;
         }
         Internals::DestroyComponentNow(c);
@@ -255,35 +255,35 @@ void Runtime::RegisterComponent(Component* c) {
     s.components.push_back(c);
 }
 
-void Runtime::RegisterObject(std::unique_ptr<GameObject> go) {
+void Runtime::RegisterObject(std::unique_ptr<SceneObject> go) {
     state().objects.push_back(go.get());
     state().owned.push_back(std::move(go));
 }
 
-void Runtime::QueueStart(Component* c) {
-    c->startQueued_ = true;
-    state().pendingStarts.emplace_back(c);
+void Runtime::QueueFirstFrame(Component* c) {
+    c->firstFrameQueued_ = true;
+    state().pendingFirstFrames.emplace_back(c);
 }
 
-void Runtime::RunPendingStarts() {
+void Runtime::RunPendingFirstFrames() {
     auto& s = state();
-    while (!s.pendingStarts.empty()) {
-        auto batch = std::move(s.pendingStarts);
-        s.pendingStarts.clear();
+    while (!s.pendingFirstFrames.empty()) {
+        auto batch = std::move(s.pendingFirstFrames);
+        s.pendingFirstFrames.clear();
         for (auto& h : batch) {
             Component* c = h.get();
             if (!c) continue;
-            c->startQueued_ = false;
-            if (c->startCalled_ || !c->enabledState_) continue;
-            c->startCalled_ = true;
-            SafeCall([&] { c->Start(); });
+            c->firstFrameQueued_ = false;
+            if (c->firstFrameCalled_ || !c->enabledState_) continue;
+            c->firstFrameCalled_ = true;
+            SafeCall([&] { c->OnFirstFrame(); });
         }
     }
 }
 
-const std::vector<GameObject*>& Runtime::allObjects() { return state().objects; }
+const std::vector<SceneObject*>& Runtime::allObjects() { return state().objects; }
 
-bool Runtime::isHidden(const GameObject* go) {
+bool Runtime::isHidden(const SceneObject* go) {
     const detail::SceneData* d = detail::scene(go->sceneHandle_);
     return d && d->hidden;
 }
@@ -308,31 +308,31 @@ void Runtime::Frame(float deltaTime) {
     while (Time::fixedTime() + Time::fixedDeltaTime() <= Time::timeAsDouble() + eps) {
         Time::BeginFixedStep();
         s.inFixedStep = true;
-        RunPendingStarts();
-        Internals::ForEachRunning([](Component* c) { c->FixedUpdate(); });
+        RunPendingFirstFrames();
+        Internals::ForEachRunning([](Component* c) { c->OnFixedStep(); });
         FrameHooks::Run(FrameHooks::Point::PhysicsStep);
         detail::Scheduler::RunPass(detail::Scheduler::Pass::Fixed);
         s.inFixedStep = false;
         Time::EndFixedStep();
     }
 
-    // 2. Update, routines, timed calls.
-    RunPendingStarts();
-    Internals::ForEachRunning([](Component* c) { c->Update(); });
-    detail::Scheduler::RunPass(detail::Scheduler::Pass::Update);
-    RunPendingStarts();
+    // 2. OnFrame, routines, timed calls.
+    RunPendingFirstFrames();
+    Internals::ForEachRunning([](Component* c) { c->OnFrame(); });
+    detail::Scheduler::RunPass(detail::Scheduler::Pass::Frame);
+    RunPendingFirstFrames();
     detail::Scheduler::RunTimedCalls();
 
-    // 3. LateUpdate.
-    RunPendingStarts();
-    Internals::ForEachRunning([](Component* c) { c->LateUpdate(); });
+    // 3. OnLateFrame.
+    RunPendingFirstFrames();
+    Internals::ForEachRunning([](Component* c) { c->OnLateFrame(); });
 
     // 4. Rendering.
     FrameHooks::Run(FrameHooks::Point::Render);
 
     // 5. The GUI pass.
     FrameHooks::Run(FrameHooks::Point::GUIBegin);
-    Internals::ForEachRunning([](Component* c) { c->OnGUI(); });
+    Internals::ForEachRunning([](Component* c) { c->OnGuiPass(); });
     FrameHooks::Run(FrameHooks::Point::GUIEnd);
 
     // 6. End of frame.
@@ -362,7 +362,7 @@ bool Runtime::RunUntil(const std::function<bool()>& done, int maxFrames, float d
 
 void Runtime::Shutdown() {
     for (Component* c : allComponents())
-        if (c->alive() && c->awake()) SafeCall([&] { c->OnApplicationQuit(); });
+        if (c->alive() && c->created()) SafeCall([&] { c->OnQuit(); });
     Internals::DestroyAllObjects(true);
     Internals::Sweep();
     BackgroundWorkers::JoinAll();
@@ -380,7 +380,7 @@ void Runtime::Reset() {
     s.owned.clear();
     s.components.clear();
     s.destroyedComponents = 0;
-    s.pendingStarts.clear();
+    s.pendingFirstFrames.clear();
     s.destroys.clear();
     s.scenes.clear();
     s.activeScene = s.buildingScene = s.persistentScene = s.hiddenScene = 0;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine::detail {
 
@@ -25,14 +25,14 @@ struct ScheduledDestroy {
 };
 
 struct RuntimeState {
-    std::vector<GameObject*> objects;                 ///< live objects in creation order
-    std::vector<std::unique_ptr<GameObject>> owned;   ///< ownership of every live object
+    std::vector<SceneObject*> objects;                 ///< live objects in creation order
+    std::vector<std::unique_ptr<SceneObject>> owned;   ///< ownership of every live object
     std::vector<Component*> components;               ///< every component in the order added; null once destroyed
     int destroyedComponents = 0;
-    std::vector<Handle<Component>> pendingStarts;
+    std::vector<Handle<Component>> pendingFirstFrames;
     std::vector<ScheduledDestroy> destroys;
-    std::vector<std::unique_ptr<GameObject>> graveyard;  ///< destroyed objects, freed at the end of the frame
-    std::vector<GameObject*> objectsWithDeadComponents;
+    std::vector<std::unique_ptr<SceneObject>> graveyard;  ///< destroyed objects, freed at the end of the frame
+    std::vector<SceneObject*> objectsWithDeadComponents;
 
     std::map<int, SceneData> scenes;
     int nextSceneHandle = 1;
@@ -53,7 +53,7 @@ int CreateScene(std::string name, int buildIndex);
 
 /// Destroys every object of a scene at once (a scene unload).
 void DestroySceneObjects(int sceneHandle);
-/// Runs Awake/OnEnable/OnDisable as the component's state now requires.
+/// Runs OnCreate/OnEnable/OnDisable as the component's state now requires.
 void UpdateComponentState(Component* c);
 /// Calls a hook, logging an exception instead of letting it escape into the frame loop.
 template <class F>

@@ -17,10 +17,10 @@ int Scene::buildIndex() const {
     return d ? d->buildIndex : -1;
 }
 
-std::vector<GameObject*> Scene::GetRootGameObjects() const {
-    std::vector<GameObject*> out;
+std::vector<SceneObject*> Scene::GetRootObjects() const {
+    std::vector<SceneObject*> out;
     if (auto* d = detail::scene(handle_))
-        for (Transform* t : d->roots) out.push_back(t->gameObject());
+        for (Transform* t : d->roots) out.push_back(t->sceneObject());
     return out;
 }
 

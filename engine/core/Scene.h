@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 /// A loaded scene, named by a handle: it reads as invalid once the scene is unloaded.
 class Scene {
@@ -19,7 +19,7 @@ public:
     int buildIndex() const;
     int handle() const { return handle_; }
     /// Root objects, in sibling order.
-    std::vector<GameObject*> GetRootGameObjects() const;
+    std::vector<SceneObject*> GetRootObjects() const;
     int rootCount() const;
 
     bool operator==(const Scene& o) const { return handle_ == o.handle_; }

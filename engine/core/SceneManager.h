@@ -32,8 +32,8 @@ private:
 };
 
 /// Scenes are C++ builders registered by build index and name. Loading a scene (Single) destroys the objects of
-/// every loaded scene but the persistent one, then runs the builder; objects it creates get Awake and OnEnable
-/// at once, and Start before their first update.
+/// every loaded scene but the persistent one, then runs the builder; objects it creates get OnCreate and OnEnable
+/// at once, and OnFirstFrame before their first OnFrame.
 class SceneManager {
 public:
     using Builder = std::function<void()>;

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/RuntimeState.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace engine::detail {
 namespace {
 
 struct TimedCall {
-    MonoBehaviour* target;
+    Behaviour* target;
     std::shared_ptr<LifeToken> life;
     std::string method;
     double time;
@@ -80,7 +80,7 @@ bool Due(const RoutineState& r, Scheduler::Pass pass, uint64_t serial) {
     switch (pass) {
         case Scheduler::Pass::Fixed: return r.wait == W::Fixed && r.suspendSerial < serial;
         case Scheduler::Pass::EndOfFrame: return r.wait == W::EndOfFrame && r.suspendSerial < serial;
-        case Scheduler::Pass::Update: break;
+        case Scheduler::Pass::Frame: break;
     }
     bool nextFrame = Time::frameCount() > r.suspendFrame;
     bool laterPass = r.suspendSerial < serial;
@@ -98,7 +98,7 @@ bool Due(const RoutineState& r, Scheduler::Pass pass, uint64_t serial) {
 
 }  // namespace
 
-CoroutineHandle Scheduler::Start(MonoBehaviour* owner, Coroutine routine) {
+RoutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
     if (!routine.valid()) return {};
     auto r = std::make_shared<RoutineState>();
     r->frame = routine.release();
@@ -109,7 +109,7 @@ CoroutineHandle Scheduler::Start(MonoBehaviour* owner, Coroutine routine) {
     r->suspendFrame = Time::frameCount();
     st().routines.push_back(r);
     Resume(r);
-    return CoroutineHandle(r);
+    return RoutineHandle(r);
 }
 
 void Scheduler::Stop(const std::shared_ptr<RoutineState>& r) {
@@ -121,14 +121,14 @@ void Scheduler::Stop(const std::shared_ptr<RoutineState>& r) {
     }
 }
 
-void Scheduler::StopAll(const MonoBehaviour* owner) {
+void Scheduler::StopAll(const Behaviour* owner) {
     // Stopping can destroy frames whose locals start or stop other routines: work on a snapshot.
     auto routines = st().routines;
     for (auto& r : routines)
         if (r->owner == owner) Stop(r);
 }
 
-void Scheduler::Suspend(Coroutine::Handle caller, RoutineState::Wait wait) {
+void Scheduler::Suspend(Routine::Handle caller, RoutineState::Wait wait) {
     auto& r = *caller.promise().state;
     r.wait = wait;
     r.suspendFrame = Time::frameCount();
@@ -146,16 +146,16 @@ void Scheduler::RunPass(Pass pass) {
     std::erase_if(st().routines, [](const std::shared_ptr<RoutineState>& r) { return r->stopped || r->finished; });
 }
 
-void Scheduler::AddTimedCall(MonoBehaviour* target, std::string method, double time, float repeatRate) {
+void Scheduler::AddTimedCall(Behaviour* target, std::string method, double time, float repeatRate) {
     st().calls.push_back({target, target->lifeToken(), std::move(method), time, repeatRate, st().nextOrder++});
 }
 
-void Scheduler::CancelTimedCalls(const MonoBehaviour* target, const std::string* method) {
+void Scheduler::CancelTimedCalls(const Behaviour* target, const std::string* method) {
     for (auto& c : st().calls)
         if (c.target == target && (!method || c.method == *method)) c.cancelled = true;
 }
 
-bool Scheduler::HasTimedCall(const MonoBehaviour* target, const std::string* method) {
+bool Scheduler::HasTimedCall(const Behaviour* target, const std::string* method) {
     for (auto& c : st().calls)
         if (!c.cancelled && c.life->alive && c.target == target && (!method || c.method == *method)) return true;
     return false;
@@ -172,7 +172,7 @@ void Scheduler::RunTimedCalls() {
             if (!next || c.time < next->time || (c.time == next->time && c.order < next->order)) next = &c;
         }
         if (!next) break;
-        MonoBehaviour* target = next->target;
+        Behaviour* target = next->target;
         std::string method = next->method;
         if (!next->life->alive) {
             next->cancelled = true;
@@ -184,7 +184,7 @@ void Scheduler::RunTimedCalls() {
             next->cancelled = true;
         const NamedMethod* m = target->type().FindMethod(method);
         if (!m) {
-            Log::Error("Trying to Invoke method: " + target->type().name + "." + method + " couldn't be called.");
+            Log::Error("Timed call to an unknown method: " + target->type().name + "." + method);
             CancelTimedCalls(target, &method);
             continue;
         }
@@ -209,7 +209,7 @@ namespace engine {
 
 using detail::Scheduler;
 
-void Coroutine::promise_type::unhandled_exception() {
+void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
@@ -220,7 +220,7 @@ void Coroutine::promise_type::unhandled_exception() {
     if (state) state->stopped = true;
 }
 
-Coroutine& Coroutine::operator=(Coroutine&& o) noexcept {
+Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
         if (handle_) handle_.destroy();
         handle_ = o.handle_;
@@ -229,13 +229,13 @@ Coroutine& Coroutine::operator=(Coroutine&& o) noexcept {
     return *this;
 }
 
-Coroutine::~Coroutine() {
+Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-bool Coroutine::await_suspend(Handle caller) {
+bool Routine::await_suspend(Handle caller) {
     auto& parent = caller.promise().state;
-    CoroutineHandle child = Scheduler::Start(parent->owner, std::move(*this));
+    RoutineHandle child = Scheduler::Start(parent->owner, std::move(*this));
     if (!child.running()) return false;
     Scheduler::Suspend(caller, RoutineState::Wait::Routine);
     parent->awaited = child.state();
@@ -243,9 +243,9 @@ bool Coroutine::await_suspend(Handle caller) {
     return true;
 }
 
-bool CoroutineHandle::running() const { return state_ && !state_->finished && !state_->stopped; }
+bool RoutineHandle::running() const { return state_ && !state_->finished && !state_->stopped; }
 
-bool CoroutineHandle::await_suspend(Coroutine::Handle caller) {
+bool RoutineHandle::await_suspend(Routine::Handle caller) {
     if (!running()) return false;
     auto& parent = caller.promise().state;
     Scheduler::Suspend(caller, RoutineState::Wait::Routine);
@@ -254,35 +254,35 @@ bool CoroutineHandle::await_suspend(Coroutine::Handle caller) {
     return true;
 }
 
-void WaitForSeconds::await_suspend(Coroutine::Handle caller) const {
+void WaitSeconds::await_suspend(Routine::Handle caller) const {
     Scheduler::Suspend(caller, RoutineState::Wait::Seconds);
     caller.promise().state->resumeAt = Time::timeAsDouble() + seconds;
 }
 
-void WaitForSecondsRealtime::await_suspend(Coroutine::Handle caller) const {
+void WaitRealSeconds::await_suspend(Routine::Handle caller) const {
     Scheduler::Suspend(caller, RoutineState::Wait::Realtime);
     caller.promise().state->resumeAt = Time::RealtimeNow() + seconds;
 }
 
-void NextFrame::await_suspend(Coroutine::Handle caller) const { Scheduler::Suspend(caller, RoutineState::Wait::Frame); }
+void NextFrame::await_suspend(Routine::Handle caller) const { Scheduler::Suspend(caller, RoutineState::Wait::Frame); }
 
-void EndOfFrame::await_suspend(Coroutine::Handle caller) const {
+void EndOfFrame::await_suspend(Routine::Handle caller) const {
     Scheduler::Suspend(caller, RoutineState::Wait::EndOfFrame);
 }
 
-void FixedStep::await_suspend(Coroutine::Handle caller) const { Scheduler::Suspend(caller, RoutineState::Wait::Fixed); }
+void FixedStep::await_suspend(Routine::Handle caller) const { Scheduler::Suspend(caller, RoutineState::Wait::Fixed); }
 
-void Until::await_suspend(Coroutine::Handle caller) const {
+void Until::await_suspend(Routine::Handle caller) const {
     Scheduler::Suspend(caller, RoutineState::Wait::Until);
     caller.promise().state->predicate = predicate;
 }
 
-void While::await_suspend(Coroutine::Handle caller) const {
+void While::await_suspend(Routine::Handle caller) const {
     Scheduler::Suspend(caller, RoutineState::Wait::While);
     caller.promise().state->predicate = predicate;
 }
 
-void AsyncWait::await_suspend(Coroutine::Handle caller) const {
+void AsyncWait::await_suspend(Routine::Handle caller) const {
     Scheduler::Suspend(caller, RoutineState::Wait::Async);
     caller.promise().state->keepAlive = keepAlive;
     caller.promise().state->operation = operation;

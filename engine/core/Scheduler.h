@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Coroutine.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
-class MonoBehaviour;
+class Behaviour;
 
 struct RoutineState {
     enum class Wait { None, Frame, Seconds, Realtime, EndOfFrame, Fixed, Until, While, Async, Routine };
 
-    Coroutine::Handle frame;
-    MonoBehaviour* owner = nullptr;
+    Routine::Handle frame;
+    Behaviour* owner = nullptr;
     std::shared_ptr<LifeToken> ownerLife;
     Wait wait = Wait::None;
     double resumeAt = 0;
@@ -37,18 +37,18 @@ namespace detail {
 
 class Scheduler {
 public:
-    static CoroutineHandle Start(MonoBehaviour* owner, Coroutine routine);
+    static RoutineHandle Start(Behaviour* owner, Routine routine);
     static void Stop(const std::shared_ptr<RoutineState>& routine);
-    static void StopAll(const MonoBehaviour* owner);
+    static void StopAll(const Behaviour* owner);
     /// Records what a suspending routine waits for.
-    static void Suspend(Coroutine::Handle caller, RoutineState::Wait wait);
+    static void Suspend(Routine::Handle caller, RoutineState::Wait wait);
 
-    enum class Pass { Update, Fixed, EndOfFrame };
+    enum class Pass { Frame, Fixed, EndOfFrame };
     static void RunPass(Pass pass);
 
-    static void AddTimedCall(MonoBehaviour* target, std::string method, double time, float repeatRate);
-    static void CancelTimedCalls(const MonoBehaviour* target, const std::string* method);
-    static bool HasTimedCall(const MonoBehaviour* target, const std::string* method);
+    static void AddTimedCall(Behaviour* target, std::string method, double time, float repeatRate);
+    static void CancelTimedCalls(const Behaviour* target, const std::string* method);
+    static bool HasTimedCall(const Behaviour* target, const std::string* method);
     static void RunTimedCalls();
 
     static void Reset();

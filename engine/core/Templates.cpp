@@ -2,16 +2,16 @@
 
 #include <map>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RuntimeState.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 
 struct Entry {
     Templates::Builder build;
-    Handle<GameObject> original;
+    Handle<SceneObject> original;
 };
 
 std::map<std::string, Entry, std::less<>>& registry() {
@@ -19,17 +19,17 @@ std::map<std::string, Entry, std::less<>>& registry() {
     return r;
 }
 
-Handle<GameObject>& holder() {
-    static Handle<GameObject> h;
+Handle<SceneObject>& holder() {
+    static Handle<SceneObject> h;
     return h;
 }
 
-GameObject* Holder() {
+SceneObject* Holder() {
     if (!holder()) {
         auto& s = detail::state();
         int previous = s.buildingScene;
         s.buildingScene = detail::hiddenScene().handle;
-        GameObject* go = GameObject::Create("Templates");
+        SceneObject* go = SceneObject::Create("Templates");
         go->SetActive(false);
         s.buildingScene = previous;
         holder() = go;
@@ -53,7 +53,7 @@ std::vector<std::string> Templates::Names() {
     return out;
 }
 
-GameObject* Templates::Get(std::string_view name) {
+SceneObject* Templates::Get(std::string_view name) {
     auto it = registry().find(name);
     if (it == registry().end()) {
         Log::Error("No object template named '" + std::string(name) + "' is registered.");
@@ -64,7 +64,7 @@ GameObject* Templates::Get(std::string_view name) {
         auto& s = detail::state();
         int previous = s.buildingScene;
         s.buildingScene = detail::hiddenScene().handle;
-        GameObject* root = GameObject::Create(it->first, Holder()->transform());
+        SceneObject* root = SceneObject::Create(it->first, Holder()->transform());
         s.buildingScene = previous;
         e.original = root;
         detail::SafeCall([&] { e.build(*root); });
@@ -72,10 +72,10 @@ GameObject* Templates::Get(std::string_view name) {
     return e.original.get();
 }
 
-GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
-    GameObject* original = Get(name);
+SceneObject* Templates::Instantiate(std::string_view name, Transform* parent) {
+    SceneObject* original = Get(name);
     if (!original) return nullptr;
-    GameObject* copy = parent ? Object::Instantiate(original, parent, false) : Object::Instantiate(original);
+    SceneObject* copy = parent ? Object::Instantiate(original, parent, false) : Object::Instantiate(original);
     if (copy) copy->setName(std::string(name) + "(Clone)");
     return copy;
 }

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 
 /// Object templates: what an editor would author as a reusable object, here a builder registered by name. The
@@ -15,15 +15,15 @@ class Transform;
 class Templates {
 public:
     /// `build` fills the given root object (its name is the template's name).
-    using Builder = std::function<void(GameObject& root)>;
+    using Builder = std::function<void(SceneObject& root)>;
 
     static void Register(std::string name, Builder build);
     static bool Has(std::string_view name);
     static std::vector<std::string> Names();
     /// The original of template `name`, or null (and an error logged) when no such template is registered.
-    static GameObject* Get(std::string_view name);
+    static SceneObject* Get(std::string_view name);
     /// A new copy of template `name` at the root of the active scene, or under `parent`.
-    static GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
+    static SceneObject* Instantiate(std::string_view name, Transform* parent = nullptr);
     /// Forgets the built originals (they are rebuilt on the next Get); builders stay registered.
     static void ResetForTests();
 };

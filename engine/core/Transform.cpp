@@ -1,8 +1,8 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RuntimeState.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -189,7 +189,7 @@ bool Transform::IsChildOf(const Transform* parent) const {
 
 std::vector<Transform*>& Transform::siblings() const {
     if (parent_) return parent_->children_;
-    return detail::scene(gameObject()->sceneHandle_)->roots;
+    return detail::scene(sceneObject()->sceneHandle_)->roots;
 }
 
 int Transform::GetSiblingIndex() const {
@@ -204,7 +204,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
-    if (parent_) detail::SafeCall([&] { parent_->gameObject()->SendTransformChildrenChanged(); });
+    if (parent_) detail::SafeCall([&] { parent_->sceneObject()->SendTransformChildrenChanged(); });
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(siblings().size())); }
@@ -231,16 +231,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Transform* oldParent = parent_;
     std::erase(siblings(), this);
     parent_ = parent;
-    GameObject* go = gameObject();
+    SceneObject* go = sceneObject();
     if (parent) {
         parent->children_.push_back(this);
-        int scene = parent->gameObject()->sceneHandle_;
+        int scene = parent->sceneObject()->sceneHandle_;
         if (scene != go->sceneHandle_) {
             std::vector<Transform*> stack{this};
             while (!stack.empty()) {
                 Transform* t = stack.back();
                 stack.pop_back();
-                t->gameObject()->sceneHandle_ = scene;
+                t->sceneObject()->sceneHandle_ = scene;
                 for (Transform* c : t->children_) stack.push_back(c);
             }
         }
@@ -256,8 +256,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkChanged();
 
     go->SendTransformParentChanged();
-    if (oldParent && oldParent->alive()) oldParent->gameObject()->SendTransformChildrenChanged();
-    if (parent_) parent_->gameObject()->SendTransformChildrenChanged();
+    if (oldParent && oldParent->alive()) oldParent->sceneObject()->SendTransformChildrenChanged();
+    if (parent_) parent_->sceneObject()->SendTransformChildrenChanged();
     go->RefreshActive();
 }
 

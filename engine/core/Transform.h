@@ -16,7 +16,7 @@ struct Internals;
 
 enum class Space { World, Self };
 
-/// Position, rotation and scale of a game object, and its place in the hierarchy. Every game object has exactly
+/// Position, rotation and scale of a scene object, and its place in the hierarchy. Every scene object has exactly
 /// one; it is created with the object and destroyed with it.
 class Transform final : public Component {
     ENGINE_COMPONENT(Transform, Component)
@@ -95,7 +95,7 @@ public:
     static uint64_t anyChangeCount();
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Runtime;
     friend struct detail::Internals;
     friend class Object;

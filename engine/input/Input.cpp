@@ -114,7 +114,7 @@ Edges AnyOf(const State& s, const std::vector<KeyCode>& keys, Edges extra) {
     return extra;
 }
 
-float Larger(float a, float b) { return Mathf::Abs(a) >= Mathf::Abs(b) ? a : b; }
+float Larger(float a, float b) { return Maths::Abs(a) >= Maths::Abs(b) ? a : b; }
 
 void AdvanceTouches(State& s, float deltaTime) {
     std::erase_if(s.slots, [](const TouchSlot& t) { return t.finished; });
@@ -177,11 +177,11 @@ void AdvanceAxis(State& s, Axis& a, float deltaTime) {
     if (a.kind != AxisKind::Keys) return;
     a.raw = (positive.held ? 1.0f : 0.0f) - (negative.held ? 1.0f : 0.0f);
     if (a.raw == 0.0f) {
-        a.smoothed = Mathf::MoveTowards(a.smoothed, 0.0f, a.gravity * deltaTime);
+        a.smoothed = Maths::MoveTowards(a.smoothed, 0.0f, a.gravity * deltaTime);
         return;
     }
-    if (a.snap && a.smoothed != 0.0f && Mathf::Sign(a.smoothed) != a.raw) a.smoothed = 0.0f;
-    a.smoothed = Mathf::MoveTowards(a.smoothed, a.raw, a.sensitivity * deltaTime);
+    if (a.snap && a.smoothed != 0.0f && Maths::Sign(a.smoothed) != a.raw) a.smoothed = 0.0f;
+    a.smoothed = Maths::MoveTowards(a.smoothed, a.raw, a.sensitivity * deltaTime);
 }
 
 }  // namespace
@@ -276,7 +276,7 @@ Vector2 Input::mouseScrollDelta() { return Get().scroll; }
 
 int Input::touchCount() {
     int n = static_cast<int>(Get().touches.size());
-    return multiTouchEnabled ? n : Mathf::Min(n, 1);
+    return multiTouchEnabled ? n : Maths::Min(n, 1);
 }
 
 Touch Input::GetTouch(int index) {
@@ -332,7 +332,7 @@ bool Input::GetJoystickHeld(std::string_view name) {
 
 void Input::SetJoystick(std::string_view name, Vector2 value, bool held) {
     State& s = Get();
-    Joystick j{{Mathf::Clamp(value.x, -1.0f, 1.0f), Mathf::Clamp(value.y, -1.0f, 1.0f)}, held};
+    Joystick j{{Maths::Clamp(value.x, -1.0f, 1.0f), Maths::Clamp(value.y, -1.0f, 1.0f)}, held};
     s.joysticks[std::string(name)] = j;
     s.pendingJoysticks[std::string(name)] = j;
 }

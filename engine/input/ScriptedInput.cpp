@@ -85,7 +85,7 @@ void ScriptedInput::EndTouch(int fingerId) { FinishTouch(fingerId, false); }
 void ScriptedInput::CancelTouch(int fingerId) { FinishTouch(fingerId, true); }
 
 void ScriptedInput::SetAxis(std::string_view name, float value) {
-    if (Axis* a = FindAxis(name, "Axis")) a->pendingAnalog = Mathf::Clamp(value, -1.0f, 1.0f);
+    if (Axis* a = FindAxis(name, "Axis")) a->pendingAnalog = Maths::Clamp(value, -1.0f, 1.0f);
 }
 
 void ScriptedInput::PressButton(std::string_view name) {
@@ -98,7 +98,7 @@ void ScriptedInput::ReleaseButton(std::string_view name) {
 
 void ScriptedInput::SetJoystick(std::string_view name, Vector2 value, bool held) {
     Get().pendingJoysticks[std::string(name)] = {
-        {Mathf::Clamp(value.x, -1.0f, 1.0f), Mathf::Clamp(value.y, -1.0f, 1.0f)}, held};
+        {Maths::Clamp(value.x, -1.0f, 1.0f), Maths::Clamp(value.y, -1.0f, 1.0f)}, held};
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ bool Bounds::Intersects(const Bounds& b) const {
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     // Slab test: the ray is inside the box between the latest entry and the earliest exit over the three axes.
     float enter = 0.0f;
-    float exit = Mathf::Infinity;
+    float exit = Maths::Infinity;
     Vector3 lo = min(), hi = max();
     for (int axis = 0; axis < 3; ++axis) {
         float o = ray.origin[axis], d = ray.direction[axis];
@@ -26,8 +26,8 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
         float t0 = (lo[axis] - o) / d;
         float t1 = (hi[axis] - o) / d;
         if (t0 > t1) std::swap(t0, t1);
-        enter = Mathf::Max(enter, t0);
-        exit = Mathf::Min(exit, t1);
+        enter = Maths::Max(enter, t0);
+        exit = Maths::Min(exit, t1);
         if (enter > exit) return false;
     }
     distance = enter;

@@ -25,10 +25,10 @@ std::string Color::ToString() const { return "RGBA" + FormatTuple({r, g, b, a});
 
 Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     if (s == 0.0f) {
-        float c = hdr ? v : Mathf::Clamp01(v);
+        float c = hdr ? v : Maths::Clamp01(v);
         return {c, c, c, 1.0f};
     }
-    float sector = Mathf::Repeat(h, 1.0f) * 6.0f;
+    float sector = Maths::Repeat(h, 1.0f) * 6.0f;
     int i = static_cast<int>(std::floor(sector)) % 6;
     float f = sector - std::floor(sector);
     float p = v * (1.0f - s);
@@ -43,13 +43,13 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
         case 4: c = {t, p, v}; break;
         default: c = {v, p, q}; break;
     }
-    if (!hdr) c = {Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), 1.0f};
+    if (!hdr) c = {Maths::Clamp01(c.r), Maths::Clamp01(c.g), Maths::Clamp01(c.b), 1.0f};
     return c;
 }
 
 void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
-    float max = Mathf::Max({rgb.r, rgb.g, rgb.b});
-    float min = Mathf::Min({rgb.r, rgb.g, rgb.b});
+    float max = Maths::Max({rgb.r, rgb.g, rgb.b});
+    float min = Maths::Min({rgb.r, rgb.g, rgb.b});
     float delta = max - min;
     v = max;
     s = max > 0.0f ? delta / max : 0.0f;
@@ -64,7 +64,7 @@ void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
         sector = 2.0f + (rgb.b - rgb.r) / delta;
     else
         sector = 4.0f + (rgb.r - rgb.g) / delta;
-    h = Mathf::Repeat(sector / 6.0f, 1.0f);
+    h = Maths::Repeat(sector / 6.0f, 1.0f);
     if (h >= 1.0f) h = 0.0f;
 }
 

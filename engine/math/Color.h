@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector4.h"
 
 namespace engine {
@@ -46,14 +46,14 @@ struct Color {
 
     /// Perceived brightness: 0.299 r + 0.587 g + 0.114 b.
     constexpr float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-    constexpr float maxColorComponent() const { return Mathf::Max({r, g, b}); }
+    constexpr float maxColorComponent() const { return Maths::Max({r, g, b}); }
     /// The colour converted from sRGB to linear (alpha unchanged).
     Color linear() const;
     /// The colour converted from linear to sRGB (alpha unchanged).
     Color gamma() const;
     std::string ToString() const;
 
-    static constexpr Color Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Color Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, Maths::Clamp01(t)); }
     static constexpr Color LerpUnclamped(Color a, Color b, float t) { return a + (b - a) * t; }
     /// Hue, saturation and value in [0, 1] to an opaque colour; with hdr false the channels are clamped to [0, 1].
     static Color HSVToRGB(float h, float s, float v, bool hdr = true);

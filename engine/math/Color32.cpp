@@ -4,7 +4,7 @@ namespace engine {
 namespace {
 
 uint8_t LerpChannel(uint8_t a, uint8_t b, float t) {
-    float v = Mathf::Clamp(a + (b - a) * t, 0.0f, 255.0f);
+    float v = Maths::Clamp(a + (b - a) * t, 0.0f, 255.0f);
     return static_cast<uint8_t>(v);
 }
 

@@ -25,13 +25,13 @@ struct Color32 {
     std::string ToString() const;
 
     /// Channel-wise interpolation truncated toward zero, t clamped to [0, 1].
-    static Color32 Lerp(Color32 a, Color32 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Color32 Lerp(Color32 a, Color32 b, float t) { return LerpUnclamped(a, b, Maths::Clamp01(t)); }
     static Color32 LerpUnclamped(Color32 a, Color32 b, float t);
 
 private:
     static uint8_t Channel(float c) {
         if (!(c > 0.0f)) return 0;  // NaN included
-        return static_cast<uint8_t>(Mathf::Round(Mathf::Min(c, 1.0f) * 255.0f));
+        return static_cast<uint8_t>(Maths::Round(Maths::Min(c, 1.0f) * 255.0f));
     }
 };
 

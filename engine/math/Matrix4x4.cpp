@@ -122,7 +122,7 @@ bool Matrix4x4::ValidTRS() const {
     }
     for (int i = 0; i < 3; ++i) {
         int j = (i + 1) % 3;
-        if (Mathf::Abs(Vector3::Dot(c[i], c[j])) > 1e-4f * length[i] * length[j]) return false;
+        if (Maths::Abs(Vector3::Dot(c[i], c[j])) > 1e-4f * length[i] * length[j]) return false;
     }
     return true;
 }
@@ -169,7 +169,7 @@ Matrix4x4 Matrix4x4::Scale(Vector3 v) {
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar) {
-    float cot = 1.0f / std::tan(fov * Mathf::Deg2Rad * 0.5f);
+    float cot = 1.0f / std::tan(fov * Maths::Deg2Rad * 0.5f);
     float depth = zNear - zFar;
     Matrix4x4 r = zero;
     r.m[0][0] = cot / aspect;

@@ -7,7 +7,7 @@ namespace engine {
 bool Plane::Raycast(const Ray& ray, float& enter) const {
     float along = Vector3::Dot(ray.direction, normal);
     float toPlane = -GetDistanceToPoint(ray.origin);
-    if (Mathf::Approximately(along, 0.0f)) {
+    if (Maths::Approximately(along, 0.0f)) {
         enter = 0.0f;
         return false;
     }

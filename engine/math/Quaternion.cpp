@@ -45,9 +45,9 @@ float WrapDegrees(double degrees) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    Quaternion qx = AxisHalfTurn(Vector3::right, x * static_cast<double>(Mathf::Deg2Rad));
-    Quaternion qy = AxisHalfTurn(Vector3::up, y * static_cast<double>(Mathf::Deg2Rad));
-    Quaternion qz = AxisHalfTurn(Vector3::forward, z * static_cast<double>(Mathf::Deg2Rad));
+    Quaternion qx = AxisHalfTurn(Vector3::right, x * static_cast<double>(Maths::Deg2Rad));
+    Quaternion qy = AxisHalfTurn(Vector3::up, y * static_cast<double>(Maths::Deg2Rad));
+    Quaternion qz = AxisHalfTurn(Vector3::forward, z * static_cast<double>(Maths::Deg2Rad));
     return qy * qx * qz;
 }
 
@@ -75,7 +75,7 @@ Vector3 Quaternion::eulerAngles() const {
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
     Quaternion q = normalized();
-    double cw = Mathf::Clamp(q.w, -1.0f, 1.0f);
+    double cw = Maths::Clamp(q.w, -1.0f, 1.0f);
     double s = std::sqrt(1.0 - cw * cw);
     if (s < 1e-6) {
         angle = 0.0f;
@@ -91,7 +91,7 @@ std::string Quaternion::ToString() const { return FormatTuple({x, y, z, w}); }
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n == Vector3::zero) return identity;
-    return AxisHalfTurn(n, degrees * static_cast<double>(Mathf::Deg2Rad));
+    return AxisHalfTurn(n, degrees * static_cast<double>(Maths::Deg2Rad));
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
@@ -143,14 +143,14 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
-    float d = Mathf::Min(Mathf::Abs(Dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    float d = Maths::Min(Maths::Abs(Dot(a, b)), 1.0f);
+    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Maths::Rad2Deg;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+    return SlerpUnclamped(from, to, Maths::Min(1.0f, maxDegreesDelta / angle));
 }
 
 Quaternion Quaternion::Normalize(Quaternion q) {

@@ -60,10 +60,10 @@ struct Quaternion {
     /// is vertical), so a turn from forward to back is a yaw.
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
     /// Spherical interpolation along the shorter arc, t clamped to [0, 1].
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Maths::Clamp01(t)); }
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     /// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
-    static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Maths::Clamp01(t)); }
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
     /// The conjugate: the inverse rotation of a unit quaternion.
     static constexpr Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }

@@ -23,11 +23,11 @@ Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceD
 float Vector2::Angle(Vector2 from, Vector2 to) {
     float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return std::acos(Maths::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Maths::Rad2Deg;
 }
 
 float Vector2::SignedAngle(Vector2 from, Vector2 to) {
-    return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
+    return Angle(from, to) * Maths::Sign(from.x * to.y - from.y * to.x);
 }
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -61,10 +61,10 @@ struct Vector2 {
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Maths::Clamp01(t)); }
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Maths::Min(a.x, b.x), Maths::Min(a.y, b.y)}; }
+    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Maths::Max(a.x, b.x), Maths::Max(a.y, b.y)}; }
     static Vector2 ClampMagnitude(Vector2 v, float maxLength);
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
     static constexpr Vector2 Reflect(Vector2 direction, Vector2 normal) {
@@ -76,7 +76,7 @@ struct Vector2 {
     static float Angle(Vector2 from, Vector2 to);
     /// Angle in degrees, positive counter-clockwise from `from` to `to`.
     static float SignedAngle(Vector2 from, Vector2 to);
-    /// Mathf::SmoothDamp per component, with the speed limit applied to the whole vector.
+    /// Maths::SmoothDamp per component, with the speed limit applied to the whole vector.
     static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                               float maxSpeed, float deltaTime);
 };

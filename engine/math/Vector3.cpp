@@ -22,25 +22,25 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
 
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     float sqr = Dot(onNormal, onNormal);
-    if (sqr < Mathf::Epsilon) return zero;
+    if (sqr < Maths::Epsilon) return zero;
     return onNormal * (Dot(v, onNormal) / sqr);
 }
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
     float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return std::acos(Maths::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f)) * Maths::Rad2Deg;
 }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
-    return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
+    return Angle(from, to) * Maths::Sign(Dot(axis, Cross(from, to)));
 }
 
 namespace {
 
 // Some unit vector orthogonal to the unit vector n: the axis n is least aligned with, crossed with n.
 Vector3 AnyOrthogonal(Vector3 n) {
-    Vector3 a = Mathf::Abs(n.x) < 0.9f ? Vector3::right : Vector3::up;
+    Vector3 a = Maths::Abs(n.x) < 0.9f ? Vector3::right : Vector3::up;
     return Vector3::Normalize(Vector3::Cross(n, a));
 }
 

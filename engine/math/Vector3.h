@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -75,13 +75,13 @@ struct Vector3 {
     }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
     static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Maths::Clamp01(t)); }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static constexpr Vector3 Min(Vector3 a, Vector3 b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
+        return {Maths::Min(a.x, b.x), Maths::Min(a.y, b.y), Maths::Min(a.z, b.z)};
     }
     static constexpr Vector3 Max(Vector3 a, Vector3 b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
+        return {Maths::Max(a.x, b.x), Maths::Max(a.y, b.y), Maths::Max(a.z, b.z)};
     }
     static Vector3 ClampMagnitude(Vector3 v, float maxLength);
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
@@ -101,7 +101,7 @@ struct Vector3 {
     static void OrthoNormalize(Vector3& normal, Vector3& tangent);
     /// As above, then makes `binormal` a unit vector orthogonal to both.
     static void OrthoNormalize(Vector3& normal, Vector3& tangent, Vector3& binormal);
-    /// Mathf::SmoothDamp per component, with the speed limit applied to the whole vector.
+    /// Maths::SmoothDamp per component, with the speed limit applied to the whole vector.
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                               float maxSpeed, float deltaTime);
 };

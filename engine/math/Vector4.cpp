@@ -15,7 +15,7 @@ Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceD
 
 Vector4 Vector4::Project(Vector4 a, Vector4 b) {
     float sqr = Dot(b, b);
-    if (sqr < Mathf::Epsilon) return zero;
+    if (sqr < Maths::Epsilon) return zero;
     return b * (Dot(a, b) / sqr);
 }
 

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -70,13 +70,13 @@ struct Vector4 {
     static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Distance(Vector4 a, Vector4 b) { return (a - b).magnitude(); }
     static constexpr Vector4 Scale(Vector4 a, Vector4 b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
-    static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) { return LerpUnclamped(a, b, Maths::Clamp01(t)); }
     static constexpr Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t) { return a + (b - a) * t; }
     static constexpr Vector4 Min(Vector4 a, Vector4 b) {
-        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
+        return {Maths::Min(a.x, b.x), Maths::Min(a.y, b.y), Maths::Min(a.z, b.z), Maths::Min(a.w, b.w)};
     }
     static constexpr Vector4 Max(Vector4 a, Vector4 b) {
-        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
+        return {Maths::Max(a.x, b.x), Maths::Max(a.y, b.y), Maths::Max(a.z, b.z), Maths::Max(a.w, b.w)};
     }
     static Vector4 MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta);
     /// a projected onto the line of b; zero when b is zero.

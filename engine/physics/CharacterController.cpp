@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -49,7 +49,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
     Vector3 remaining = motion;
     // What the capsule touches, it stops short of by this much, so that the next sweep starts clear of it.
     float gap = std::fmin(skinWidth, detail::PhysicsSettings::Get().contactOffset);
-    float groundY = std::cos(slopeLimit * Mathf::Deg2Rad);
+    float groundY = std::cos(slopeLimit * Maths::Deg2Rad);
     for (int i = 0; i < kMaxSlides && state; ++i) {
         float length = remaining.magnitude();
         if (length < 1e-6f) break;

@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeGeometry.h"
@@ -20,7 +20,7 @@ void Collider::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveCollider(*this);
 }
 
-void Collider::OnTransformParentChanged() {
+void Collider::OnParentChanged() {
     if (link_.state) PhysicsWorld::Get().MarkColliderDirty(*link_.state);
 }
 
@@ -35,7 +35,7 @@ void Collider::ShapeChanged() {
 }
 
 Bounds Collider::bounds() const {
-    if (!gameObject() || !isActiveAndEnabled()) return Bounds();
+    if (!sceneObject() || !isActiveAndEnabled()) return Bounds();
     detail::ShapeGeometry g = detail::DescribeShape(*this);
     if (g.kind == detail::ShapeKind::None) return Bounds();
     Transform* t = transform();
@@ -43,9 +43,9 @@ Bounds Collider::bounds() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (!gameObject() || !isActiveAndEnabled()) return nullptr;
+    if (!sceneObject() || !isActiveAndEnabled()) return nullptr;
     for (Transform* t = transform(); t; t = t->parent())
-        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>())
+        if (auto* rb = t->sceneObject()->GetComponent<Rigidbody>())
             if (rb->enabledInLifecycle()) return rb;
     return nullptr;
 }

@@ -2,8 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Ray.h"
-#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsLink.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -23,7 +23,7 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void setIsTrigger(bool value);
     /// Read at every new contact point.
-    PhysicMaterial material;
+    PhysicsMaterial material;
 
     /// The world box around the shape; empty (all zero) while the collider is disabled or its object inactive.
     Bounds bounds() const;
@@ -34,7 +34,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnTransformParentChanged() override;
+    void OnParentChanged() override;
 
 protected:
     Collider() = default;

@@ -1,6 +1,6 @@
 #include "engine/physics/Collision.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -10,14 +10,14 @@ Collider* Collision::collider() const { return collider_.get(); }
 
 Rigidbody* Collision::rigidbody() const { return rigidbody_.get(); }
 
-GameObject* Collision::gameObject() const {
-    if (Rigidbody* body = rigidbody()) return body->gameObject();
+SceneObject* Collision::sceneObject() const {
+    if (Rigidbody* body = rigidbody()) return body->sceneObject();
     Collider* c = collider();
-    return c ? c->gameObject() : nullptr;
+    return c ? c->sceneObject() : nullptr;
 }
 
 Transform* Collision::transform() const {
-    GameObject* go = gameObject();
+    SceneObject* go = sceneObject();
     return go ? go->transform() : nullptr;
 }
 

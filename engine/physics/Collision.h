@@ -8,7 +8,7 @@
 namespace engine {
 
 class Collider;
-class GameObject;
+class SceneObject;
 class Rigidbody;
 class Transform;
 
@@ -25,7 +25,7 @@ public:
     /// The other collider's body; null for a static collider.
     Rigidbody* rigidbody() const;
     /// The object of the other body, or of the other collider when it has no body.
-    GameObject* gameObject() const;
+    SceneObject* sceneObject() const;
     Transform* transform() const;
 
     /// Contact points; empty for OnCollisionExit.

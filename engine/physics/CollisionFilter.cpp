@@ -23,8 +23,8 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap
     point.m_index0 = a ? a->slot : -1;
     point.m_index1 = b ? b->slot : -1;
     if (a && b) {
-        const PhysicMaterial& ma = a->collider->material;
-        const PhysicMaterial& mb = b->collider->material;
+        const PhysicsMaterial& ma = a->collider->material;
+        const PhysicsMaterial& mb = b->collider->material;
         point.m_combinedFriction = 0.5f * (ma.dynamicFriction + mb.dynamicFriction);
         point.m_combinedRestitution = 0.5f * (ma.bounciness + mb.bounciness);
     }
@@ -36,7 +36,7 @@ bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap
 bool MayPair(const SimObject& a, const SimObject& b) {
     if (!(a.layerBits & b.collidesWith) || !(b.layerBits & a.collidesWith)) return false;
     if (a.owner && a.owner == b.owner) return false;
-    if (!a.owner && !b.owner && a.gameObject == b.gameObject) return false;
+    if (!a.owner && !b.owner && a.sceneObject == b.sceneObject) return false;
     if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
     if (a.single && b.single) {
         PhysicsWorld* world = PhysicsWorld::Find();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -32,22 +32,22 @@ bool IsRuntimeComponent(const Component& c) {
     return std::find(std::begin(types), std::end(types), t) != std::end(types);
 }
 
-bool Receives(const GameObject* go) {
+bool Receives(const SceneObject* go) {
     if (!go || !go->alive() || !go->activeInHierarchy()) return false;
     for (auto& c : go->components())
-        if (c->alive() && c->awake() && !IsRuntimeComponent(*c)) return true;
+        if (c->alive() && c->created() && !IsRuntimeComponent(*c)) return true;
     return false;
 }
 
 /// Calls `hook` on each component of `go` that may react, disabled ones included, while `go` stays active.
 template <class F>
-void SendToObject(GameObject* go, F&& hook) {
+void SendToObject(SceneObject* go, F&& hook) {
     if (!go) return;
     const auto& comps = go->components();
     for (size_t i = 0; i < comps.size(); ++i) {
         if (!go->alive() || !go->activeInHierarchy()) return;
         Component* c = comps[i].get();
-        if (!c->alive() || !c->awake() || IsRuntimeComponent(*c)) continue;
+        if (!c->alive() || !c->created() || IsRuntimeComponent(*c)) continue;
         try {
             hook(*c);
         } catch (const std::exception& e) {
@@ -61,8 +61,8 @@ void SendToObject(GameObject* go, F&& hook) {
 /// The objects a side's callbacks go to: its collider's and, when different, its body's.
 template <class F>
 void SendToSide(Collider* collider, Rigidbody* body, F&& hook) {
-    GameObject* own = collider->gameObject();
-    GameObject* bodyObject = body ? body->gameObject() : nullptr;
+    SceneObject* own = collider->sceneObject();
+    SceneObject* bodyObject = body ? body->sceneObject() : nullptr;
     SendToObject(own, hook);
     if (bodyObject && bodyObject != own) SendToObject(bodyObject, hook);
 }
@@ -256,8 +256,8 @@ void ContactEvents::SendContact(const Pair& pair, const std::vector<Point>& poin
         Collider* otherCollider = other.GetCollider();
         if (!selfCollider || !otherCollider || !selfCollider->alive() || !otherCollider->alive()) return;
         Rigidbody* body = self.GetBody();
-        GameObject* own = selfCollider->gameObject();
-        GameObject* bodyObject = body ? body->gameObject() : nullptr;
+        SceneObject* own = selfCollider->sceneObject();
+        SceneObject* bodyObject = body ? body->sceneObject() : nullptr;
         if (!Receives(own) && !(bodyObject && bodyObject != own && Receives(bodyObject))) continue;
         // Side a's points carry normals toward a; side b sees them reversed.
         float sign = s == 0 ? 1.0f : -1.0f;

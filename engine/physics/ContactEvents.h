@@ -12,7 +12,7 @@ class btDispatcher;
 namespace engine {
 class Collider;
 class Component;
-class GameObject;
+class SceneObject;
 class Rigidbody;
 }  // namespace engine
 

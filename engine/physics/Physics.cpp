@@ -19,9 +19,9 @@ PhysicsSettings& Settings() {
     return PhysicsSettings::Get();
 }
 
-bool HitsTriggers(QueryTriggerInteraction triggers) {
-    return triggers == QueryTriggerInteraction::Collide ||
-           (triggers == QueryTriggerInteraction::UseGlobal && PhysicsSettings::Get().queriesHitTriggers);
+bool HitsTriggers(TriggerQuery triggers) {
+    return triggers == TriggerQuery::Collide ||
+           (triggers == TriggerQuery::UseGlobal && PhysicsSettings::Get().queriesHitTriggers);
 }
 
 bool ValidLayer(int layer) {
@@ -99,44 +99,44 @@ bool Physics::GetIgnoreCollision(const Collider* collider1, const Collider* coll
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+                      TriggerQuery triggers) {
     return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), &hit, nullptr);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+                      TriggerQuery triggers) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+                      TriggerQuery triggers) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+                                            TriggerQuery triggers) {
     return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers) {
+                                            TriggerQuery triggers) {
     std::vector<RaycastHit> hits;
     PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), nullptr, &hits);
     return hits;
 }
 
-bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, TriggerQuery triggers) {
     Vector3 d = end - start;
     return Raycast(start, d, hit, d.magnitude(), layerMask, triggers);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
-                                              QueryTriggerInteraction triggers) {
+                                              TriggerQuery triggers) {
     return PhysicsWorld::Get().OverlapSphere(position, radius, layerMask, HitsTriggers(triggers));
 }
 
-bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, TriggerQuery triggers) {
     return !OverlapSphere(position, radius, layerMask, triggers).empty();
 }
 

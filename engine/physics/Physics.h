@@ -3,8 +3,8 @@
 
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerQuery.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ class Collider;
 
 /// The built-in physics: project settings, the layer collision matrix and scene queries.
 ///
-/// Stepping. Each fixed step of the frame loop, after every FixedUpdate, the simulation advances by
+/// Stepping. Each fixed step of the frame loop, after every OnFixedStep, the simulation advances by
 /// Time::fixedDeltaTime() (default 0.02 s). Poses written to transforms since the last step are taken in first
 /// (kinematic bodies move to them during the step), moving bodies write their poses back after it, and then the
 /// callbacks gathered in the step are delivered, on the main thread, never from inside the physics library:
@@ -71,30 +71,30 @@ public:
 
     /// The nearest hit along the ray within `maxDistance` on the layers of `layerMask`.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
-                        float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+                        float maxDistance = Maths::Infinity, int layerMask = DefaultRaycastLayers,
+                        TriggerQuery triggers = TriggerQuery::UseGlobal);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Maths::Infinity,
                         int layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
+                        TriggerQuery triggers = TriggerQuery::UseGlobal);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Maths::Infinity,
                         int layerMask = DefaultRaycastLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        TriggerQuery triggers = TriggerQuery::UseGlobal);
     /// Every collider the ray meets (each once, at its nearest point), nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Maths::Infinity,
                                               int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                              TriggerQuery triggers = TriggerQuery::UseGlobal);
     static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
-                                              float maxDistance = Mathf::Infinity,
+                                              float maxDistance = Maths::Infinity,
                                               int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                              TriggerQuery triggers = TriggerQuery::UseGlobal);
     /// The nearest hit on the segment from `start` to `end`.
     static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask = DefaultRaycastLayers,
-                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                         TriggerQuery triggers = TriggerQuery::UseGlobal);
     /// Colliders touching or inside the sphere, in the order they were first enabled.
     static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                                                TriggerQuery triggers = TriggerQuery::UseGlobal);
     static bool CheckSphere(Vector3 position, float radius, int layerMask = DefaultRaycastLayers,
-                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                            TriggerQuery triggers = TriggerQuery::UseGlobal);
 
     /// Advances the simulation by `step` seconds and delivers its callbacks, as a fixed step of the frame loop
     /// does (tools and benchmarks).

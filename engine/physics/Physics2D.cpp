@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Colliders2D.h"
@@ -23,7 +23,7 @@ Vector2 Rotate(Vector2 v, float c, float s) { return {c * v.x - s * v.y, s * v.x
 bool RayBox(Vector2 o, Vector2 d, Vector2 half, float maxDistance, Hit& hit, bool& inside) {
     inside = std::fabs(o.x) <= half.x && std::fabs(o.y) <= half.y;
     if (inside) return true;
-    float tNear = -Mathf::Infinity, tFar = Mathf::Infinity;
+    float tNear = -Maths::Infinity, tFar = Maths::Infinity;
     int axis = 0;
     for (int i = 0; i < 2; ++i) {
         if (std::fabs(d[i]) < 1e-12f) {
@@ -96,7 +96,7 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     bool triggers = detail::PhysicsSettings::Get().queriesHitTriggers2D;
     float limit = distance;
     for (Collider2D* c : detail::Colliders2D::all()) {
-        if (!((layerMask >> c->gameObject()->layer()) & 1) || (c->isTrigger && !triggers)) continue;
+        if (!((layerMask >> c->sceneObject()->layer()) & 1) || (c->isTrigger && !triggers)) continue;
         Hit hit;
         if (!RayCollider(*c, origin, dir, limit, hit)) continue;
         RaycastHit2D h;

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/RaycastHit2D.h"
 
@@ -21,10 +21,10 @@ public:
     static void setQueriesStartInColliders(bool value);
 
     /// The nearest hit along the ray within `distance`; ties go to the collider enabled first.
-    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Maths::Infinity,
                                 int layerMask = DefaultRaycastLayers);
     /// Every hit, nearest first.
-    static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
+    static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Maths::Infinity,
                                                 int layerMask = DefaultRaycastLayers);
 };
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/FrameHooks.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
@@ -110,7 +110,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b.sim);
     b.sim.owner = &b;
-    b.sim.gameObject = rb.gameObject();
+    b.sim.sceneObject = rb.sceneObject();
     rb.velocity_ = Vector3::zero;
     rb.angularVelocity_ = Vector3::zero;
     rb.link_.state = &b;
@@ -166,8 +166,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         slots_[static_cast<size_t>(c.slot)] = &c;
     }
     c.sim.single = &c;
-    c.sim.gameObject = collider.gameObject();
-    c.layer = collider.gameObject()->layer();
+    c.sim.sceneObject = collider.sceneObject();
+    c.layer = collider.sceneObject()->layer();
     collider.link_.state = &c;
     colliders_.push_back(std::move(state));
     MarkColliderDirty(c);
@@ -199,7 +199,7 @@ void PhysicsWorld::MarkSubtreeDirty(Transform* root) {
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        for (Collider* c : t->gameObject()->GetComponents<Collider>())
+        for (Collider* c : t->sceneObject()->GetComponents<Collider>())
             if (c->link_.state) MarkColliderDirty(*c->link_.state);
         for (Transform* child : t->children()) stack.push_back(child);
     }
@@ -266,7 +266,7 @@ void PhysicsWorld::ApplyPendingChanges() {
 
 BodyState* PhysicsWorld::FindBodyFor(const ColliderState& c) const {
     for (Transform* t = c.transform; t; t = t->parent())
-        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>())
+        if (auto* rb = t->sceneObject()->GetComponent<Rigidbody>())
             if (rb->link_.state) return rb->link_.state;
     return nullptr;
 }
@@ -285,7 +285,7 @@ void PhysicsWorld::Place(ColliderState& c) {
     bool solid = !c.collider->isTrigger() && c.shape;
     if (owner && solid && c.geometry.kind == ShapeKind::TriangleMesh && !owner->rigidbody->isKinematic()) {
         Log::Error("Non-convex MeshCollider with non-kinematic Rigidbody is not supported: '" +
-                   c.collider->gameObject()->name() + "' is left out of the simulation.");
+                   c.collider->sceneObject()->name() + "' is left out of the simulation.");
         RemoveObject(c);
         DetachFromBody(c);
         c.sim.owner = nullptr;
@@ -365,7 +365,7 @@ void PhysicsWorld::RemoveObject(ColliderState& c) {
 
 void PhysicsWorld::UpdateFilterData(ColliderState& c) {
     const PhysicsSettings& settings = PhysicsSettings::Get();
-    c.layer = c.collider->gameObject()->layer();
+    c.layer = c.collider->sceneObject()->layer();
     c.sim.layerBits = 1u << c.layer;
     c.sim.collidesWith = settings.layerCollisionMask[c.layer];
     c.sim.trigger = c.collider->isTrigger();
@@ -483,7 +483,7 @@ void PhysicsWorld::ApplyBodySettings(BodyState& b) {
         body.setMassProps(rb.mass_, ToBt(b.inertia * rb.mass_));
     }
     body.updateInertiaTensor();
-    auto damping = [](float drag) { return Mathf::Clamp01(1.0f - std::exp(-std::max(drag, 0.0f))); };
+    auto damping = [](float drag) { return Maths::Clamp01(1.0f - std::exp(-std::max(drag, 0.0f))); };
     body.setDamping(damping(rb.drag_), damping(rb.angularDrag_));
     auto factor = [&rb](RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
         auto free = [&rb](RigidbodyConstraints f) { return HasFlag(rb.constraints_, f) ? 0.0f : 1.0f; };

@@ -11,9 +11,9 @@
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/ContactEvents.h"
 #include "engine/physics/DynamicsWorld.h"
-#include "engine/physics/QueryTriggerInteraction.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SimulationState.h"
+#include "engine/physics/TriggerQuery.h"
 
 namespace engine {
 class Collider;
@@ -141,7 +141,7 @@ private:
     std::vector<BodyState*> moved_;         ///< scratch of WriteBack
     bool structureDirty_ = false;
     uint64_t syncedChanges_ = ~0ull;  ///< Transform::anyChangeCount() at the last sync
-    uint64_t syncedLayers_ = ~0ull;   ///< GameObject::layerChangeCount() at the last sync
+    uint64_t syncedLayers_ = ~0ull;   ///< SceneObject::layerChangeCount() at the last sync
     uint32_t nextColliderId_ = 1;
     ContactEvents events_;
 };

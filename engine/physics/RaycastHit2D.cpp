@@ -1,6 +1,6 @@
 #include "engine/physics/RaycastHit2D.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -52,7 +52,7 @@ void Rigidbody::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveBody(*this);
 }
 
-void Rigidbody::OnTransformParentChanged() {
+void Rigidbody::OnParentChanged() {
     // Colliders between this body's old and new parents may now belong to another body.
     if (link_.state) PhysicsWorld::Get().MarkSubtreeDirty(transform());
 }

@@ -97,7 +97,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnTransformParentChanged() override;
+    void OnParentChanged() override;
 
 private:
     friend class detail::PhysicsWorld;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -72,7 +72,7 @@ bool SameShape(const ShapeGeometry& a, const ShapeGeometry& b) {
 }
 
 float ShapeVolume(const ShapeGeometry& g) {
-    constexpr float pi = Mathf::PI;
+    constexpr float pi = Maths::PI;
     switch (g.kind) {
         case ShapeKind::Box: return 8.0f * g.halfExtents.x * g.halfExtents.y * g.halfExtents.z;
         case ShapeKind::Sphere: return 4.0f / 3.0f * pi * g.radius * g.radius * g.radius;
@@ -113,7 +113,7 @@ Bounds ShapeBounds(const ShapeGeometry& g, const Pose& frame) {
 
 bool RayBox(Vector3 origin, Vector3 direction, Vector3 half, float maxDistance, LocalHit& hit) {
     if (std::fabs(origin.x) <= half.x && std::fabs(origin.y) <= half.y && std::fabs(origin.z) <= half.z) return false;
-    float tNear = -Mathf::Infinity, tFar = Mathf::Infinity;
+    float tNear = -Maths::Infinity, tFar = Maths::Infinity;
     int nearAxis = 0;
     for (int i = 0; i < 3; ++i) {
         float o = origin[i], d = direction[i], h = half[i];
@@ -154,7 +154,7 @@ bool RayCapsule(Vector3 origin, Vector3 direction, float radius, float halfHeigh
                 LocalHit& hit) {
     Vector3 u = Unit(axis);
     float along = Vector3::Dot(origin, u);
-    Vector3 nearest = u * Mathf::Clamp(along, -halfHeight, halfHeight);
+    Vector3 nearest = u * Maths::Clamp(along, -halfHeight, halfHeight);
     if ((origin - nearest).sqrMagnitude() <= radius * radius) return false;
     bool found = false;
     LocalHit best;
@@ -198,7 +198,7 @@ bool SphereTouchesSphere(Vector3 center, float radius, float shapeRadius) {
 
 bool SphereTouchesCapsule(Vector3 center, float radius, float capsuleRadius, float halfHeight, int axis) {
     Vector3 u = Unit(axis);
-    Vector3 nearest = u * Mathf::Clamp(Vector3::Dot(center, u), -halfHeight, halfHeight);
+    Vector3 nearest = u * Maths::Clamp(Vector3::Dot(center, u), -halfHeight, halfHeight);
     float r = radius + capsuleRadius;
     return (center - nearest).sqrMagnitude() <= r * r;
 }

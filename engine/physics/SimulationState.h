@@ -11,7 +11,7 @@
 
 namespace engine {
 class Collider;
-class GameObject;
+class SceneObject;
 class Joint;
 class Rigidbody;
 class Transform;
@@ -26,7 +26,7 @@ struct SimObject {
     uint32_t layerBits = 0;     ///< the layers of its colliders
     uint32_t collidesWith = 0;  ///< the layers any of them collides with
     BodyState* owner = nullptr; ///< the body it is or belongs to; null for a static collider
-    GameObject* gameObject = nullptr;
+    SceneObject* sceneObject = nullptr;
     bool trigger = false;
     bool dynamic = false;  ///< a non-kinematic body
     /// The step in which it was last moved by hand or put into the broad phase (see Dispatcher).

@@ -4,7 +4,7 @@
 #include <any>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/FixedJoint.h"
@@ -144,7 +144,7 @@ void PhysicsWorld::ApplyDrives(JointState& j) {
     auto* hinge = dynamic_cast<HingeJoint*>(j.joint);
     auto* c = dynamic_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get());
     if (!hinge || !c) return;
-    constexpr float toRad = Mathf::Deg2Rad;
+    constexpr float toRad = Maths::Deg2Rad;
     float lower = 1.0f, upper = -1.0f;  // lower above upper: free
     if (hinge->useLimits_) {
         lower = std::fmin(hinge->limits_.min, hinge->limits_.max) * toRad;
@@ -171,7 +171,7 @@ void PhysicsWorld::BreakJoints() {
         Joint* joint = j.joint;
         RemoveConstraint(j);
         float force = joint->breakForce();
-        joint->gameObject()->SendMessage("OnJointBreak", std::any(force), SendMessageOptions::DontRequireReceiver);
+        joint->sceneObject()->SendByName("OnJointBreak", std::any(force), SendOptions::ReceiverOptional);
         Object::Destroy(joint);
     }
 }
@@ -188,7 +188,7 @@ float PhysicsWorld::HingeAngle(const JointState& j) const {
     auto* c = dynamic_cast<btGeneric6DofSpring2Constraint*>(j.constraint.get());
     if (!c) return 0.0f;
     c->calculateTransforms();
-    return c->getAngle(2) * Mathf::Rad2Deg;
+    return c->getAngle(2) * Maths::Rad2Deg;
 }
 
 float PhysicsWorld::HingeVelocity(const JointState& j) const {
@@ -198,7 +198,7 @@ float PhysicsWorld::HingeVelocity(const JointState& j) const {
     btVector3 axis = c->getCalculatedTransformA().getBasis().getColumn(2);
     btVector3 w = j.own->body->getAngularVelocity();
     if (j.connected) w -= j.connected->body->getAngularVelocity();
-    return w.dot(axis) * Mathf::Rad2Deg;
+    return w.dot(axis) * Maths::Rad2Deg;
 }
 
 }  // namespace engine::detail

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -62,7 +62,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
-    uint64_t changes = Transform::anyChangeCount(), layers = GameObject::layerChangeCount();
+    uint64_t changes = Transform::anyChangeCount(), layers = SceneObject::layerChangeCount();
     if (changes == syncedChanges_ && layers == syncedLayers_) return;
     for (auto& b : bodies_) SyncBody(*b);
     for (auto& c : colliders_) SyncCollider(*c, layers != syncedLayers_);
@@ -111,7 +111,7 @@ void PhysicsWorld::ReachTargets() {
 }
 
 void PhysicsWorld::SyncCollider(ColliderState& c, bool layersChanged) {
-    if (layersChanged && c.collider->gameObject()->layer() != c.layer) {
+    if (layersChanged && c.collider->sceneObject()->layer() != c.layer) {
         UpdateFilterData(c);
         if (c.object && c.inWorld) {
             dynamics_->refreshBroadphaseProxy(c.object.get());

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 #include "engine/render/CameraRender.h"
 #include "engine/render/RenderTexture.h"
 
@@ -37,15 +37,15 @@ Camera::Camera(const Camera& source)
 Rect Camera::pixelRect() const {
     float w = targetTexture_ ? static_cast<float>(targetTexture_->width()) : static_cast<float>(Screen::width());
     float h = targetTexture_ ? static_cast<float>(targetTexture_->height()) : static_cast<float>(Screen::height());
-    float x0 = Mathf::Clamp01(rect.x) * w;
-    float y0 = Mathf::Clamp01(rect.y) * h;
-    float x1 = Mathf::Clamp01(rect.x + rect.width) * w;
-    float y1 = Mathf::Clamp01(rect.y + rect.height) * h;
+    float x0 = Maths::Clamp01(rect.x) * w;
+    float y0 = Maths::Clamp01(rect.y) * h;
+    float x1 = Maths::Clamp01(rect.x + rect.width) * w;
+    float y1 = Maths::Clamp01(rect.y + rect.height) * h;
     return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-int Camera::pixelWidth() const { return std::max(1, Mathf::RoundToInt(pixelRect().width)); }
-int Camera::pixelHeight() const { return std::max(1, Mathf::RoundToInt(pixelRect().height)); }
+int Camera::pixelWidth() const { return std::max(1, Maths::RoundToInt(pixelRect().width)); }
+int Camera::pixelHeight() const { return std::max(1, Maths::RoundToInt(pixelRect().height)); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
@@ -98,7 +98,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 p) const {
     Vector3 eye = transform()->position();
     Vector3 forward = transform()->forward();
     float along = Vector3::Dot(ray.direction, forward);
-    if (Mathf::Abs(along) < 1e-8f) return ray.origin;
+    if (Maths::Abs(along) < 1e-8f) return ray.origin;
     float t = (p.z - Vector3::Dot(ray.origin - eye, forward)) / along;
     return ray.GetPoint(t);
 }
@@ -153,7 +153,7 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras;
     for (Component* c : Runtime::allComponents()) {
         auto* camera = dynamic_cast<Camera*>(c);
-        if (camera && camera->isActiveAndEnabled() && !Runtime::isHidden(camera->gameObject()))
+        if (camera && camera->isActiveAndEnabled() && !Runtime::isHidden(camera->sceneObject()))
             cameras.push_back(camera);
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });

@@ -26,11 +26,11 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 ///
 /// Faces are lit by the first enabled directional light, or from the eye when the scene has none.
 ///
-/// One render: OnPreRender on the camera's components; OnWillRenderObject on every component (enabled or not) of
+/// One render: OnCameraBegin on the camera's components; OnBeforeRender on every component (enabled or not) of
 /// each object with a visible renderer; the command buffers and the drawing (opaque renderers, the sky, then
 /// transparent ones and the debug lines, each event's buffers at its point); the image-effect chain
-/// (OnRenderImage of the camera's enabled components that override it, in component order, from a temporary
-/// holding the image to the target); OnPostRender on the camera's components.
+/// (OnImageRendered of the camera's enabled components that override it, in component order, from a temporary
+/// holding the image to the target); OnCameraEnd on the camera's components.
 ///
 /// A camera with a target texture always draws its pixels. A camera that renders to the screen draws them in
 /// the frames whose screen image is wanted (a screenshot requested for the frame, ScreenCapture::keepScreenImage,

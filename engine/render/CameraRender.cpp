@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/FrameHooks.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
@@ -44,7 +44,7 @@ void Guarded(F&& hook) {
 
 /// Calls `hook` on each component of `go` that `wanted` accepts, through handles: a hook may destroy others.
 template <class Wanted, class Hook>
-void EachComponent(GameObject* go, Wanted&& wanted, Hook&& hook) {
+void EachComponent(SceneObject* go, Wanted&& wanted, Hook&& hook) {
     std::vector<Handle<Component>> targets;
     for (const auto& c : go->components())
         if (c->alive() && wanted(*c)) targets.emplace_back(c.get());
@@ -98,8 +98,8 @@ std::vector<Renderer*> VisibleRenderers(const Camera& camera, const Matrix4x4& v
     std::vector<Renderer*> visible;
     for (Component* c : Runtime::allComponents()) {
         auto* r = dynamic_cast<Renderer*>(c);
-        if (!r || !r->enabled() || !r->awake()) continue;
-        GameObject* go = r->gameObject();
+        if (!r || !r->enabled() || !r->created()) continue;
+        SceneObject* go = r->sceneObject();
         if (!go->activeInHierarchy() || Runtime::isHidden(go)) continue;
         if ((camera.cullingMask & (1 << (go->layer() & 31))) == 0) continue;
         if (InView(WorldBounds(*r), viewProjection)) visible.push_back(r);
@@ -123,7 +123,7 @@ Rasterizer::Surface SurfaceOf(Renderer& r) {
         return s;
     }
     s.color = m->HasProperty("_Color") ? m->color() : Color::white;
-    MaterialPropertyBlock block;
+    MaterialOverrides block;
     r.GetPropertyBlock(block);
     if (block.HasColor("_Color")) s.color = block.GetColor("_Color");
     if (auto texture = m->mainTexture()) {
@@ -159,7 +159,7 @@ Vector3 LightDirection(const Camera& camera) {
     for (Component* c : Runtime::allComponents()) {
         auto* light = dynamic_cast<Light*>(c);
         if (light && light->lightType == LightType::Directional && light->isActiveAndEnabled() &&
-            !Runtime::isHidden(light->gameObject()))
+            !Runtime::isHidden(light->sceneObject()))
             return light->transform()->forward();
     }
     return camera.transform()->forward();
@@ -167,8 +167,8 @@ Vector3 LightDirection(const Camera& camera) {
 
 std::vector<Handle<Component>> ImageEffects(const Camera& camera) {
     std::vector<Handle<Component>> effects;
-    for (const auto& c : camera.gameObject()->components())
-        if (c->alive() && c->hasRenderImage() && c->enabledInLifecycle()) effects.emplace_back(c.get());
+    for (const auto& c : camera.sceneObject()->components())
+        if (c->alive() && c->hasImageRendered() && c->enabledInLifecycle()) effects.emplace_back(c.get());
     return effects;
 }
 
@@ -213,23 +213,23 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     Camera* outer = currentCamera();
     currentCamera() = &camera;
     ++camera.renders_;
-    GameObject* go = camera.gameObject();
+    SceneObject* go = camera.sceneObject();
     auto restore = [&] {
         currentCamera() = outer;
         Graphics::setScreenWanted(outerWanted);
     };
-    EachComponent(go, Running, [](Component& c) { c.OnPreRender(); });
+    EachComponent(go, Running, [](Component& c) { c.OnCameraBegin(); });
     if (!self) return restore();
 
     Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     std::vector<Handle<Renderer>> visible;
-    std::vector<GameObject*> told;
+    std::vector<SceneObject*> told;
     for (Renderer* r : VisibleRenderers(camera, viewProjection)) {
         visible.emplace_back(r);
-        if (std::find(told.begin(), told.end(), r->gameObject()) != told.end()) continue;
-        told.push_back(r->gameObject());
-        EachComponent(r->gameObject(), [](const Component& c) { return c.awake(); },
-                      [](Component& c) { c.OnWillRenderObject(); });
+        if (std::find(told.begin(), told.end(), r->sceneObject()) != told.end()) continue;
+        told.push_back(r->sceneObject());
+        EachComponent(r->sceneObject(), [](const Component& c) { return c.created(); },
+                      [](Component& c) { c.OnBeforeRender(); });
     }
     if (!self) return restore();
 
@@ -297,7 +297,7 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
         RenderTexture* destination = last ? ownTarget.get() : next.get();
         if (Component* effect = effects[i].get(); effect && effect->enabledInLifecycle()) {
             RenderTexture::setActive(destination);
-            Guarded([&] { effect->OnRenderImage(image.get(), destination); });
+            Guarded([&] { effect->OnImageRendered(image.get(), destination); });
         } else {
             Graphics::Blit(image.get(), destination);
         }
@@ -312,7 +312,7 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     // Not drawn this frame: keep the pooled image from carrying an old picture into later copies.
     if (source && !drawPixels) source->Release();
 
-    if (self) EachComponent(self->gameObject(), Running, [](Component& c) { c.OnPostRender(); });
+    if (self) EachComponent(self->sceneObject(), Running, [](Component& c) { c.OnCameraEnd(); });
     RenderTexture::setActive(outerActive);
     restore();
 }

@@ -38,7 +38,7 @@ void CommandBuffer::ReleaseTemporaryRT(int nameID) {
     commands_.push_back(std::move(c));
 }
 
-void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
+void CommandBuffer::Blit(RenderTargetId source, RenderTargetId destination,
                          std::shared_ptr<Material> material) {
     Command c;
     c.kind = Command::Kind::Blit;
@@ -48,7 +48,7 @@ void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier d
     commands_.push_back(std::move(c));
 }
 
-void CommandBuffer::SetGlobalTexture(std::string globalName, RenderTargetIdentifier texture) {
+void CommandBuffer::SetGlobalTexture(std::string globalName, RenderTargetId texture) {
     Command c;
     c.kind = Command::Kind::SetGlobalTexture;
     c.name = std::move(globalName);
@@ -73,11 +73,11 @@ void CommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor, Color ba
     commands_.push_back(std::move(c));
 }
 
-RenderTexture* CommandBuffer::Resolve(const RenderTargetIdentifier& id, Context& context) const {
+RenderTexture* CommandBuffer::Resolve(const RenderTargetId& id, Context& context) const {
     switch (id.builtin) {
-        case BuiltinRenderTextureType::CurrentActive: return context.currentTarget;
-        case BuiltinRenderTextureType::CameraTarget: return context.cameraTarget;
-        case BuiltinRenderTextureType::None: break;
+        case BuiltinTarget::CurrentActive: return context.currentTarget;
+        case BuiltinTarget::CameraTarget: return context.cameraTarget;
+        case BuiltinTarget::None: break;
     }
     if (id.texture) return dynamic_cast<RenderTexture*>(id.texture.get());
     auto it = context.temporaries.find(id.nameID);

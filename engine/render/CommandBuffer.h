@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/render/RenderTargetIdentifier.h"
+#include "engine/render/RenderTargetId.h"
 #include "engine/render/TextureSettings.h"
 
 namespace engine {
@@ -33,8 +33,8 @@ public:
         int depthBuffer = 0;
         FilterMode filter = FilterMode::Point;
         RenderTextureFormat format = RenderTextureFormat::Default;
-        RenderTargetIdentifier source;       ///< Blit; SetGlobalTexture's texture
-        RenderTargetIdentifier destination;  ///< Blit
+        RenderTargetId source;       ///< Blit; SetGlobalTexture's texture
+        RenderTargetId destination;  ///< Blit
         std::shared_ptr<Material> material;  ///< Blit, may be null
         float value = 0.0f;                  ///< SetGlobalFloat
         Color color;                         ///< ClearRenderTarget
@@ -58,9 +58,9 @@ public:
                         FilterMode filter = FilterMode::Point,
                         RenderTextureFormat format = RenderTextureFormat::Default);
     void ReleaseTemporaryRT(int nameID);
-    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
+    void Blit(RenderTargetId source, RenderTargetId destination,
               std::shared_ptr<Material> material = nullptr);
-    void SetGlobalTexture(std::string globalName, RenderTargetIdentifier texture);
+    void SetGlobalTexture(std::string globalName, RenderTargetId texture);
     void SetGlobalFloat(std::string globalName, float value);
     void ClearRenderTarget(bool clearDepth, bool clearColor, Color backgroundColor);
     /// Removes every command.
@@ -75,7 +75,7 @@ public:
     void Execute(Context& context);
 
 private:
-    RenderTexture* Resolve(const RenderTargetIdentifier& id, Context& context) const;
+    RenderTexture* Resolve(const RenderTargetId& id, Context& context) const;
 
     std::vector<Command> commands_;
     int executions_ = 0;

@@ -1,6 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -11,7 +11,7 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
         f(*this);
         return;
     }
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*ps);
+    for (ParticleSystem* ps : sceneObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*ps);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -54,13 +54,13 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
         alive = Time::timeAsDouble() < end + startLifetime;
     }
     if (alive || !withChildren) return alive;
-    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+    for (ParticleSystem* ps : sceneObject()->GetComponentsInChildren<ParticleSystem>(true))
         if (ps != this && ps->IsAlive(false)) return true;
     return false;
 }
 
 void ParticleSystem::OnEnable() {
-    if (playOnAwake) Play(false);
+    if (playOnCreate) Play(false);
 }
 
 void ParticleSystem::OnDisable() {

@@ -13,7 +13,7 @@ public:
     ParticleSystem(const ParticleSystem&) = default;
 
     /// Starts emitting when the object becomes active.
-    bool playOnAwake = true;
+    bool playOnCreate = true;
     bool loop = true;
     /// Seconds of emission of one cycle (a system that does not loop stops emitting after it).
     float duration = 5.0f;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -57,9 +57,9 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Sphere(float radius, int rings) {
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uv;
     for (int r = 0; r <= rings; ++r) {
-        float lat = Mathf::PI * static_cast<float>(r) / rings;
+        float lat = Maths::PI * static_cast<float>(r) / rings;
         for (int s = 0; s <= segments; ++s) {
-            float lon = 2.0f * Mathf::PI * static_cast<float>(s) / segments;
+            float lon = 2.0f * Maths::PI * static_cast<float>(s) / segments;
             Vector3 n(std::sin(lat) * std::cos(lon), -std::cos(lat), std::sin(lat) * std::sin(lon));
             vertices.push_back(n * radius);
             normals.push_back(n);

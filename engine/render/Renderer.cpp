@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ Material& Renderer::material() {
     return *sharedMaterial_;
 }
 
-void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) {
+void Renderer::SetPropertyBlock(const MaterialOverrides& block) {
     propertyBlock_ = block;
     ++propertyBlockWrites_;
 }

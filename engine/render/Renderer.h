@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MaterialOverrides.h"
 
 namespace engine {
 
@@ -24,9 +24,9 @@ public:
     Material& material();
 
     /// Copies `block` into this renderer; it overrides the material's values for this renderer only.
-    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    void SetPropertyBlock(const MaterialOverrides& block);
     /// Copies this renderer's overrides into `block`.
-    void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+    void GetPropertyBlock(MaterialOverrides& block) const { block = propertyBlock_; }
     bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
     /// How often SetPropertyBlock was called (tests).
     int propertyBlockWrites() const { return propertyBlockWrites_; }
@@ -43,7 +43,7 @@ private:
     bool enabled_ = true;
     bool instanced_ = false;
     std::shared_ptr<Material> sharedMaterial_;
-    MaterialPropertyBlock propertyBlock_;
+    MaterialOverrides propertyBlock_;
     int propertyBlockWrites_ = 0;
 };
 

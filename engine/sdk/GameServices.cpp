@@ -88,7 +88,7 @@ std::string GameServices::GetUserId() const {
     return "g" + std::to_string(std::hash<std::string>()(displayName_) % 1000000000000ULL);
 }
 
-ILocalUser& GameServices::localUser() { return *localUser_; }
+SocialLocalUser& GameServices::localUser() { return *localUser_; }
 
 void GameServices::ReportScore(std::int64_t score, const std::string& board, SocialCallback callback) {
     bool ok = signedIn_ && !board.empty() && GameServicesStore::AppendScore({board, score});
@@ -126,8 +126,8 @@ void GameServices::IncrementAchievement(const std::string& achievementID, int st
 }
 
 void GameServices::LoadScores(const std::string& leaderboardID,
-                              std::function<void(std::vector<std::shared_ptr<IScore>>)> callback) {
-    std::vector<std::shared_ptr<IScore>> out;
+                              std::function<void(std::vector<std::shared_ptr<SocialScore>>)> callback) {
+    std::vector<std::shared_ptr<SocialScore>> out;
     if (signedIn_) {
         std::optional<std::int64_t> best;
         for (auto& s : GameServicesStore::scores())
@@ -139,7 +139,7 @@ void GameServices::LoadScores(const std::string& leaderboardID,
     });
 }
 
-std::shared_ptr<ILeaderboard> GameServices::CreateLeaderboard() {
+std::shared_ptr<SocialLeaderboard> GameServices::CreateLeaderboard() {
     return std::make_shared<GameServicesLeaderboard>(*this);
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/sdk/GameServicesConfig.h"
 #include "engine/sdk/SavedGameClient.h"
-#include "engine/social/ISocialPlatform.h"
+#include "engine/social/SocialPlatform.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ class GameServicesLocalUser;
 /// The game-services stand-in: sign-in with the account on the device, leaderboards, achievements and saved
 /// games, as the game sees them. Every reply comes a frame or more after the call, on the main thread. State
 /// lives in GameServicesStore's files; the sign-in lasts for the run.
-class GameServices final : public ISocialPlatform {
+class GameServices final : public SocialPlatform {
 public:
     /// The one client of this run (made on first use).
     static GameServices& Instance();
@@ -38,7 +38,7 @@ public:
     void SetGravityForPopups(PopupGravity gravity) { gravity_ = gravity; }
     PopupGravity popupGravity() const { return gravity_; }
 
-    ILocalUser& localUser() override;
+    SocialLocalUser& localUser() override;
     /// Fails while not signed in.
     void ReportScore(std::int64_t score, const std::string& board, SocialCallback callback) override;
     /// Progress 0 to 100; fails while not signed in.
@@ -46,8 +46,8 @@ public:
     /// Adds steps to an incremental achievement; fails while not signed in.
     void IncrementAchievement(const std::string& achievementID, int steps, SocialCallback callback);
     void LoadScores(const std::string& leaderboardID,
-                    std::function<void(std::vector<std::shared_ptr<IScore>>)> callback) override;
-    std::shared_ptr<ILeaderboard> CreateLeaderboard() override;
+                    std::function<void(std::vector<std::shared_ptr<SocialScore>>)> callback) override;
+    std::shared_ptr<SocialLeaderboard> CreateLeaderboard() override;
     /// The services' own screens; headless, only counted.
     void ShowAchievementsUI() override { ++achievementsUIShown_; }
     void ShowLeaderboardUI() override { ++leaderboardsUIShown_; }

@@ -11,7 +11,7 @@ void GameServicesScore::ReportScore(SocialCallback callback) {
 void GameServicesLeaderboard::LoadScores(SocialCallback callback) {
     loading_ = true;
     std::weak_ptr<GameServicesLeaderboard> self = weak_from_this();
-    services_.LoadScores(id_, [self, callback](std::vector<std::shared_ptr<IScore>> scores) {
+    services_.LoadScores(id_, [self, callback](std::vector<std::shared_ptr<SocialScore>> scores) {
         auto board = self.lock();
         if (!board) return;  // dropped before the reply came
         board->scores_ = std::move(scores);

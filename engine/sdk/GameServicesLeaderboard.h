@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/social/ILeaderboard.h"
+#include "engine/social/SocialLeaderboard.h"
 
 namespace engine {
 
 class GameServices;
 
 /// A score the stand-in keeps: the best report of the device's player on one board.
-class GameServicesScore final : public IScore {
+class GameServicesScore final : public SocialScore {
 public:
     GameServicesScore(std::string board, std::int64_t value, std::string userId)
         : board_(std::move(board)), value_(value), userId_(std::move(userId)) {}
@@ -29,7 +29,7 @@ private:
 
 /// A leaderboard of the stand-in: only the device's player is on it. Made by GameServices::CreateLeaderboard
 /// (held by a std::shared_ptr).
-class GameServicesLeaderboard final : public ILeaderboard,
+class GameServicesLeaderboard final : public SocialLeaderboard,
                                       public std::enable_shared_from_this<GameServicesLeaderboard> {
 public:
     explicit GameServicesLeaderboard(GameServices& services) : services_(services) {}
@@ -43,8 +43,8 @@ public:
     void setTimeScope(TimeScope scope) override { timeScope_ = scope; }
     bool loading() const override { return loading_; }
     std::string title() const override { return id_; }
-    std::shared_ptr<IScore> localUserScore() const override { return scores_.empty() ? nullptr : scores_.front(); }
-    std::vector<std::shared_ptr<IScore>> scores() const override { return scores_; }
+    std::shared_ptr<SocialScore> localUserScore() const override { return scores_.empty() ? nullptr : scores_.front(); }
+    std::vector<std::shared_ptr<SocialScore>> scores() const override { return scores_; }
     void LoadScores(SocialCallback callback) override;
 
 private:
@@ -54,7 +54,7 @@ private:
     Range range_;
     TimeScope timeScope_ = TimeScope::AllTime;
     bool loading_ = false;
-    std::vector<std::shared_ptr<IScore>> scores_;
+    std::vector<std::shared_ptr<SocialScore>> scores_;
 };
 
 }  // namespace engine

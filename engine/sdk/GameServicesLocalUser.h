@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/social/ILocalUser.h"
+#include "engine/social/SocialLocalUser.h"
 
 namespace engine {
 
 class GameServices;
 
 /// The player as game services know them: the account signed in on the device.
-class GameServicesLocalUser final : public ILocalUser {
+class GameServicesLocalUser final : public SocialLocalUser {
 public:
     explicit GameServicesLocalUser(GameServices& services) : services_(services) {}
 
@@ -19,7 +19,7 @@ public:
     void Authenticate(SocialResultCallback callback) override;
     bool authenticated() const override;
     bool underage() const override { return false; }
-    std::vector<std::shared_ptr<IUserProfile>> friends() const override { return {}; }
+    std::vector<std::shared_ptr<SocialProfile>> friends() const override { return {}; }
 
 private:
     GameServices& services_;

@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<ISocialPlatform>& active() {
-    static std::shared_ptr<ISocialPlatform> platform;
+std::shared_ptr<SocialPlatform>& active() {
+    static std::shared_ptr<SocialPlatform> platform;
     static const bool resetHook = (FrameHooks::Add(FrameHooks::Point::Reset, [] { platform.reset(); }), true);
     (void)resetHook;
     return platform;
@@ -14,8 +14,8 @@ std::shared_ptr<ISocialPlatform>& active() {
 
 }  // namespace
 
-ISocialPlatform* Social::Active() { return active().get(); }
+SocialPlatform* Social::Active() { return active().get(); }
 
-void Social::SetActive(std::shared_ptr<ISocialPlatform> platform) { active() = std::move(platform); }
+void Social::SetActive(std::shared_ptr<SocialPlatform> platform) { active() = std::move(platform); }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-/// The immediate-mode GUI, called from OnGUI. Headless: every label drawn in a GUI pass is recorded with the
+/// The immediate-mode GUI, called from OnGuiPass. Headless: every label drawn in a GUI pass is recorded with the
 /// colour it was drawn in; the record of a pass is kept until the next pass begins, so tests read what the last
 /// frame showed. The colour returns to white at the start of every pass.
 class GUI {

@@ -1,12 +1,12 @@
 #include "engine/ui/OnScreenJoystick.h"
 
 #include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
 void OnScreenJoystick::Drag(Vector2 deflection) {
-    value_ = {Mathf::Clamp(deflection.x, -1.0f, 1.0f), Mathf::Clamp(deflection.y, -1.0f, 1.0f)};
+    value_ = {Maths::Clamp(deflection.x, -1.0f, 1.0f), Maths::Clamp(deflection.y, -1.0f, 1.0f)};
     held_ = true;
     Input::SetJoystick(joystickName, value_, true);
 }

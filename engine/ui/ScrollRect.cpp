@@ -1,6 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
@@ -9,7 +9,7 @@ void ScrollRect::setHorizontalNormalizedPosition(float value) { SetPosition({val
 void ScrollRect::setVerticalNormalizedPosition(float value) { SetPosition({position_.x, value}); }
 
 void ScrollRect::SetPosition(Vector2 position) {
-    Vector2 clamped{Mathf::Clamp01(position.x), Mathf::Clamp01(position.y)};
+    Vector2 clamped{Maths::Clamp01(position.x), Maths::Clamp01(position.y)};
     if (clamped.x == position_.x && clamped.y == position_.y) return;  // exact: small glide steps count
     position_ = clamped;
     onValueChanged.Invoke(position_);

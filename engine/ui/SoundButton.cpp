@@ -1,6 +1,6 @@
 #include "engine/ui/SoundButton.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 

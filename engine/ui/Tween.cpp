@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 namespace engine {
 
 float Evaluate(Ease ease, float t) {
-    t = Mathf::Clamp01(t);
+    t = Maths::Clamp01(t);
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InQuad: return t * t;
@@ -18,7 +18,7 @@ float Evaluate(Ease ease, float t) {
             float u = 1.0f - t;
             return 1.0f - u * u * u;
         }
-        case Ease::InOutSine: return 0.5f * (1.0f - std::cos(t * Mathf::PI));
+        case Ease::InOutSine: return 0.5f * (1.0f - std::cos(t * Maths::PI));
         case Ease::OutBack: {
             const float s = 1.70158f;
             float u = t - 1.0f;

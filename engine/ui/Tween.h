@@ -14,7 +14,7 @@ float Evaluate(Ease ease, float t);
 
 /// One animated value: over `duration` seconds it feeds the eased fraction (0 at the start, 1 at the end) to
 /// its setter. It plays forwards or backwards, pauses, restarts and completes. The tween library (Tweens)
-/// advances every playing tween once per frame, after LateUpdate, by the frame's scaled time.
+/// advances every playing tween once per frame, after OnLateFrame, by the frame's scaled time.
 class Tween : public std::enable_shared_from_this<Tween> {
 public:
     Tween(std::function<void(float fraction)> apply, float duration, const Object* target);

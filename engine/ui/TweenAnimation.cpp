@@ -7,7 +7,7 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(TweenAnimation);
 
 TweenAnimation::TweenAnimation(const TweenAnimation& source)
-    : MonoBehaviour(source),
+    : Behaviour(source),
       animationType(source.animationType),
       target(source.target),
       endValue(source.endValue),
@@ -27,7 +27,7 @@ void TweenAnimation::DeclareMethods(MethodTable<TweenAnimation>& methods) {
     methods.Add("DOComplete", &TweenAnimation::Complete);
 }
 
-void TweenAnimation::Awake() {
+void TweenAnimation::OnCreate() {
     Transform* t = target ? target.get() : transform();
     Vector3 from;
     switch (animationType) {

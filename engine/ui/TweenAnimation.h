@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Tween.h"
@@ -11,8 +11,8 @@ namespace engine {
 /// target has when the component is created to `endValue` (or by `endValue`, when relative). The tween is made
 /// at creation, plays at once when `autoPlay` is set, and is never killed on completion, so the scene can
 /// restart it and play it backwards as often as it likes.
-class TweenAnimation final : public MonoBehaviour {
-    ENGINE_COMPONENT(TweenAnimation, MonoBehaviour)
+class TweenAnimation final : public Behaviour {
+    ENGINE_COMPONENT(TweenAnimation, Behaviour)
 public:
     enum class Type { LocalMove, Move, Scale, LocalRotate };
 
@@ -42,7 +42,7 @@ public:
     /// Null before creation.
     const TweenPtr& tween() const { return tween_; }
 
-    void Awake() override;
+    void OnCreate() override;
     void OnDestroy() override;
 
 private:

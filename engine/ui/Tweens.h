@@ -8,7 +8,7 @@ namespace engine {
 
 class Transform;
 
-/// The tween library: makes tweens and advances every live one once per frame, after LateUpdate.
+/// The tween library: makes tweens and advances every live one once per frame, after OnLateFrame.
 class Tweens {
 public:
     /// Library settings. Safe mode kills a tween whose target was destroyed instead of letting it write to it

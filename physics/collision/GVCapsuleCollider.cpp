@@ -1,6 +1,6 @@
 #include "physics/collision/GVCapsuleCollider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "physics/collision/GVSphereCollider.h"
@@ -15,7 +15,7 @@ using engine::Vector3;
 
 void GVCapsuleCollider::SetUpAtCreation() {
     GVCollider::SetUpAtCreation();
-    skinnedMeshRenderer = gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+    skinnedMeshRenderer = sceneObject()->GetComponentInChildren<engine::MeshRenderer>(true);
     engine::MeshRenderer* display = skinnedMeshRenderer.get();
     if (!display) return;
     if (display->sharedMaterial()) originalColor = display->sharedMaterial()->color();
@@ -40,7 +40,7 @@ void GVCapsuleCollider::InitAfterResetScales() {
             mb->mass.SetCapsule(mb->value, 2, radius, length);
         }
     }
-    updateSize(gameObject()->GetComponentInChildren<engine::MeshRenderer>(true));
+    updateSize(sceneObject()->GetComponentInChildren<engine::MeshRenderer>(true));
 }
 
 void GVCapsuleCollider::updateSize(engine::MeshRenderer* display) {
@@ -61,11 +61,11 @@ void GVCapsuleCollider::updateSize(engine::MeshRenderer* display) {
     }
 }
 
-void GVCapsuleCollider::Update() {
+void GVCapsuleCollider::OnFrame() {
     engine::MeshRenderer* display = skinnedMeshRenderer.get();
     const GVEngine* world = GVEngine::Instance();
     if (!display || !showAutoDisabled || !world) return;
-    const int layer = gameObject()->layer();
+    const int layer = sceneObject()->layer();
     if (layer == world->LAYER_DYNAMIC)
         display->material().setColor(originalColor);
     else if (layer == world->LAYER_STATIC)

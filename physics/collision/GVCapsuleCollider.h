@@ -40,7 +40,7 @@ public:
 
 protected:
     void SetUpAtCreation() override;
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace GV

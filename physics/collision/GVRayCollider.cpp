@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/LineRenderer.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVPlaneCollider.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/SphereCollider.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVRayCollider.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVSphereCollider.h"
 #include "physics/collision/GVTrimeshBoxColliderData.h"
@@ -58,7 +58,7 @@ int GVTerrainCollider::Collide(GVCollider* other, std::vector<GVContactGeom>& co
 bool GVTerrainCollider::HasData() {
     if (terrainData && terrainData->IsUsable()) return true;
     if (!reportedMissingData)
-        engine::Log::Error("GVTerrainCollider on \"" + gameObject()->name() +
+        engine::Log::Error("GVTerrainCollider on \"" + sceneObject()->name() +
                            "\" has no terrain data with a height map, heights and a node length");
     reportedMissingData = true;
     return false;

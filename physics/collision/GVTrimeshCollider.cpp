@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVSphereCollider.h"
@@ -49,7 +49,7 @@ void GVTrimeshCollider::InitAfterResetScales() {
     // The triangles play no part in the mass: it is the box of the platform collider.
     auto* box = GetComponent<engine::BoxCollider>();
     if (!box) {
-        engine::Log::Warning("GVTrimeshCollider on \"" + gameObject()->name() +
+        engine::Log::Warning("GVTrimeshCollider on \"" + sceneObject()->name() +
                              "\" has a mass behaviour but no box collider to take the mass from");
         return;
     }
@@ -68,7 +68,7 @@ int GVTrimeshCollider::Collide(GVCollider* other, std::vector<GVContactGeom>& co
 bool GVTrimeshCollider::HasData() {
     if (data && !data->cells.empty()) return true;
     if (!reportedMissingData)
-        engine::Log::Error("GVTrimeshCollider on \"" + gameObject()->name() + "\" has no built mesh asset");
+        engine::Log::Error("GVTrimeshCollider on \"" + sceneObject()->name() + "\" has no built mesh asset");
     reportedMissingData = true;
     return false;
 }

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
@@ -38,8 +38,8 @@ constexpr float kTwoPi = 6.2831855f;
 /// the world and never reaches the platform's trigger detection; wheel queries only place and size it.
 GVSphereCollider* MakeProxy(const char* name) {
     GVEngine* world = GVEngine::Instance();
-    engine::GameObject* go =
-        world ? engine::GameObject::Create(name, world->transform()) : engine::GameObject::Create(name);
+    engine::SceneObject* go =
+        world ? engine::SceneObject::Create(name, world->transform()) : engine::SceneObject::Create(name);
     go->SetActive(false);
     go->AddComponent<engine::SphereCollider>()->setEnabled(false);
     auto* sphere = go->AddComponent<GVSphereCollider>();
@@ -252,7 +252,7 @@ void GVWheelCollider::GenerateMesh(int nR, int nS, IGVUtilsEditor* utilsEditor) 
         }
     }
     engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
-    if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
+    if (!filter) filter = sceneObject()->AddComponent<engine::MeshFilter>();
     auto torus = std::make_shared<engine::Mesh>();
     torus->name = "torus";
     torus->setVertices(std::move(vertices));

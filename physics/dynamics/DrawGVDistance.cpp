@@ -1,17 +1,17 @@
 #include "physics/dynamics/DrawGVDistance.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace GV {
 
 ENGINE_REGISTER_COMPONENT(DrawGVDistance);
 
-void DrawGVDistance::Awake() {
+void DrawGVDistance::OnCreate() {
     lineRenderer = GetComponent<engine::LineRenderer>();
     gvDistance = GetComponent<GVDistance>();
 }
 
-void DrawGVDistance::Update() {
+void DrawGVDistance::OnFrame() {
     if (!lineRenderer || !gvDistance) return;
     lineRenderer->setEnabled(true);
     lineRenderer->useWorldSpace = true;

@@ -1,6 +1,6 @@
 #include "physics/dynamics/GVCollider.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -53,17 +53,17 @@ void GVCollider::OnDisable() {
     if (GVEngine* world = GVEngine::Instance()) world->UnregisterCollider(this);
 }
 
-void GVCollider::OnTransformParentChanged() {
+void GVCollider::OnParentChanged() {
     gvRigidbody = GetGVRigidbody();
     updateLayer();
 }
 
 void GVCollider::OnTriggerEnter(engine::Collider* other) {
-    if (other) registerCollision(other->gameObject());
+    if (other) registerCollision(other->sceneObject());
 }
 
 void GVCollider::OnTriggerStay(engine::Collider* other) {
-    if (other) registerCollision(other->gameObject());
+    if (other) registerCollision(other->sceneObject());
 }
 
 void GVCollider::SetGVRigidbody(GVRigidbody* body) {
@@ -79,12 +79,12 @@ void GVCollider::updateLayer() {
         layer = isStatic ? world->LAYER_STATIC : world->LAYER_DYNAMIC;
     else
         layer = isStatic ? kDefaultStaticLayer : kDefaultDynamicLayer;
-    gameObject()->setLayer(layer);
+    sceneObject()->setLayer(layer);
 }
 
 GVRigidbody* GVCollider::GetGVRigidbody() const {
     for (const engine::Transform* t = transform(); t; t = t->parent())
-        if (GVRigidbody* body = t->gameObject()->GetComponent<GVRigidbody>()) return body;
+        if (GVRigidbody* body = t->sceneObject()->GetComponent<GVRigidbody>()) return body;
     return nullptr;
 }
 
@@ -95,7 +95,7 @@ engine::Plane GVCollider::GetPlane() const {
     return plane;
 }
 
-void GVCollider::registerCollision(engine::GameObject* other) {
+void GVCollider::registerCollision(engine::SceneObject* other) {
     if (!other) return;
     GVCollider* col1 = other->GetComponent<GVCollider>();
     if (!col1) return;

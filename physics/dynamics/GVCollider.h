@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Plane.h"
@@ -18,8 +18,8 @@ class GVRigidbody;
 /// Base of every collider. Ties the collider to its body and to the world's layers, registers it with the world,
 /// and takes the platform's trigger reports as candidate pairs. Concrete classes answer CanHandleCollision and
 /// Collide from their class-wide tables, keyed by the other collider's exact type.
-class GVCollider : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVCollider, engine::MonoBehaviour)
+class GVCollider : public engine::Behaviour {
+    ENGINE_COMPONENT(GVCollider, engine::Behaviour)
 public:
     using CanHandleCollisionSwitch = GV::CanHandleCollisionSwitch;
     using CollideSwitch = GV::CollideSwitch;
@@ -52,17 +52,17 @@ public:
     engine::Plane GetPlane() const;
     /// A trigger report: the other collider's object overlaps this collider's volume. Filters the pair and hands
     /// it to the world.
-    void registerCollision(engine::GameObject* other);
+    void registerCollision(engine::SceneObject* other);
 
 protected:
     GVCollider() = default;
     GVCollider(const GVCollider&) = default;
 
-    void Awake() override { SetUpAtCreation(); }
+    void OnCreate() override { SetUpAtCreation(); }
     virtual void SetUpAtCreation();
     void OnEnable() override;
     void OnDisable() override;
-    void OnTransformParentChanged() override;
+    void OnParentChanged() override;
     /// The platform's trigger reports are the broad phase: every overlap, each step, is a candidate pair.
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "physics/dynamics/GVCollider.h"
 #include "physics/dynamics/GVContact.h"

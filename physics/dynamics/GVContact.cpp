@@ -19,7 +19,7 @@ GVContact::GVContact() {
     cfm = CONTACT_CFM;
 }
 
-void GVContact::Awake() {
+void GVContact::OnCreate() {
     node1_.joint = this;
     node0_.joint = this;
 }

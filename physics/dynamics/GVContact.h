@@ -31,8 +31,8 @@ public:
     void InitAfterResetScales() override {}
 
 protected:
-    void Awake() override;
-    void Start() override {}
+    void OnCreate() override;
+    void OnFirstFrame() override {}
     void OnEnable() override {}
     void OnDisable() override {}
     void OnDestroy() override {}

@@ -4,21 +4,21 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "physics/dynamics/DebugLines.h"
 #include "physics/dynamics/GVCollider.h"
 #include "physics/dynamics/GVContact.h"
 #include "physics/dynamics/GVProfiler.h"
 #include "physics/dynamics/GVResetScale.h"
-#include "physics/dynamics/DebugLines.h"
 #include "physics/dynamics/GVRigidbody.h"
-#include "physics/dynamics/Vector3Extension.h"
 #include "physics/dynamics/Logo.h"
 #include "physics/dynamics/TransformExtension.h"
+#include "physics/dynamics/Vector3Extension.h"
 
 namespace GV {
 
@@ -42,11 +42,11 @@ void RunAndClear(std::vector<engine::Handle<T>>& list, F call) {
 
 }  // namespace
 
-void GVEngine::Awake() {
-    if (!GetComponent<GVSurfaceParameters>()) gameObject()->AddComponent<GVSurfaceParameters>();
-    if (!GetComponent<GVProfiler>()) gameObject()->AddComponent<GVProfiler>();
+void GVEngine::OnCreate() {
+    if (!GetComponent<GVSurfaceParameters>()) sceneObject()->AddComponent<GVSurfaceParameters>();
+    if (!GetComponent<GVProfiler>()) sceneObject()->AddComponent<GVProfiler>();
     Logo();
-    Singleton<GVEngine>::Awake();
+    Singleton<GVEngine>::OnCreate();
     p.body.reserve(10);
     p.joint.reserve(10);
     p.stack.reserve(10);
@@ -61,7 +61,7 @@ void GVEngine::Awake() {
     engine::Random::InitState(0);
     WarnAboutLayer(LAYER_STATIC, "Static");
     WarnAboutLayer(LAYER_DYNAMIC, "Dynamic");
-    engine::Log::Info("GVEngine Awake on " + name());
+    engine::Log::Info("GVEngine OnCreate on " + name());
 }
 
 void GVEngine::WarnAboutLayer(int layer, const char* layerName) const {
@@ -72,7 +72,7 @@ void GVEngine::WarnAboutLayer(int layer, const char* layerName) const {
 
 void GVEngine::OnEnable() { engine::Log::Info("GVEngine OnEnable on " + name()); }
 
-void GVEngine::Start() {
+void GVEngine::OnFirstFrame() {
     ResetTransformsAndInitColliders();
     ContactsObject();
     reducingPoolsTime = engine::Time::realtimeSinceStartup();
@@ -83,8 +83,8 @@ void GVEngine::OnDestroy() {
     contacts = nullptr;
 }
 
-engine::GameObject* GVEngine::ContactsObject() {
-    if (!contacts) contacts = engine::GameObject::Create("Contacts", transform());
+engine::SceneObject* GVEngine::ContactsObject() {
+    if (!contacts) contacts = engine::SceneObject::Create("Contacts", transform());
     return contacts.get();
 }
 
@@ -175,7 +175,7 @@ GVContact* GVEngine::getNextContact() {
         // A new contact, or one whose object something else destroyed: numbered after its place in the pool.
         char contactName[32];
         std::snprintf(contactName, sizeof contactName, "Contact %03d", currentContact);
-        engine::GameObject* go = engine::GameObject::Create(contactName, ContactsObject()->transform());
+        engine::SceneObject* go = engine::SceneObject::Create(contactName, ContactsObject()->transform());
         contact = go->AddComponent<GVContact>();
         slot = contact;
     }
@@ -245,7 +245,7 @@ void GVEngine::TrimPools() {
         collisionsPool.pop_back();
     maxNumCollisions = 0;
     while (static_cast<float>(contactsPool.size()) > 1.5f * static_cast<float>(maxNumContacts)) {
-        if (GVContact* contact = contactsPool.back().get()) engine::Object::Destroy(contact->gameObject());
+        if (GVContact* contact = contactsPool.back().get()) engine::Object::Destroy(contact->sceneObject());
         contactsPool.pop_back();
     }
     maxNumContacts = 0;

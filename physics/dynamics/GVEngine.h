@@ -10,7 +10,7 @@
 #include "physics/dynamics/Singleton.h"
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace GV {
@@ -22,7 +22,7 @@ class GVRigidbody;
 
 /// The physics world of a scene: registries of colliders, bodies, joints and scale resetters, the pools of
 /// collision records and contact joints, the pair-stamp table, and the fixed step run from the platform's
-/// FixedUpdate. Its object also carries the default GVSurfaceParameters and a GVProfiler (added when absent).
+/// OnFixedStep. Its object also carries the default GVSurfaceParameters and a GVProfiler (added when absent).
 class GVEngine : public Singleton<GVEngine> {
     ENGINE_COMPONENT(GVEngine, Singleton<GVEngine>)
 public:
@@ -117,11 +117,11 @@ public:
     void DrawContactGeoms();
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
-    void Start() override;
-    void FixedUpdate() override { Step(); }
-    void LateUpdate() override { DrawContactGeoms(); }
+    void OnFirstFrame() override;
+    void OnFixedStep() override { Step(); }
+    void OnLateFrame() override { DrawContactGeoms(); }
     void OnDestroy() override;
 
 private:
@@ -130,7 +130,7 @@ private:
     void DropContacts();
     void TrimPools();
     void GrowCollisionTable(int minimumSide);
-    engine::GameObject* ContactsObject();
+    engine::SceneObject* ContactsObject();
 
     void ProcessIslands();
     void InternalHandleAutoDisabling();
@@ -141,7 +141,7 @@ private:
     ProcessIslandsStruct p;
     QuickStepperStruct2 p2;
     QuickStepParameters qs;
-    engine::Handle<engine::GameObject> contacts;
+    engine::Handle<engine::SceneObject> contacts;
     bool needToSortRigidbodies = false;
     int currentColliderId = 0;
     int collisionTableSize_ = INITIALCOLLISIONTABLESIZE;

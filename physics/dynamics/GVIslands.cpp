@@ -1,8 +1,8 @@
 // The island search and the per-island stepper of the world step.
 #include <cmath>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "physics/dynamics/GVContact.h"

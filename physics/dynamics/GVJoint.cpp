@@ -19,7 +19,7 @@ bool GVJoint::JointNode::operator==(const JointNode& other) const {
 GVRigidbody* GVJoint::firstBody() const { return node1_.body.get(); }
 GVRigidbody* GVJoint::secondBody() const { return node0_.body.get(); }
 
-void GVJoint::Awake() {
+void GVJoint::OnCreate() {
     node1_.joint = this;
     node0_.joint = this;
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Quaternion.h"
 #include "physics/dynamics/GVConstraint.h"
 
@@ -14,8 +14,8 @@ class GVRigidbody;
 /// island search finds it, registers with the world, and answers the solver: how many rows this step (getInfo1)
 /// and what they are (getInfo2). The first body of every row is the body of node1_; the second, possibly absent,
 /// the body of node0_.
-class GVJoint : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVJoint, engine::MonoBehaviour)
+class GVJoint : public engine::Behaviour {
+    ENGINE_COMPONENT(GVJoint, engine::Behaviour)
 public:
     using Constraint = GV::Constraint;
     using ConstraintCopy = GV::ConstraintCopy;
@@ -68,11 +68,11 @@ public:
 protected:
     GVJoint() = default;
     /// A copy for Instantiate is not attached until its own hooks attach it.
-    GVJoint(const GVJoint& source) : engine::MonoBehaviour(source), body0(source.body0), body1(source.body1),
+    GVJoint(const GVJoint& source) : engine::Behaviour(source), body0(source.body0), body1(source.body1),
         node1_(source.node1_), node0_(source.node0_), erp(source.erp), cfm(source.cfm) {}
 
-    void Awake() override;
-    void Start() override { Attach(); }
+    void OnCreate() override;
+    void OnFirstFrame() override { Attach(); }
     void OnEnable() override { Attach(); }
     void OnDisable() override { Detach(); }
     void OnDestroy() override {}

@@ -4,7 +4,7 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(GVMassBehaviour);
 
-void GVMassBehaviour::Awake() {
+void GVMassBehaviour::OnCreate() {
     if (computeMode != ComputeMode::DoNotCompute && value <= 0.0f) value = 1.0f;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "physics/dynamics/GVMass.h"
 
 namespace GV {
 
 /// Says how a collider's mass is computed and holds the result, which the collider fills when it is initialised
 /// and its body sums when it assembles its mass.
-class GVMassBehaviour : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVMassBehaviour, engine::MonoBehaviour)
+class GVMassBehaviour : public engine::Behaviour {
+    ENGINE_COMPONENT(GVMassBehaviour, engine::Behaviour)
 public:
     enum class ComputeMode : int { ValueIsDensity = 0, ValueIsFinalMass = 1, DoNotCompute = 2 };
 
@@ -18,7 +18,7 @@ public:
     GVMass mass;
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
 };
 
 }  // namespace GV

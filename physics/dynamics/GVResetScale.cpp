@@ -1,6 +1,6 @@
 #include "physics/dynamics/GVResetScale.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -19,7 +19,7 @@ int GVResetScale::CompareTo(const GVResetScale& other) const {
     return depthInHierarchy > other.depthInHierarchy ? 1 : 0;
 }
 
-void GVResetScale::Awake() {
+void GVResetScale::OnCreate() {
     if (auto* box = GetComponent<engine::BoxCollider>()) originalBoxSize = box->size();
 }
 
@@ -71,7 +71,7 @@ void GVResetScale::ResetTheScale() {
         originalBoxSize = box->size();
         box->setSize(Vector3::Scale(s, originalBoxSize));
     }
-    for (GVCollider* collider : gameObject()->GetComponents<GVCollider>()) collider->BakeScale(s);
+    for (GVCollider* collider : sceneObject()->GetComponents<GVCollider>()) collider->BakeScale(s);
     if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->setRadius(sphere->radius() * s.z);
     t->setLocalScale(Vector3::one);
     t->setPosition(worldPosition);

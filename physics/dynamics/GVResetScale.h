@@ -1,13 +1,13 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Quaternion.h"
 
 namespace GV {
 
 /// Bakes the object's world scale into its geometry and collider sizes before the first step that sees it, and
 /// sets its scale to one, keeping its world pose.
-class GVResetScale : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVResetScale, engine::MonoBehaviour)
+class GVResetScale : public engine::Behaviour {
+    ENGINE_COMPONENT(GVResetScale, engine::Behaviour)
 public:
     /// Transforms from the object up to the scene root, both included; set by the world's pending pass.
     int depthInHierarchy = 0;
@@ -24,7 +24,7 @@ public:
     void ResetTheScale();
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "physics/dynamics/GVCollider.h"
@@ -27,7 +27,7 @@ constexpr float kFallbackMass = 0.8888f;
 }  // namespace
 
 GVRigidbody::GVRigidbody(const GVRigidbody& source)
-    : engine::MonoBehaviour(source),
+    : engine::Behaviour(source),
       mass(std::make_shared<GVMass>(*source.mass)),
       noGravity(source.noGravity),
       velocities(source.velocities),
@@ -80,9 +80,9 @@ void GVRigidbody::setAutoEnabled(bool value) {
     GVEngine* world = GVEngine::Instance();
     if (!world) return;
     int layer = value ? world->LAYER_DYNAMIC : world->LAYER_STATIC;
-    if (gameObject()->layer() == layer) return;
-    gameObject()->setLayer(layer);
-    for (GVCollider* c : Colliders()) c->gameObject()->setLayer(layer);
+    if (sceneObject()->layer() == layer) return;
+    sceneObject()->setLayer(layer);
+    for (GVCollider* c : Colliders()) c->sceneObject()->setLayer(layer);
 }
 
 void GVRigidbody::AutoEnable() {
@@ -93,8 +93,8 @@ void GVRigidbody::AutoEnable() {
 
 namespace {
 void CollectColliders(const Transform* t, const GVRigidbody* self, std::vector<GVCollider*>& out) {
-    engine::GameObject* go = t->gameObject();
-    if (go != self->gameObject() && go->GetComponent<GVRigidbody>()) return;
+    engine::SceneObject* go = t->sceneObject();
+    if (go != self->sceneObject() && go->GetComponent<GVRigidbody>()) return;
     if (GVCollider* c = go->GetComponent<GVCollider>()) out.push_back(c);
     for (const Transform* child : t->children()) CollectColliders(child, self, out);
 }
@@ -116,7 +116,7 @@ void GVRigidbody::ClaimColliders() {
     for (GVCollider* c : Colliders()) c->SetGVRigidbody(this);
 }
 
-void GVRigidbody::Awake() { ClaimColliders(); }
+void GVRigidbody::OnCreate() { ClaimColliders(); }
 
 void GVRigidbody::OnEnable() {
     depthInHierarchy = TransformExtension::GetDepthInHierarchy(transform());
@@ -137,12 +137,12 @@ void GVRigidbody::OnDisable() {
     velocities.current.Zero();
 }
 
-void GVRigidbody::OnTransformChildrenChanged() {
+void GVRigidbody::OnChildrenChanged() {
     if (GVEngine* world = GVEngine::Instance()) world->HierarchyHasChanged();
     ClaimColliders();
 }
 
-void GVRigidbody::OnTransformParentChanged() {
+void GVRigidbody::OnParentChanged() {
     // A new depth changes the integration order: parents must be integrated before the bodies nested in them.
     depthInHierarchy = TransformExtension::GetDepthInHierarchy(transform());
     if (GVEngine* world = GVEngine::Instance()) world->HierarchyHasChanged();
@@ -152,7 +152,7 @@ void GVRigidbody::AssembleFromMassBehaviours() {
     std::vector<std::pair<GVCollider*, GVMassBehaviour*>> parts;
     for (GVCollider* c : Colliders())
         if (GVMassBehaviour* mb = c->GetComponent<GVMassBehaviour>()) parts.emplace_back(c, mb);
-    if (parts.size() == 1 && parts[0].first->gameObject() == gameObject()) {
+    if (parts.size() == 1 && parts[0].first->sceneObject() == sceneObject()) {
         mass->Set(parts[0].second->mass);
         return;
     }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/core/MonoBehaviour.h"
 #include "physics/dynamics/GVJoint.h"
 #include "physics/dynamics/GVMass.h"
 
@@ -15,8 +15,8 @@ class GVCollision;
 
 /// A rigid body: the object's transform is its pose, and after mass assembly its origin is the centre of mass.
 /// Registered with the world while enabled; integrates its own pose at the end of every world step.
-class GVRigidbody : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVRigidbody, engine::MonoBehaviour)
+class GVRigidbody : public engine::Behaviour {
+    ENGINE_COMPONENT(GVRigidbody, engine::Behaviour)
 public:
     struct Velocity {
         engine::Vector3 linear;
@@ -112,11 +112,11 @@ public:
     void HandleAutoDisabling();
 
 protected:
-    void Awake() override;
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnTransformChildrenChanged() override;
-    void OnTransformParentChanged() override;
+    void OnChildrenChanged() override;
+    void OnParentChanged() override;
 
 private:
     void AssembleFromMassBehaviours();

@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace GV {
 
 /// The contact material: friction, rolling friction, restitution, softness and surface motion. The world's object
 /// carries the one every contact uses unless a collider's contactSetup handler supplies another.
-class GVSurfaceParameters : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVSurfaceParameters, engine::MonoBehaviour)
+class GVSurfaceParameters : public engine::Behaviour {
+    ENGINE_COMPONENT(GVSurfaceParameters, engine::Behaviour)
 public:
     /// Which options apply; edited as one toggle per flag.
     enum Mode : int {
@@ -46,7 +46,7 @@ public:
     bool Has(Mode flag) const { return (mode & flag) != 0; }
 
 protected:
-    void Start() override;
+    void OnFirstFrame() override;
 };
 
 }  // namespace GV

@@ -6,9 +6,9 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(GVTimeSettings);
 
-void GVTimeSettings::Start() { engine::Time::setFixedDeltaTime(fixedDeltaTime); }
+void GVTimeSettings::OnFirstFrame() { engine::Time::setFixedDeltaTime(fixedDeltaTime); }
 
-void GVTimeSettings::Update() {
+void GVTimeSettings::OnFrame() {
     engine::Time::setFixedDeltaTime(fixedDeltaTime);
     engine::Time::setMaximumDeltaTime(maximumAllowedTimeStep);
     engine::Time::setTimeScale(timeScale * timeScaleScaler);

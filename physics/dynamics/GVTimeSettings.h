@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace GV {
 
 /// Pushes the physics clock settings into the platform every frame, overriding its own while enabled.
-class GVTimeSettings : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVTimeSettings, engine::MonoBehaviour)
+class GVTimeSettings : public engine::Behaviour {
+    ENGINE_COMPONENT(GVTimeSettings, engine::Behaviour)
 public:
     /// The platform's fixed time step: the world step's h.
     float fixedDeltaTime = 0.02f;
@@ -15,8 +15,8 @@ public:
     float timeScaleScaler = 1.0f;
 
 protected:
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };
 
 }  // namespace GV

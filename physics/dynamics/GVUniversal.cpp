@@ -128,7 +128,7 @@ void GVUniversal::getInfo2(ConstraintRows rows) {
     limot2.addLimot(*this, rows, s, w2, true);
 }
 
-void GVUniversal::Update() {
+void GVUniversal::OnFrame() {
     if (!capture_.Holds(*this)) return;
     const Vector3 O = firstBody()->transform()->TransformPoint(anchor1_);
     Vector3 w0, w1, w2;

@@ -52,7 +52,7 @@ public:
 
 protected:
     /// Draws the joint point, the three axes and the rotation vector in the scene editor's debug lines.
-    void Update() override;
+    void OnFrame() override;
 
 private:
     engine::Vector3 axis0() const;

@@ -1,7 +1,7 @@
 #include "physics/dynamics/Logo.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "physics/dynamics/LogoGUI.h"
 #include "physics/dynamics/LogoResource.h"
 
@@ -25,7 +25,7 @@ Logo::Logo() {
         for (int i = 0; i < LogoResource::kWidth; ++i, p += 3)
             texture->pixels[static_cast<size_t>(y) * texture->width + i] = engine::Color32(p[0], p[1], p[2], 255);
     }
-    engine::GameObject* go = engine::GameObject::Create("");
+    engine::SceneObject* go = engine::SceneObject::Create("");
     auto* gui = go->AddComponent<LogoGUI>();
     gui->height = 50.0f;
     gui->pos = {100.0f, 100.0f};

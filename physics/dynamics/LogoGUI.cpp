@@ -11,6 +11,6 @@ engine::Rect LogoGUI::ScreenRect(float screenWidth, float screenHeight) const {
 
 // The runtime's immediate-mode GUI records labels only so far; the logo is drawn into ScreenRect once it can
 // draw textures.
-void LogoGUI::OnGUI() {}
+void LogoGUI::OnGuiPass() {}
 
 }  // namespace GV

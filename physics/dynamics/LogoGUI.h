@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -19,8 +19,8 @@ struct LogoTexture {
 };
 
 /// Draws the logo each GUI pass, its top-left corner `pos` pixels from the right and bottom screen edges.
-class LogoGUI : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LogoGUI, engine::MonoBehaviour)
+class LogoGUI : public engine::Behaviour {
+    ENGINE_COMPONENT(LogoGUI, engine::Behaviour)
 public:
     std::shared_ptr<LogoTexture> texture;
     engine::Vector2 pos{100.0f, 100.0f};
@@ -31,7 +31,7 @@ public:
     engine::Rect ScreenRect(float screenWidth, float screenHeight) const;
 
 protected:
-    void OnGUI() override;
+    void OnGuiPass() override;
 };
 
 }  // namespace GV

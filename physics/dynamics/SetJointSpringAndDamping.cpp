@@ -1,7 +1,7 @@
 #include "physics/dynamics/SetJointSpringAndDamping.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "physics/dynamics/GVJoint.h"
 
@@ -9,12 +9,12 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(SetJointSpringAndDamping);
 
-void SetJointSpringAndDamping::Start() {
+void SetJointSpringAndDamping::OnFirstFrame() {
     joint = GetComponent<GVJoint>();
     if (!joint) engine::Log::Warning("SetJointSpringAndDamping on " + name() + " finds no GVJoint on its object");
 }
 
-void SetJointSpringAndDamping::Update() {
+void SetJointSpringAndDamping::OnFrame() {
     if (!joint) return;
     float h = engine::Time::fixedDeltaTime();
     float sum = h * spring + damping;

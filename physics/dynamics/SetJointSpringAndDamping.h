@@ -1,21 +1,21 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 
 namespace GV {
 
 class GVJoint;
 
 /// Turns a spring and a damping constant into its joint's erp and cfm every frame.
-class SetJointSpringAndDamping : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SetJointSpringAndDamping, engine::MonoBehaviour)
+class SetJointSpringAndDamping : public engine::Behaviour {
+    ENGINE_COMPONENT(SetJointSpringAndDamping, engine::Behaviour)
 public:
     float spring = 1.0f;
     float damping = 1.0f;
 
 protected:
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
 private:
     engine::Handle<GVJoint> joint;

@@ -1,16 +1,16 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
-#include "engine/core/MonoBehaviour.h"
 
 namespace GV {
 
 /// Per-scene singleton component: the first instance becomes Instance(), a later one is reported and ignored.
 /// A destroyed instance reads as absent, so a later one can take its place.
 template <class T>
-class Singleton : public engine::MonoBehaviour {
+class Singleton : public engine::Behaviour {
 public:
     /// The registered instance, or null.
     static T* Instance() { return instance_.get(); }
@@ -19,7 +19,7 @@ protected:
     Singleton() = default;
     Singleton(const Singleton&) = default;
 
-    void Awake() override {
+    void OnCreate() override {
         if (!instance_)
             instance_ = static_cast<T*>(this);
         else

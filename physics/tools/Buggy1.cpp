@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -19,7 +19,7 @@ using engine::Input;
 using engine::KeyCode;
 using engine::Vector3;
 
-void Buggy1::Start() {
+void Buggy1::OnFirstFrame() {
     for (GVHinge2* joint : GetComponentsInChildren<GVHinge2>(true)) {
         GVRigidbody* wheel = joint->body1.get();
         GVCollider* collider = wheel ? wheel->GetComponent<GVCollider>() : nullptr;
@@ -72,12 +72,12 @@ void Buggy1::ResetChassis() {
     if (GVRigidbody* body = chassis.get()) ResetChassisPose(*body);
 }
 
-void Buggy1::Update() {
+void Buggy1::OnFrame() {
     if (Input::GetKeyDown(KeyCode::Tab)) SwitchCamera();
     if (Input::GetKey(KeyCode::Space)) ResetChassis();
 }
 
-void Buggy1::FixedUpdate() {
+void Buggy1::OnFixedStep() {
     float speed = 0, limit = fNeutral;
     if (Input::GetKey(KeyCode::UpArrow)) {
         speed = -maxVel;
@@ -111,7 +111,7 @@ void Buggy1::FixedUpdate() {
     }
 }
 
-void Buggy1::OnGUI() {
+void Buggy1::OnGuiPass() {
     HelpBar::Draw("Arrows to control buggy, Tab to switch between cameras, Space to reset buggy");
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/render/Camera.h"
 #include "physics/dynamics/GVHinge2.h"
 #include "physics/dynamics/GVRigidbody.h"
@@ -16,8 +16,8 @@ class GVContact;
 /// the views, Space sets the buggy back on its wheels. The wheels' first friction direction follows their up
 /// axis in the contact plane, and the suspension and motor settings are rewritten every fixed step, so editing
 /// them takes effect at once.
-class Buggy1 : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(Buggy1, engine::MonoBehaviour)
+class Buggy1 : public engine::Behaviour {
+    ENGINE_COMPONENT(Buggy1, engine::Behaviour)
 public:
     Buggy1() = default;
     Buggy1(const Buggy1&) = default;
@@ -42,10 +42,10 @@ public:
     void contactSetup(GVCollider* collider, GVContact* contact);
 
 protected:
-    void Start() override;
-    void Update() override;
-    void FixedUpdate() override;
-    void OnGUI() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnFixedStep() override;
+    void OnGuiPass() override;
 
 private:
     void SwitchCamera();

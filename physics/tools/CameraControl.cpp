@@ -12,7 +12,7 @@ ENGINE_REGISTER_COMPONENT(CameraControl);
 using engine::Input;
 using engine::Vector3;
 
-void CameraControl::Update() {
+void CameraControl::OnFrame() {
     engine::Transform* t = transform();
     if (cameraSavePosRot) {
         t->setPosition(cameraSavePosRot->position);

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "physics/tools/CameraSavePosRot.h"
 
 namespace GV {
@@ -9,8 +9,8 @@ namespace GV {
 /// A game-pad camera: the left stick and the triggers move it, the right stick turns it, on unscaled time so it
 /// moves while the game is paused. Its pose lives in a stored asset when one is set. "Start" pauses and resumes
 /// the physics world; the world's contacts are drawn every frame.
-class CameraControl : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(CameraControl, engine::MonoBehaviour)
+class CameraControl : public engine::Behaviour {
+    ENGINE_COMPONENT(CameraControl, engine::Behaviour)
 public:
     CameraControl() = default;
     CameraControl(const CameraControl&) = default;
@@ -25,7 +25,7 @@ public:
     std::shared_ptr<CameraSavePosRot> cameraSavePosRot;
 
 protected:
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace GV

@@ -1,7 +1,7 @@
 #include "physics/tools/CapsuleHelper.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -9,7 +9,7 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(CapsuleHelper);
 
-void CapsuleHelper::Awake() {
+void CapsuleHelper::OnCreate() {
     display = GetComponentInChildren<engine::MeshRenderer>(true);
     if (display && display->sharedMaterial()) originalColor = display->sharedMaterial()->color();
 }
@@ -17,7 +17,7 @@ void CapsuleHelper::Awake() {
 void CapsuleHelper::UpdateSize() {
     auto* capsule = GetComponent<engine::CapsuleCollider>();
     if (!capsule) {
-        engine::Log::Warning("CapsuleHelper on " + gameObject()->name() + " has no capsule collider to fit");
+        engine::Log::Warning("CapsuleHelper on " + sceneObject()->name() + " has no capsule collider to fit");
         return;
     }
     if (!display) return;
@@ -31,7 +31,7 @@ float CapsuleHelper::GetBlendShapeWeight(int index) const {
     return index == 0 || index == 1 ? blendShapeWeights[index] : 0.0f;
 }
 
-void CapsuleHelper::Update() {
+void CapsuleHelper::OnFrame() {
     auto* collider = GetComponent<engine::Collider>();
     engine::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;
     if (!display || !body) return;

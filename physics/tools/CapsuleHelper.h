@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Color.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -9,8 +9,8 @@ namespace GV {
 /// Sizes the display of a built-in physics capsule to its collider and colours it while the body sleeps. The
 /// display is the first mesh renderer on the object or below it; its two blend shapes stretch the cylinder
 /// between the caps.
-class CapsuleHelper : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(CapsuleHelper, engine::MonoBehaviour)
+class CapsuleHelper : public engine::Behaviour {
+    ENGINE_COMPONENT(CapsuleHelper, engine::Behaviour)
 public:
     CapsuleHelper() = default;
     CapsuleHelper(const CapsuleHelper&) = default;
@@ -24,8 +24,8 @@ public:
     float GetBlendShapeWeight(int index) const;
 
 protected:
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 
 private:
     engine::Color originalColor{0.0f, 0.0f, 0.0f, 1.0f};

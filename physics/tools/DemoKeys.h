@@ -2,7 +2,7 @@
 #include <string>
 
 namespace engine {
-class GameObject;
+class SceneObject;
 }
 
 namespace GV {
@@ -12,7 +12,7 @@ struct DemoKeys {
     /// Either Shift key held.
     static bool ShiftHeld();
     /// False, with an error logged, when the template for `name` is not set in the scene.
-    static bool HasTemplate(const engine::GameObject* prefab, const std::string& name);
+    static bool HasTemplate(const engine::SceneObject* prefab, const std::string& name);
 };
 
 }  // namespace GV

@@ -1,6 +1,6 @@
 #include "physics/tools/DrawStuff.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "physics/dynamics/IGVUtilsEditor.h"
@@ -26,9 +26,9 @@ std::shared_ptr<GVMesh> NewMesh(const char* name) {
 
 }  // namespace
 
-void DrawStuff::Awake() {
-    if (!GetComponent<engine::MeshFilter>()) gameObject()->AddComponent<engine::MeshFilter>();
-    if (!GetComponent<engine::MeshRenderer>()) gameObject()->AddComponent<engine::MeshRenderer>();
+void DrawStuff::OnCreate() {
+    if (!GetComponent<engine::MeshFilter>()) sceneObject()->AddComponent<engine::MeshFilter>();
+    if (!GetComponent<engine::MeshRenderer>()) sceneObject()->AddComponent<engine::MeshRenderer>();
 }
 
 Vector3 DrawStuff::LH_YUP(const Vector3& v) { return {v.x, v.z, v.y}; }

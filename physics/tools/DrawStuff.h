@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
 #include "physics/tools/GVMesh.h"
 
@@ -14,8 +14,8 @@ class IGVUtilsEditor;
 /// faceted), a large ground square, one triangle and a field of small pyramids, each stored as a mesh asset under
 /// "assets/Gravelin/drawstuff/meshes/". Also converts right-handed Z-up data into the platform's axes. As a
 /// component it only carries the mesh display in the editor.
-class DrawStuff : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(DrawStuff, engine::MonoBehaviour)
+class DrawStuff : public engine::Behaviour {
+    ENGINE_COMPONENT(DrawStuff, engine::Behaviour)
 public:
     DrawStuff() = default;
     DrawStuff(const DrawStuff&) = default;
@@ -58,7 +58,7 @@ public:
 
 protected:
     /// The mesh display comes with the component.
-    void Awake() override;
+    void OnCreate() override;
 };
 
 }  // namespace GV

@@ -124,7 +124,7 @@ void FileLogger::Sink::Write(const std::string& condition, const std::string& st
 
 FileLogger::FileLogger() : dateValue(Clock()()) {}
 
-FileLogger::FileLogger(const FileLogger& source) : engine::MonoBehaviour(source), dateValue(source.dateValue) {}
+FileLogger::FileLogger(const FileLogger& source) : engine::Behaviour(source), dateValue(source.dateValue) {}
 
 std::string FileLogger::logName() const {
     char stamp[32];

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/core/MonoBehaviour.h"
 
 namespace GV {
 
@@ -13,8 +13,8 @@ namespace GV {
 /// the application's data folder, named after the moment it was enabled. A line holds the local time, the frame
 /// number, the physics world's step number, the frame and fixed step lengths, the message kind, the text and the
 /// stack text. The file is replaced whole for each message, so a crash or an exit never leaves half a line.
-class FileLogger : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(FileLogger, engine::MonoBehaviour)
+class FileLogger : public engine::Behaviour {
+    ENGINE_COMPONENT(FileLogger, engine::Behaviour)
 public:
     /// The local date and time now, broken down; tests replace it.
     using LocalClock = std::function<std::tm()>;

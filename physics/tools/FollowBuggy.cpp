@@ -4,7 +4,7 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(FollowBuggy);
 
-void FollowBuggy::Update() {
+void FollowBuggy::OnFrame() {
     if (engine::Transform* target = buggy.get()) transform()->LookAt(target, engine::Vector3::up);
 }
 

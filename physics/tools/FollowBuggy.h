@@ -1,13 +1,13 @@
 #pragma once
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 
 namespace GV {
 
 /// Keeps its camera looking at the buggy.
-class FollowBuggy : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(FollowBuggy, engine::MonoBehaviour)
+class FollowBuggy : public engine::Behaviour {
+    ENGINE_COMPONENT(FollowBuggy, engine::Behaviour)
 public:
     FollowBuggy() = default;
     FollowBuggy(const FollowBuggy&) = default;
@@ -15,7 +15,7 @@ public:
     engine::Handle<engine::Transform> buggy;
 
 protected:
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace GV

@@ -8,7 +8,7 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(GVDrawDirection);
 
-void GVDrawDirection::Update() {
+void GVDrawDirection::OnFrame() {
     const GVEngine* world = GVEngine::Instance();
     if (!world || !world->drawPhysics) return;
     const engine::Vector3 from = transform()->position();

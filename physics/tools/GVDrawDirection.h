@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "physics/dynamics/Axis.h"
 
 namespace GV {
 
 /// A debug line along one of the object's axes, in the axis's colour, while the world draws its physics.
-class GVDrawDirection : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVDrawDirection, engine::MonoBehaviour)
+class GVDrawDirection : public engine::Behaviour {
+    ENGINE_COMPONENT(GVDrawDirection, engine::Behaviour)
 public:
     GVDrawDirection() = default;
     GVDrawDirection(const GVDrawDirection&) = default;
@@ -15,7 +15,7 @@ public:
     float size = 1.0f;
 
 protected:
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace GV

@@ -8,7 +8,7 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(GVDrawPosition);
 
-void GVDrawPosition::Update() {
+void GVDrawPosition::OnFrame() {
     const GVEngine* world = GVEngine::Instance();
     if (!world || !world->drawPhysics) return;
     Vector3Extension::Draw(transform()->position(), size, color);

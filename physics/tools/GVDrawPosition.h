@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
 
 namespace GV {
 
 /// A debug cross at the object's position while the world draws its physics.
-class GVDrawPosition : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(GVDrawPosition, engine::MonoBehaviour)
+class GVDrawPosition : public engine::Behaviour {
+    ENGINE_COMPONENT(GVDrawPosition, engine::Behaviour)
 public:
     GVDrawPosition() = default;
     GVDrawPosition(const GVDrawPosition&) = default;
@@ -16,7 +16,7 @@ public:
     engine::Color color = engine::Color::white;
 
 protected:
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace GV

@@ -11,17 +11,17 @@ namespace GV {
 ENGINE_REGISTER_COMPONENT(GVGUI);
 
 void GVGUI::AddTextU(std::string_view text, const engine::Color& color, float duration) {
-    StartCoroutine(TimedLine(blockOfTextUpdates, {std::string(text), color}, duration));
+    StartRoutine(TimedLine(blockOfTextUpdates, {std::string(text), color}, duration));
 }
 
 void GVGUI::AddTextE(std::string_view text, const engine::Color& color, float duration) {
-    StartCoroutine(TimedLine(blockOfTextEvents, {std::string(text), color}, duration));
+    StartRoutine(TimedLine(blockOfTextEvents, {std::string(text), color}, duration));
 }
 
 // The line is checked against the time read before the frame ended, so a line always outlives the frame it was
 // added in. Removing the first equal record may take another routine's twin: the twin then stays until the later
 // routine ends.
-engine::Coroutine GVGUI::TimedLine(std::vector<BlockOfText>& list, BlockOfText line, float duration) {
+engine::Routine GVGUI::TimedLine(std::vector<BlockOfText>& list, BlockOfText line, float duration) {
     list.push_back(line);
     const float end = engine::Time::realtimeSinceStartup() + duration;
     float t;
@@ -32,7 +32,7 @@ engine::Coroutine GVGUI::TimedLine(std::vector<BlockOfText>& list, BlockOfText l
     if (auto it = std::find(list.begin(), list.end(), line); it != list.end()) list.erase(it);
 }
 
-void GVGUI::OnGUI() {
+void GVGUI::OnGuiPass() {
     engine::Rect rect(20, 200, 1000, 100);
     for (const auto* list : {&blockOfTextUpdates, &blockOfTextEvents}) {
         for (const BlockOfText& block : *list) {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Coroutine.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "physics/dynamics/Singleton.h"
 
@@ -33,10 +33,10 @@ public:
     const std::vector<BlockOfText>& events() const { return blockOfTextEvents; }
 
 protected:
-    void OnGUI() override;
+    void OnGuiPass() override;
 
 private:
-    engine::Coroutine TimedLine(std::vector<BlockOfText>& list, BlockOfText line, float duration);
+    engine::Routine TimedLine(std::vector<BlockOfText>& list, BlockOfText line, float duration);
 
     std::vector<BlockOfText> blockOfTextUpdates;
     std::vector<BlockOfText> blockOfTextEvents;

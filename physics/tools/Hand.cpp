@@ -11,14 +11,14 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(Hand);
 
-void Hand::OnTriggerEnter(engine::Collider* other) { gameObjects.emplace_back(other->gameObject()); }
+void Hand::OnTriggerEnter(engine::Collider* other) { gameObjects.emplace_back(other->sceneObject()); }
 
 void Hand::OnTriggerExit(engine::Collider* other) {
-    auto it = std::find(gameObjects.begin(), gameObjects.end(), other->gameObject());
+    auto it = std::find(gameObjects.begin(), gameObjects.end(), other->sceneObject());
     if (it != gameObjects.end()) gameObjects.erase(it);
 }
 
-void Hand::Update() {
+void Hand::OnFrame() {
     if (engine::Input::GetButtonDown("A")) {
         const bool wasGrabbing = grabbing;
         grabbing = !grabbing;

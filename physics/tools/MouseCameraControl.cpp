@@ -1,6 +1,6 @@
 #include "physics/tools/MouseCameraControl.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -25,11 +25,11 @@ float MouseCameraControl::TranslationSpeed() const { return ControlHeld() ? tran
 
 float MouseCameraControl::WheelSpeed() const { return ControlHeld() ? wheelSpeed * 5 : wheelSpeed; }
 
-void MouseCameraControl::Awake() {
-    if (!GetComponent<engine::Camera>()) gameObject()->AddComponent<engine::Camera>();
+void MouseCameraControl::OnCreate() {
+    if (!GetComponent<engine::Camera>()) sceneObject()->AddComponent<engine::Camera>();
 }
 
-void MouseCameraControl::Update() {
+void MouseCameraControl::OnFrame() {
     const auto* camera = GetComponent<engine::Camera>();
     if (hasFocus && !focusWasLost && camera && camera->enabled()) MouseMoves();
     KeyboardMoves();
@@ -85,16 +85,16 @@ void MouseCameraControl::KeyboardMoves() {
     t->setPosition(t->position() + move * (translationSpeedKeyboard * engine::Time::deltaTime()));
 }
 
-void MouseCameraControl::OnApplicationFocus(bool focusStatus) {
+void MouseCameraControl::OnFocus(bool focusStatus) {
     mousePreviousPosition = Input::mousePosition();
     if (focusStatus && !hasFocus) {
         focusWasLost = true;
-        StartCoroutine(WaitTwoFrames());
+        StartRoutine(WaitTwoFrames());
     }
     hasFocus = focusStatus;
 }
 
-engine::Coroutine MouseCameraControl::WaitTwoFrames() {
+engine::Routine MouseCameraControl::WaitTwoFrames() {
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
     focusWasLost = false;

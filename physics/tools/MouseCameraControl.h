@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
 
 namespace GV {
@@ -7,8 +7,8 @@ namespace GV {
 /// A free camera for looking around a physics scene: mouse look, pan and wheel in one of two binding schemes,
 /// arrows and Page Up/Down to fly. After the window regains the focus the mouse is ignored for two frames, so the
 /// click that brings the focus back does not move the view. Also draws the world's contacts every frame.
-class MouseCameraControl : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(MouseCameraControl, engine::MonoBehaviour)
+class MouseCameraControl : public engine::Behaviour {
+    ENGINE_COMPONENT(MouseCameraControl, engine::Behaviour)
 public:
     enum class ControlType : int { SceneEditorStyle = 0, DemoViewerStyle = 1 };
 
@@ -34,15 +34,15 @@ public:
 
 protected:
     /// The camera comes with the component.
-    void Awake() override;
-    void Update() override;
-    void OnApplicationFocus(bool focusStatus) override;
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnFocus(bool focusStatus) override;
 
 private:
     void MouseMoves();
     void KeyboardMoves();
     void Pan(float dx, float dy, const engine::Vector3& vertical);
-    engine::Coroutine WaitTwoFrames();
+    engine::Routine WaitTwoFrames();
 };
 
 }  // namespace GV

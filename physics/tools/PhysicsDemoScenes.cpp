@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -52,7 +52,7 @@
 namespace GV {
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Templates;
 using engine::Vector3;
@@ -77,7 +77,7 @@ private:
     std::map<std::string, AssetRef> assets_;
 };
 
-void Display(GameObject& go, const std::shared_ptr<engine::Mesh>& mesh, Color color) {
+void Display(SceneObject& go, const std::shared_ptr<engine::Mesh>& mesh, Color color) {
     go.AddComponent<engine::MeshFilter>()->setSharedMesh(mesh);
     auto material = std::make_shared<engine::Material>(go.name());
     material->setColor(color);
@@ -85,7 +85,7 @@ void Display(GameObject& go, const std::shared_ptr<engine::Mesh>& mesh, Color co
 }
 
 /// Shows the mesh the object's wheel collider builds for itself.
-void DisplayWheel(GameObject& go, Color color) {
+void DisplayWheel(SceneObject& go, Color color) {
     go.AddComponent<engine::MeshFilter>();
     auto material = std::make_shared<engine::Material>(go.name());
     material->setColor(color);
@@ -94,7 +94,7 @@ void DisplayWheel(GameObject& go, Color color) {
 
 /// The parts every engine body template shares: a density-1 mass, the body, the scale baker and the sleep colour.
 template <class Collider>
-Collider* EngineBody(GameObject& root) {
+Collider* EngineBody(SceneObject& root) {
     root.AddComponent<GVMassBehaviour>();
     auto* collider = root.AddComponent<Collider>();
     root.AddComponent<GVRigidbody>();
@@ -103,51 +103,51 @@ Collider* EngineBody(GameObject& root) {
     return collider;
 }
 
-void BuildGVCapsule(GameObject& root) {
+void BuildGVCapsule(SceneObject& root) {
     root.AddComponent<engine::BoxCollider>()->setSize({1, 1, 2});
     auto* capsule = EngineBody<GVCapsuleCollider>(root);
     engine::Handle<GVSphereCollider>* ends[] = {&capsule->sphereZP, &capsule->sphereZ0, &capsule->sphereZN};
     for (auto* end : ends) {
-        GameObject* part = GameObject::Create("CapsuleSphere", root.transform());
+        SceneObject* part = SceneObject::Create("CapsuleSphere", root.transform());
         part->AddComponent<engine::SphereCollider>();
         *end = part->AddComponent<GVSphereCollider>();
     }
-    GameObject* display = GameObject::Create("Display", root.transform());
+    SceneObject* display = SceneObject::Create("Display", root.transform());
     Display(*display, engine::PrimitiveMeshes::Sphere(), Color(0.9f, 0.5f, 0.2f, 1));
 }
 
-void BuildPhysxCapsule(GameObject& root) {
+void BuildPhysxCapsule(SceneObject& root) {
     root.AddComponent<engine::CapsuleCollider>();
     root.AddComponent<engine::Rigidbody>();
-    GameObject* display = GameObject::Create("Display", root.transform());
+    SceneObject* display = SceneObject::Create("Display", root.transform());
     Display(*display, engine::PrimitiveMeshes::Sphere(), Color(0.5f, 0.2f, 0.9f, 1));
     root.AddComponent<CapsuleHelper>();
 }
 
 void RegisterTemplates() {
-    Templates::Register("GVDemoBox", [](GameObject& root) {
+    Templates::Register("GVDemoBox", [](SceneObject& root) {
         Display(root, engine::PrimitiveMeshes::Cube(), Color(0.2f, 0.6f, 1, 1));
         root.AddComponent<engine::BoxCollider>();
         EngineBody<GVBoxCollider>(root);
     });
-    Templates::Register("GVDemoSphere", [](GameObject& root) {
+    Templates::Register("GVDemoSphere", [](SceneObject& root) {
         Display(root, engine::PrimitiveMeshes::Sphere(), Color(0.2f, 0.9f, 0.4f, 1));
         root.AddComponent<engine::SphereCollider>();
         EngineBody<GVSphereCollider>(root);
     });
     Templates::Register("GVDemoCapsule", BuildGVCapsule);
-    Templates::Register("GVDemoWheel", [](GameObject& root) {
+    Templates::Register("GVDemoWheel", [](SceneObject& root) {
         DisplayWheel(root, Color(0.3f, 0.3f, 0.3f, 1));
         root.AddComponent<engine::SphereCollider>();
         EngineBody<GVWheelCollider>(root);
     });
-    Templates::Register("PhysxDemoBox", [](GameObject& root) {
+    Templates::Register("PhysxDemoBox", [](SceneObject& root) {
         Display(root, engine::PrimitiveMeshes::Cube(), Color(1, 0.3f, 0.3f, 1));
         root.AddComponent<engine::BoxCollider>();
         root.AddComponent<engine::Rigidbody>();
         root.AddComponent<ShowPhysxSleeping>();
     });
-    Templates::Register("PhysxDemoSphere", [](GameObject& root) {
+    Templates::Register("PhysxDemoSphere", [](SceneObject& root) {
         Display(root, engine::PrimitiveMeshes::Sphere(), Color(1, 0.6f, 0.6f, 1));
         root.AddComponent<engine::SphereCollider>();
         root.AddComponent<engine::Rigidbody>();
@@ -161,7 +161,7 @@ void RegisterTemplates() {
 GVEngine* World(float mu, float rho = 0) {
     engine::LayerMask::SetLayerName(8, "Static");
     engine::LayerMask::SetLayerName(9, "Dynamic");
-    GameObject* go = GameObject::Create("GVEngine");
+    SceneObject* go = SceneObject::Create("GVEngine");
     auto* world = go->AddComponent<GVEngine>();
     world->defaultSurfaceParameters->mu = mu;
     world->defaultSurfaceParameters->soft_cfm = 1e-4f;
@@ -171,7 +171,7 @@ GVEngine* World(float mu, float rho = 0) {
     }
     go->AddComponent<GVGUI>();
     // Sunlight from above, behind and to the left of the cameras, so that the faces of a body shade apart.
-    GameObject* sun = GameObject::Create("Directional Light");
+    SceneObject* sun = SceneObject::Create("Directional Light");
     sun->transform()->setRotation(Quaternion::Euler(50, 30, 0));
     sun->AddComponent<engine::Light>()->lightType = engine::LightType::Directional;
     return world;
@@ -179,14 +179,14 @@ GVEngine* World(float mu, float rho = 0) {
 
 /// The main camera, a free mouse camera unless told otherwise, and the picking hand that uses it.
 engine::Camera* ViewAndHand(const Vector3& position, const Vector3& lookAt, bool mouseCamera = true) {
-    GameObject* go = GameObject::Create("Main Camera");
+    SceneObject* go = SceneObject::Create("Main Camera");
     go->setTag("MainCamera");
     auto* camera = go->AddComponent<engine::Camera>();
     go->transform()->setPosition(position);
     go->transform()->LookAt(lookAt);
     if (mouseCamera)
         go->AddComponent<MouseCameraControl>()->controlType = MouseCameraControl::ControlType::DemoViewerStyle;
-    GameObject* hand = GameObject::Create("PhysicsHand");
+    SceneObject* hand = SceneObject::Create("PhysicsHand");
     hand->AddComponent<engine::LineRenderer>();
     hand->AddComponent<GVRayCollider>()->length = 200;
     hand->AddComponent<PhysicsHand>()->force = 5;
@@ -196,15 +196,15 @@ engine::Camera* ViewAndHand(const Vector3& position, const Vector3& lookAt, bool
 /// The plane y = height for the engine's bodies (a slab around it is its trigger volume) and a solid slab under
 /// it for the built-in ones.
 void Ground(float height) {
-    GameObject* ground = GameObject::Create("Ground");
+    SceneObject* ground = SceneObject::Create("Ground");
     ground->transform()->setPosition({0, height, 0});
     ground->AddComponent<engine::BoxCollider>()->setSize({200, 1, 200});
     ground->AddComponent<GVPlaneCollider>();
-    GameObject* floor = GameObject::Create("PhysxGround");
+    SceneObject* floor = SceneObject::Create("PhysxGround");
     floor->transform()->setPosition({0, height - 0.5f, 0});
     floor->AddComponent<engine::BoxCollider>()->setSize({200, 1, 200});
     // Seen on an object of its own, which no collider or body reads.
-    GameObject* look = GameObject::Create("GroundDisplay");
+    SceneObject* look = SceneObject::Create("GroundDisplay");
     look->transform()->setPosition({0, height - 0.5f, 0});
     Display(*look, engine::PrimitiveMeshes::Cube({200, 1, 200}), Color(0.55f, 0.55f, 0.5f, 1));
 }
@@ -212,7 +212,7 @@ void Ground(float height) {
 /// A demo object built inactive, so that its settings are made before it wakes.
 template <class T>
 T* Demo(const char* name, const std::function<void(T&)>& settings) {
-    GameObject* go = GameObject::Create(name);
+    SceneObject* go = SceneObject::Create(name);
     go->SetActive(false);
     T* demo = go->AddComponent<T>();
     settings(*demo);
@@ -229,7 +229,7 @@ void BasketScene() {
     auto data = std::make_shared<GVTrimeshData>();
     data->mesh = mesh;
     data->CreateFromMesh(editor);
-    GameObject* basket = GameObject::Create("Basket");
+    SceneObject* basket = SceneObject::Create("Basket");
     basket->AddComponent<engine::MeshCollider>()->setSharedMesh(mesh);
     basket->AddComponent<GVTrimeshCollider>()->data = data;
     Display(*basket, mesh, Color(0.8f, 0.8f, 0.7f, 1));
@@ -253,7 +253,7 @@ void BoxStackScene() {
         d.capsulePrefab = Templates::Get("GVDemoCapsule");
         d.physxCapsulePrefab = Templates::Get("PhysxDemoCapsule");
         d.wheelPrefab = Templates::Get("GVDemoWheel");
-        GameObject* spawn = GameObject::Create("spawnPoint", d.transform());
+        SceneObject* spawn = SceneObject::Create("spawnPoint", d.transform());
         spawn->transform()->setPosition({0, 2, 0});
         d.spawnPoint = spawn;
     });
@@ -273,7 +273,7 @@ void FrictionScene() {
     Demo<demo_friction>("demo_friction", [](demo_friction& d) { d.cubePrefab = Templates::Get("GVDemoBox"); });
 }
 
-void TotalMass(GameObject* go, float mass) {
+void TotalMass(SceneObject* go, float mass) {
     auto* mb = go->AddComponent<GVMassBehaviour>();
     mb->computeMode = GVMassBehaviour::ComputeMode::ValueIsFinalMass;
     mb->value = mass;
@@ -285,9 +285,9 @@ void BuggyScene() {
     ViewAndHand({0, 3, -6}, {0, 0, 0}, false);
     Ground(0);
     const float r = 0.2f, s = 0.1f;
-    GameObject* root = GameObject::Create("Buggy");
+    SceneObject* root = SceneObject::Create("Buggy");
     root->SetActive(false);
-    GameObject* chassis = GameObject::Create("Chassis", root->transform());
+    SceneObject* chassis = SceneObject::Create("Chassis", root->transform());
     chassis->transform()->setPosition({0, r + s, 0});
     chassis->AddComponent<engine::BoxCollider>()->setSize({1, 0.2f, 2});
     Display(*chassis, engine::PrimitiveMeshes::Cube({1, 0.2f, 2}), Color(0.9f, 0.8f, 0.1f, 1));
@@ -302,7 +302,7 @@ void BuggyScene() {
     for (float z : {0.8f, -0.8f}) {
         for (float x : {-0.7f, 0.7f}) {
             const std::string where = std::string(z > 0 ? "Front" : "Rear") + (x < 0 ? "Left" : "Right");
-            GameObject* wheel = GameObject::Create("Wheel" + where, root->transform());
+            SceneObject* wheel = SceneObject::Create("Wheel" + where, root->transform());
             // The axle, the wheel's own z, lies along the joint's right.
             wheel->transform()->SetPositionAndRotation({x, r + s, z}, Quaternion::LookRotation(Vector3::right));
             DisplayWheel(*wheel, Color(0.2f, 0.2f, 0.2f, 1));
@@ -313,7 +313,7 @@ void BuggyScene() {
             collider->s = s;
             auto* wheelBody = wheel->AddComponent<GVRigidbody>();
             wheelBody->autoDisable.enabled = false;
-            GameObject* suspension = GameObject::Create("Suspension" + where, root->transform());
+            SceneObject* suspension = SceneObject::Create("Suspension" + where, root->transform());
             suspension->transform()->setPosition({x, r + s, z});
             auto* joint = suspension->AddComponent<GVHinge2>();
             joint->body0 = chassisBody;
@@ -326,12 +326,12 @@ void BuggyScene() {
             }
         }
     }
-    GameObject* top = GameObject::Create("Top Camera");
+    SceneObject* top = SceneObject::Create("Top Camera");
     top->transform()->setPosition({0, 15, 0});
     top->transform()->LookAt(Vector3::zero, Vector3::forward);
     auto* topCamera = top->AddComponent<engine::Camera>();
     engine::Camera* main = engine::Camera::main();
-    main->gameObject()->AddComponent<FollowBuggy>()->buggy = chassis->transform();
+    main->sceneObject()->AddComponent<FollowBuggy>()->buggy = chassis->transform();
     buggy->cameras = {main, topCamera};
     root->SetActive(true);
 }

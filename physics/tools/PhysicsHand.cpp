@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -28,21 +28,21 @@ constexpr float kNothingPicked = std::numeric_limits<float>::max();
 PhysicsHand::PhysicsHand() : collision(std::make_unique<GVCollision>()) {}
 
 PhysicsHand::PhysicsHand(const PhysicsHand& source)
-    : engine::MonoBehaviour(source), rayCollider(source.rayCollider), anchor(source.anchor),
+    : engine::Behaviour(source), rayCollider(source.rayCollider), anchor(source.anchor),
       currentDistance(source.currentDistance), force(source.force), friction(source.friction),
       showHelp(source.showHelp), lineRenderer(source.lineRenderer), collision(std::make_unique<GVCollision>()) {}
 
-void PhysicsHand::Awake() {
+void PhysicsHand::OnCreate() {
     rayCollider = GetComponent<GVRayCollider>();
     if (rayCollider) rayCollider->setEnabled(false);
     lineRenderer = GetComponent<engine::LineRenderer>();
 }
 
-void PhysicsHand::Start() {
+void PhysicsHand::OnFirstFrame() {
     if (lineRenderer) lineRenderer->setEnabled(false);
 }
 
-void PhysicsHand::Update() {
+void PhysicsHand::OnFrame() {
     if (engine::Input::GetMouseButtonDown(0)) Pick();
 }
 
@@ -101,7 +101,7 @@ void PhysicsHand::Drag(Body& body, const Vector3& p, const Vector3& v, const Vec
     lineRenderer->SetPositions({target, p});
 }
 
-void PhysicsHand::FixedUpdate() {
+void PhysicsHand::OnFixedStep() {
     if (!engine::Input::GetMouseButton(0)) {
         Release();
         return;
@@ -120,7 +120,7 @@ void PhysicsHand::FixedUpdate() {
     }
 }
 
-void PhysicsHand::OnGUI() {
+void PhysicsHand::OnGuiPass() {
     if (showHelp) HelpBar::Draw("PhysicsHand: Left click, move mouse, to move objects around ");
 }
 

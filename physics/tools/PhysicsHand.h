@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
@@ -15,8 +15,8 @@ namespace GV {
 /// The mouse's picking hand: the press of the left button picks the nearest body under the pointer, of the physics
 /// world or of the built-in physics, and while the button is held a damped spring drags the picked point towards
 /// the pointer at the distance it was picked at. A line display shows the rubber band.
-class PhysicsHand : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(PhysicsHand, engine::MonoBehaviour)
+class PhysicsHand : public engine::Behaviour {
+    ENGINE_COMPONENT(PhysicsHand, engine::Behaviour)
 public:
     PhysicsHand();
     /// A copy gets a pair record of its own.
@@ -38,11 +38,11 @@ public:
     engine::Handle<engine::LineRenderer> lineRenderer;
 
 protected:
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void FixedUpdate() override;
-    void OnGUI() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnFixedStep() override;
+    void OnGuiPass() override;
 
 private:
     void Pick();

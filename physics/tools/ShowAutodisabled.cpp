@@ -1,21 +1,21 @@
 #include "physics/tools/ShowAutodisabled.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "physics/dynamics/GVEngine.h"
 
 namespace GV {
 
 ENGINE_REGISTER_COMPONENT(ShowAutodisabled);
 
-void ShowAutodisabled::Awake() {
+void ShowAutodisabled::OnCreate() {
     meshRenderer = GetComponentInChildren<engine::MeshRenderer>(true);
     if (meshRenderer && meshRenderer->sharedMaterial()) originalColor = meshRenderer->sharedMaterial()->color();
 }
 
-void ShowAutodisabled::Update() {
+void ShowAutodisabled::OnFrame() {
     const GVEngine* world = GVEngine::Instance();
     if (!world || !meshRenderer) return;
-    const int layer = gameObject()->layer();
+    const int layer = sceneObject()->layer();
     if (layer == world->LAYER_DYNAMIC)
         meshRenderer->material().setColor(originalColor);
     else if (layer == world->LAYER_STATIC)

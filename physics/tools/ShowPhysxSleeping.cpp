@@ -1,6 +1,6 @@
 #include "physics/tools/ShowPhysxSleeping.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -8,12 +8,12 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(ShowPhysxSleeping);
 
-void ShowPhysxSleeping::Awake() {
+void ShowPhysxSleeping::OnCreate() {
     auto* meshRenderer = GetComponent<engine::MeshRenderer>();
     if (meshRenderer && meshRenderer->sharedMaterial()) originalColor = meshRenderer->sharedMaterial()->color();
 }
 
-void ShowPhysxSleeping::Update() {
+void ShowPhysxSleeping::OnFrame() {
     auto* meshRenderer = GetComponent<engine::MeshRenderer>();
     auto* collider = GetComponent<engine::Collider>();
     engine::Rigidbody* body = collider ? collider->attachedRigidbody() : nullptr;

@@ -13,9 +13,9 @@ ENGINE_REGISTER_COMPONENT(demo_basket);
 using engine::Input;
 using engine::KeyCode;
 
-engine::GameObject* demo_basket::CreateInstance(engine::GameObject* prefab, const std::string& name) {
+engine::SceneObject* demo_basket::CreateInstance(engine::SceneObject* prefab, const std::string& name) {
     if (!DemoKeys::HasTemplate(prefab, name)) return nullptr;
-    engine::GameObject* go = engine::Object::Instantiate(prefab);
+    engine::SceneObject* go = engine::Object::Instantiate(prefab);
     go->setName(name);
     go->transform()->setLocalScale({0.28f, 0.28f, 0.28f});
     go->transform()->SetPositionAndRotation(DrawStuff::LH_YUP({0, 3.4f, 7.15f}), engine::Quaternion::identity);
@@ -23,9 +23,9 @@ engine::GameObject* demo_basket::CreateInstance(engine::GameObject* prefab, cons
     return go;
 }
 
-void demo_basket::Start() { CreateInstance(spherePrefab, "Sphere " + std::to_string(numBodies++)); }
+void demo_basket::OnFirstFrame() { CreateInstance(spherePrefab, "Sphere " + std::to_string(numBodies++)); }
 
-void demo_basket::Update() {
+void demo_basket::OnFrame() {
     const bool sphereKey = Input::GetKeyDown(KeyCode::S) || Input::GetKeyDown(KeyCode::Space);
     if (DemoKeys::ShiftHeld()) {
         if (Input::GetKeyDown(KeyCode::B)) CreateInstance(physxBoxPrefab, "PhysxBox " + std::to_string(numPhysxBodies++));
@@ -39,12 +39,12 @@ void demo_basket::Update() {
         if (sphereKey) CreateInstance(spherePrefab, "Sphere " + std::to_string(numBodies++));
     }
     if (Input::GetKeyDown(KeyCode::Delete)) {
-        for (engine::Transform* child : transform()->children()) engine::Object::Destroy(child->gameObject());
+        for (engine::Transform* child : transform()->children()) engine::Object::Destroy(child->sceneObject());
         numBodies = numPhysxBodies = 0;
     }
 }
 
-void demo_basket::OnGUI() {
+void demo_basket::OnGuiPass() {
     HelpBar::Draw("S or Space for sphere, B for box, SHIFT + (S or Space) for Physx sphere, SHIFT + B for Physx box");
 }
 

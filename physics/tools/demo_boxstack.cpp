@@ -15,7 +15,7 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(demo_boxstack);
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Input;
 using engine::KeyCode;
 using engine::Random;
@@ -25,13 +25,13 @@ namespace {
 
 std::string Named(const char* word, int counter) { return word + std::to_string(counter); }
 
-void SetDensity(GameObject* go) {
+void SetDensity(SceneObject* go) {
     if (auto* body = go ? go->GetComponent<engine::Rigidbody>() : nullptr) body->SetDensity(1);
 }
 
 /// Takes the object's own body away at once and hangs it under `compound`, keeping its world pose.
 template <class Body>
-void JoinCompound(GameObject* part, GameObject* compound) {
+void JoinCompound(SceneObject* part, SceneObject* compound) {
     if (!part) return;
     if (auto* body = part->GetComponent<Body>()) engine::Object::DestroyImmediate(body);
     part->transform()->SetParent(compound->transform(), true);
@@ -39,9 +39,9 @@ void JoinCompound(GameObject* part, GameObject* compound) {
 
 }  // namespace
 
-GameObject* demo_boxstack::CreateInstance(GameObject* prefab, const std::string& name) {
+SceneObject* demo_boxstack::CreateInstance(SceneObject* prefab, const std::string& name) {
     if (!DemoKeys::HasTemplate(prefab, name)) return nullptr;
-    GameObject* go = engine::Object::Instantiate(prefab);
+    SceneObject* go = engine::Object::Instantiate(prefab);
     go->setName(name);
     const float a = Random::value(), b = Random::value(), c = Random::value();
     go->transform()->setLocalScale({0.1f + 0.5f * a, 0.1f + 0.5f * b, 0.1f + 0.5f * c});
@@ -54,8 +54,8 @@ GameObject* demo_boxstack::CreateInstance(GameObject* prefab, const std::string&
     return go;
 }
 
-GameObject* demo_boxstack::PhysxCapsule(const std::string& name) {
-    GameObject* go = CreateInstance(physxCapsulePrefab, name);
+SceneObject* demo_boxstack::PhysxCapsule(const std::string& name) {
+    SceneObject* go = CreateInstance(physxCapsulePrefab, name);
     if (!go) return nullptr;
     const Vector3 s = go->transform()->localScale();
     if (auto* capsule = go->GetComponent<engine::CapsuleCollider>()) {
@@ -67,8 +67,8 @@ GameObject* demo_boxstack::PhysxCapsule(const std::string& name) {
     return go;
 }
 
-GameObject* demo_boxstack::PhysxSphere(const std::string& name) {
-    GameObject* go = CreateInstance(physxSpherePrefab, name);
+SceneObject* demo_boxstack::PhysxSphere(const std::string& name) {
+    SceneObject* go = CreateInstance(physxSpherePrefab, name);
     if (go) {
         const float sx = go->transform()->localScale().x;
         go->transform()->setLocalScale({sx, sx, sx});
@@ -76,8 +76,8 @@ GameObject* demo_boxstack::PhysxSphere(const std::string& name) {
     return go;
 }
 
-GameObject* demo_boxstack::GVSphere(const std::string& name) {
-    GameObject* go = CreateInstance(spherePrefab, name);
+SceneObject* demo_boxstack::GVSphere(const std::string& name) {
+    SceneObject* go = CreateInstance(spherePrefab, name);
     if (go) {
         const float sx = go->transform()->localScale().x;
         go->transform()->setLocalScale({sx, sx, sx});
@@ -85,8 +85,8 @@ GameObject* demo_boxstack::GVSphere(const std::string& name) {
     return go;
 }
 
-GameObject* demo_boxstack::GVCapsule(const std::string& name) {
-    GameObject* go = CreateInstance(capsulePrefab, name);
+SceneObject* demo_boxstack::GVCapsule(const std::string& name) {
+    SceneObject* go = CreateInstance(capsulePrefab, name);
     if (go) {
         const Vector3 s = go->transform()->localScale();
         go->transform()->setLocalScale({s.x, s.x, s.x + s.z / 2});
@@ -94,8 +94,8 @@ GameObject* demo_boxstack::GVCapsule(const std::string& name) {
     return go;
 }
 
-GameObject* demo_boxstack::NewCompound(const std::string& name) {
-    GameObject* compound = GameObject::Create(name, transform());
+SceneObject* demo_boxstack::NewCompound(const std::string& name) {
+    SceneObject* compound = SceneObject::Create(name, transform());
     compound->transform()->SetPositionAndRotation(Vector3::zero, engine::Quaternion::identity);
     return compound;
 }
@@ -115,7 +115,7 @@ void demo_boxstack::SpawnPhysx() {
         ++numPhysxBodies;
     }
     if (Input::GetKeyDown(KeyCode::X)) {
-        GameObject* compound = NewCompound(Named("PhysxCompound ", numBodies));
+        SceneObject* compound = NewCompound(Named("PhysxCompound ", numBodies));
         JoinCompound<engine::Rigidbody>(PhysxSphere(Named("PhysxSphere ", numBodies)), compound);
         JoinCompound<engine::Rigidbody>(PhysxCapsule(Named("Capsule ", numBodies)), compound);
         JoinCompound<engine::Rigidbody>(CreateInstance(physxBoxPrefab, Named("PhysxBox ", numBodies)), compound);
@@ -138,7 +138,7 @@ void demo_boxstack::SpawnGV() {
         ++numBodies;
     }
     if (Input::GetKeyDown(KeyCode::X)) {
-        GameObject* compound = NewCompound(Named("Compound ", numBodies));
+        SceneObject* compound = NewCompound(Named("Compound ", numBodies));
         JoinCompound<GVRigidbody>(GVSphere(Named("Sphere ", numBodies)), compound);
         JoinCompound<GVRigidbody>(GVCapsule(Named("Capsule ", numBodies)), compound);
         JoinCompound<GVRigidbody>(CreateInstance(boxPrefab, Named("Box ", numBodies)), compound);
@@ -147,7 +147,7 @@ void demo_boxstack::SpawnGV() {
         ++numBodies;
     }
     if (Input::GetKeyDown(KeyCode::W)) {
-        if (GameObject* go = CreateInstance(wheelPrefab, Named("Wheel ", numBodies))) {
+        if (SceneObject* go = CreateInstance(wheelPrefab, Named("Wheel ", numBodies))) {
             const Vector3 s = go->transform()->localScale();
             if (auto* wheel = go->GetComponent<GVWheelCollider>()) {
                 wheel->r = s.x;
@@ -159,19 +159,19 @@ void demo_boxstack::SpawnGV() {
     }
 }
 
-void demo_boxstack::Update() {
+void demo_boxstack::OnFrame() {
     if (DemoKeys::ShiftHeld())
         SpawnPhysx();
     else
         SpawnGV();
     if (Input::GetKeyDown(KeyCode::Delete)) {
         for (engine::Transform* child : transform()->children())
-            if (child->gameObject() != spawnPoint.get()) engine::Object::Destroy(child->gameObject());
+            if (child->sceneObject() != spawnPoint.get()) engine::Object::Destroy(child->sceneObject());
         numBodies = numPhysxBodies = 0;
     }
 }
 
-void demo_boxstack::OnGUI() {
+void demo_boxstack::OnGuiPass() {
     HelpBar::Draw(
         "B for box, S for sphere, C for capsule, X for compound object, SHIFT + B for Physx box, SHIFT + S for Physx "
         "sphere, SHIFT + X for Physx compound object");

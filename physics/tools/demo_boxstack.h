@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/GameObject.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 
 namespace GV {
 
@@ -9,43 +9,43 @@ namespace GV {
 /// physics world, and boxes, spheres, capsules and compounds of the built-in physics, dropped around a spawn point
 /// by key. Delete removes everything but the spawn point. The world seeds the random generator, so one key
 /// sequence always gives the same pile.
-class demo_boxstack : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(demo_boxstack, engine::MonoBehaviour)
+class demo_boxstack : public engine::Behaviour {
+    ENGINE_COMPONENT(demo_boxstack, engine::Behaviour)
 public:
     demo_boxstack() = default;
     demo_boxstack(const demo_boxstack&) = default;
 
-    engine::Handle<engine::GameObject> boxPrefab;
-    engine::Handle<engine::GameObject> physxBoxPrefab;
-    engine::Handle<engine::GameObject> spherePrefab;
-    engine::Handle<engine::GameObject> physxSpherePrefab;
-    engine::Handle<engine::GameObject> capsulePrefab;
-    engine::Handle<engine::GameObject> physxCapsulePrefab;
-    engine::Handle<engine::GameObject> wheelPrefab;
+    engine::Handle<engine::SceneObject> boxPrefab;
+    engine::Handle<engine::SceneObject> physxBoxPrefab;
+    engine::Handle<engine::SceneObject> spherePrefab;
+    engine::Handle<engine::SceneObject> physxSpherePrefab;
+    engine::Handle<engine::SceneObject> capsulePrefab;
+    engine::Handle<engine::SceneObject> physxCapsulePrefab;
+    engine::Handle<engine::SceneObject> wheelPrefab;
     int numBodies = 0;
     int numPhysxBodies = 0;
     /// A child of the demo object: the centre of the spawns.
-    engine::Handle<engine::GameObject> spawnPoint;
+    engine::Handle<engine::SceneObject> spawnPoint;
     /// Spread of the spawn positions.
     float randomPos = 1.0f;
 
     /// A copy of `prefab` named `name`, of random size, place and turn around the spawn point, under the demo
     /// object. Six random draws for size and place, then one rotation, in that order.
-    engine::GameObject* CreateInstance(engine::GameObject* prefab, const std::string& name);
+    engine::SceneObject* CreateInstance(engine::SceneObject* prefab, const std::string& name);
 
 protected:
-    void Update() override;
-    void OnGUI() override;
+    void OnFrame() override;
+    void OnGuiPass() override;
 
 private:
     void SpawnPhysx();
     void SpawnGV();
-    engine::GameObject* PhysxCapsule(const std::string& name);
-    engine::GameObject* GVCapsule(const std::string& name);
-    engine::GameObject* GVSphere(const std::string& name);
-    engine::GameObject* PhysxSphere(const std::string& name);
+    engine::SceneObject* PhysxCapsule(const std::string& name);
+    engine::SceneObject* GVCapsule(const std::string& name);
+    engine::SceneObject* GVSphere(const std::string& name);
+    engine::SceneObject* PhysxSphere(const std::string& name);
     /// A new empty object under the demo object at the world origin.
-    engine::GameObject* NewCompound(const std::string& name);
+    engine::SceneObject* NewCompound(const std::string& name);
 };
 
 }  // namespace GV

@@ -14,10 +14,10 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(demo_chain);
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 
-void demo_chain::Start() {
+void demo_chain::OnFirstFrame() {
     if (numSpheres < 1) {
         engine::Log::Error("demo_chain needs at least one sphere");
         return;
@@ -28,7 +28,7 @@ void demo_chain::Start() {
     auto m = std::make_shared<GVMass>();
     m->SetBoxTotal(MASS, {SIDE, SIDE, SIDE});
     for (int i = 0; i < numSpheres; ++i) {
-        GameObject* sphere = engine::Object::Instantiate(spherePrefab);
+        SceneObject* sphere = engine::Object::Instantiate(spherePrefab);
         sphere->setName("Sphere " + std::to_string(i));
         GVRigidbody* body = sphere->GetComponent<GVRigidbody>();
         rigidBodies[i] = body;
@@ -42,7 +42,7 @@ void demo_chain::Start() {
     }
     for (int i = 0; i + 1 < numSpheres; ++i) {
         // Built inactive so that the joint first attaches with both its bodies named.
-        GameObject* joint = GameObject::Create("ballJoint " + std::to_string(i));
+        SceneObject* joint = SceneObject::Create("ballJoint " + std::to_string(i));
         joint->SetActive(false);
         auto* ball = joint->AddComponent<GVBall>();
         joint->AddComponent<GVResetScale>();
@@ -55,7 +55,7 @@ void demo_chain::Start() {
     }
 }
 
-void demo_chain::FixedUpdate() {
+void demo_chain::OnFixedStep() {
     if (rigidBodies.empty()) return;
     if (GVRigidbody* last = rigidBodies.back().get())
         last->AddForce({0, 0.15f * numSpheres * std::sin(angle) + 1, 0});

@@ -14,9 +14,9 @@ namespace GV {
 
 ENGINE_REGISTER_COMPONENT(demo_friction);
 
-using engine::GameObject;
+using engine::SceneObject;
 
-void demo_friction::Awake() {
+void demo_friction::OnCreate() {
     GVEngine* world = GVEngine::Instance();
     if (!world) {
         engine::Log::Error("demo_friction needs the physics world to exist before it");
@@ -26,7 +26,7 @@ void demo_friction::Awake() {
     if (!DemoKeys::HasTemplate(cubePrefab, "the friction cubes")) return;
     for (int i = 0; i < N1; ++i) {
         for (int j = 0; j < N2; ++j) {
-            GameObject* cube = engine::Object::Instantiate(cubePrefab);
+            SceneObject* cube = engine::Object::Instantiate(cubePrefab);
             char name[32];
             std::snprintf(name, sizeof name, "body %d,%d", i, j);
             cube->setName(name);
@@ -44,13 +44,13 @@ void demo_friction::Awake() {
 }
 
 // Once per frame, not per fixed step: the impulse per step depends on the frame rate.
-void demo_friction::Update() {
+void demo_friction::OnFrame() {
     for (int i = 0; i < N1; ++i)
         for (int j = 0; j < N2; ++j)
-            if (GameObject* cube = body[i][j].get())
+            if (SceneObject* cube = body[i][j].get())
                 if (auto* rb = cube->GetComponent<GVRigidbody>()) rb->AddForce({(i + 1) * FORCE, 0, 0});
 }
 
-void demo_friction::OnGUI() { HelpBar::Draw("Horizontally: force, vertically: mass"); }
+void demo_friction::OnGuiPass() { HelpBar::Draw("Horizontally: force, vertically: mass"); }
 
 }  // namespace GV

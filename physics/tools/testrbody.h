@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/math/Vector3.h"
 
 namespace GV {
 
 /// Spins its body with a constant torque in the body's own axes, added every frame.
-class testrbody : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(testrbody, engine::MonoBehaviour)
+class testrbody : public engine::Behaviour {
+    ENGINE_COMPONENT(testrbody, engine::Behaviour)
 public:
     testrbody() = default;
     testrbody(const testrbody&) = default;
@@ -14,7 +14,7 @@ public:
     engine::Vector3 torque;
 
 protected:
-    void Update() override;
+    void OnFrame() override;
 };
 
 }  // namespace GV

@@ -1,7 +1,7 @@
 #include "services/tessel/AssetBundleContainer.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "services/tessel/AssetBundleLoader.h"
 #include "services/tessel/AssetBundleManager.h"
 #include "services/tessel/BundleAssetList.h"
@@ -49,7 +49,7 @@ std::vector<engine::BundleAssetPtr> AssetBundleContainer::GetAllAsset(std::strin
 
 AssetBundleLoader* AssetBundleContainer::GetAssetAsync(std::string name) {
     if (!CheckReady()) return nullptr;
-    auto* loader = gameObject()->AddComponent<AssetBundleLoader>();
+    auto* loader = sceneObject()->AddComponent<AssetBundleLoader>();
     loader->SetURL(Name);
     loader->AssetName(std::move(name));
     loader->AdoptContainer(this);

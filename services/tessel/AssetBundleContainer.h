@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "services/tessel/BundleAssetInfo.h"
 
 namespace tessel {
@@ -14,8 +14,8 @@ class AssetBundleLoader;
 
 /// One bundle address's shared state on the manager's object: the downloaded bundle, its file list, and whether
 /// the download has ended (`IsReady`) and failed (`IsError`, `ErrorMsg`).
-class AssetBundleContainer : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(AssetBundleContainer, engine::MonoBehaviour)
+class AssetBundleContainer : public engine::Behaviour {
+    ENGINE_COMPONENT(AssetBundleContainer, engine::Behaviour)
 public:
     AssetBundleContainer() = default;
     AssetBundleContainer(const AssetBundleContainer&) = default;

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/assets/StreamingAssets.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "services/tessel/AssetBundleContainer.h"
 #include "services/tessel/AssetBundleManager.h"
 
@@ -28,19 +28,19 @@ void AssetBundleLoader::AdoptContainer(AssetBundleContainer* container) {
     _holdsCount = false;
 }
 
-void AssetBundleLoader::Awake() {
+void AssetBundleLoader::OnCreate() {
     SSS = transform()->Find("load");
     MakeCompatibleOldVersion();
 }
 
-void AssetBundleLoader::Start() {
+void AssetBundleLoader::OnFirstFrame() {
     if (!_isLoading && !_isLoaded) Load();
 }
 
 void AssetBundleLoader::OnDestroy() {
     // The container's own manager, so that a loader ending after the manager never makes a new one.
     if (_assetbundle && _holdsCount)
-        if (auto* manager = _assetbundle->gameObject()->GetComponent<AssetBundleManager>())
+        if (auto* manager = _assetbundle->sceneObject()->GetComponent<AssetBundleManager>())
             manager->UnloadBundle(_assetbundle.get());
     _assetbundle = nullptr;
     _holdsCount = false;
@@ -60,13 +60,13 @@ void AssetBundleLoader::Load() {
     if (_path.empty()) return;
     _isLoading = true;
     _isLoaded = false;
-    StartCoroutine(LoadAssetBundle(URL(), -1, 0));
+    StartRoutine(LoadAssetBundle(URL(), -1, 0));
 }
 
 void AssetBundleLoader::LoadFromCacheOrDownload(int version, std::uint32_t crc) {
     if (_path.empty()) return;
     _isLoading = true;
-    StartCoroutine(LoadAssetBundle(URL(), version, crc));
+    StartRoutine(LoadAssetBundle(URL(), version, crc));
 }
 
 bool AssetBundleLoader::LoadStreamedScene() {
@@ -113,7 +113,7 @@ std::string_view AssetBundleLoader::GetType(std::string_view ext) {
     return {};
 }
 
-engine::Coroutine AssetBundleLoader::LoadAssetBundle(std::string url, int version, std::uint32_t crc) {
+engine::Routine AssetBundleLoader::LoadAssetBundle(std::string url, int version, std::uint32_t crc) {
     // The new count is taken before the old one is given back, so reloading one address never unloads it.
     engine::Handle<AssetBundleContainer> previous = _assetbundle;
     bool heldPrevious = _holdsCount;
@@ -134,7 +134,7 @@ engine::Coroutine AssetBundleLoader::LoadAssetBundle(std::string url, int versio
         }
         auto request = container->AssetBundle->LoadAssetAsync(name, type);
         co_await request;
-        if (SSS) engine::Object::Destroy(SSS->gameObject());
+        if (SSS) engine::Object::Destroy(SSS->sceneObject());
         _asset = request->asset();
     }
     if (_instantiateAfterLoad && container) Place();
@@ -144,7 +144,7 @@ engine::Coroutine AssetBundleLoader::LoadAssetBundle(std::string url, int versio
 
 void AssetBundleLoader::Place() {
     if (_asset && _asset->isTemplate()) {
-        engine::GameObject* copy = _asset->Instantiate();
+        engine::SceneObject* copy = _asset->Instantiate();
         if (!copy) return;
         engine::Transform* t = copy->transform();
         auto position = t->localPosition();

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/assets/BundleAsset.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 
 namespace tessel {
@@ -15,14 +15,14 @@ class AssetBundleContainer;
 /// Loads one asset (or opens one scene) from a bundle address through the manager, optionally placing it under
 /// itself, and reports the download's progress. It holds at most one user count, for its current container,
 /// and gives it back when it is destroyed.
-class AssetBundleLoader : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(AssetBundleLoader, engine::MonoBehaviour)
+class AssetBundleLoader : public engine::Behaviour {
+    ENGINE_COMPONENT(AssetBundleLoader, engine::Behaviour)
 public:
     AssetBundleLoader() = default;
     AssetBundleLoader(const AssetBundleLoader&) = default;
 
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnFirstFrame() override;
     void OnDestroy() override;
 
     void SetURL(std::string url);
@@ -69,7 +69,7 @@ private:
     friend class AssetBundleContainer;
     /// Takes over a container without a count of its own (a loader made by the container).
     void AdoptContainer(AssetBundleContainer* container);
-    engine::Coroutine LoadAssetBundle(std::string url, int version, std::uint32_t crc);
+    engine::Routine LoadAssetBundle(std::string url, int version, std::uint32_t crc);
     void Place();
 
     std::string _path;

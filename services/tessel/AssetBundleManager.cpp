@@ -1,7 +1,7 @@
 #include "services/tessel/AssetBundleManager.h"
 
 #include "engine/assets/BundleDownload.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "services/tessel/BundleAssetList.h"
 #include "services/tessel/DebugUtility.h"
 
@@ -34,8 +34,8 @@ std::vector<BundleAssetInfo> SceneList(const engine::AssetBundle& bundle) {
 
 AssetBundleManager* AssetBundleManager::Instance() {
     if (!instance()) {
-        auto* go = engine::GameObject::Create("AssetBundleManager");
-        engine::Object::DontDestroyOnLoad(go);
+        auto* go = engine::SceneObject::Create("AssetBundleManager");
+        engine::Object::KeepAcrossScenes(go);
         instance() = go->AddComponent<AssetBundleManager>();
     }
     return instance().get();
@@ -44,7 +44,7 @@ AssetBundleManager* AssetBundleManager::Instance() {
 void AssetBundleManager::DestroyInstance() {
     if (!instance()) return;
     // The singleton's own object, rather than whatever object carries its name.
-    engine::Object::DestroyImmediate(instance()->gameObject());
+    engine::Object::DestroyImmediate(instance()->sceneObject());
     instance() = nullptr;
 }
 
@@ -81,20 +81,20 @@ AssetBundleContainer* AssetBundleManager::LoadBundleFromCacheOrDownloadAsync(std
     }
     if (it == _assetBundleDic.end()) {
         Value value;
-        auto* container = gameObject()->AddComponent<AssetBundleContainer>();
+        auto* container = sceneObject()->AddComponent<AssetBundleContainer>();
         value.AssetBundle = container;
         if (key.empty()) return container;
         container->key_ = key;
         Debug::Log("AssetBundleManager:\n\tLoadBundle " + key);
         it = _assetBundleDic.emplace(key, value).first;
-        StartCoroutine(LoadAssetBundle(container, key, version, crc));
+        StartRoutine(LoadAssetBundle(container, key, version, crc));
     }
     it->second.Counter += 1;
     return it->second.AssetBundle.get();
 }
 
-engine::Coroutine AssetBundleManager::LoadAssetBundle(engine::Handle<AssetBundleContainer> container,
-                                                      std::string url, int version, std::uint32_t crc) {
+engine::Routine AssetBundleManager::LoadAssetBundle(engine::Handle<AssetBundleContainer> container,
+                                                    std::string url, int version, std::uint32_t crc) {
     auto download = version < 0 ? engine::BundleDownload::Get(url, crc)
                                 : engine::BundleDownload::LoadFromCacheOrDownload(url, version, crc);
     while (!download->isDone()) {

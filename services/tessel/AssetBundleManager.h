@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "services/tessel/AssetBundleContainer.h"
 
 namespace tessel {
@@ -17,8 +17,8 @@ class AssetBundleManageData;
 /// The package's singleton on the scene object "AssetBundleManager", kept across scene loads. Each bundle
 /// address is downloaded once while anybody uses it: every request counts one user, and the bundle is unloaded
 /// (keeping the assets taken from it) when the last user gives it back.
-class AssetBundleManager : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(AssetBundleManager, engine::MonoBehaviour)
+class AssetBundleManager : public engine::Behaviour {
+    ENGINE_COMPONENT(AssetBundleManager, engine::Behaviour)
 public:
     /// The placeholder an address may carry for the running platform's folder.
     static constexpr std::string_view PlatformFolder = "$(Platform)";
@@ -58,8 +58,8 @@ public:
     std::size_t bundleCount() const { return _assetBundleDic.size(); }
 
 private:
-    engine::Coroutine LoadAssetBundle(engine::Handle<AssetBundleContainer> container, std::string url, int version,
-                                      std::uint32_t crc);
+    engine::Routine LoadAssetBundle(engine::Handle<AssetBundleContainer> container, std::string url, int version,
+                                    std::uint32_t crc);
     static void ReleaseBundle(AssetBundleContainer* container);
 
     std::map<std::string, Value, std::less<>> _assetBundleDic;

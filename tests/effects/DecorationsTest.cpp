@@ -18,7 +18,7 @@ class DecorationsTest : public GameTest {};
 constexpr float kFrame = 0.1f;
 
 TEST_F(DecorationsTest, SelfDispHidesItsObjectAfterEachShowing) {
-    GameObject* go = GameObject::Create("Hint");
+    SceneObject* go = SceneObject::Create("Hint");
     go->SetActive(false);
     auto* d = go->AddComponent<SelfDisp>();
     d->lesstime = 0.35f;
@@ -37,8 +37,9 @@ TEST_F(DecorationsTest, SelfDispHidesItsObjectAfterEachShowing) {
 }
 
 TEST_F(DecorationsTest, PooledEffectReturnsAfterTheFullDelayOfItsLatestEnable) {
-    GameObject* effect = Template("Shuriken", [](GameObject& g) { g.AddComponent<Mebo_AutoDestructShuriken_coro>(); });
-    GameObject* copy = PoolManager::Spawn(effect, Vector3::zero, Quaternion::identity, 1);
+    SceneObject* effect =
+        Template("Shuriken", [](SceneObject& g) { g.AddComponent<Mebo_AutoDestructShuriken_coro>(); });
+    SceneObject* copy = PoolManager::Spawn(effect, Vector3::zero, Quaternion::identity, 1);
     ASSERT_NE(copy, nullptr);
     Frames(3, kFrame);
     copy->SetActive(false);
@@ -52,14 +53,14 @@ TEST_F(DecorationsTest, PooledEffectReturnsAfterTheFullDelayOfItsLatestEnable) {
 }
 
 TEST_F(DecorationsTest, InsColorChaseMovesHighlightAndLightDownTheRenderers) {
-    GameObject* root = GameObject::Create("Cabinet");
+    SceneObject* root = SceneObject::Create("Cabinet");
     std::vector<MeshRenderer*> renderers;
     for (int i = 0; i < 4; ++i) {
-        GameObject* bulb = i == 0 ? root : GameObject::Create("Bulb" + std::to_string(i), root->transform());
+        SceneObject* bulb = i == 0 ? root : SceneObject::Create("Bulb" + std::to_string(i), root->transform());
         bulb->transform()->setPosition(Vector3(static_cast<float>(i), 0, 0));
         renderers.push_back(bulb->AddComponent<MeshRenderer>());
     }
-    GameObject* light = GameObject::Create("Flash");
+    SceneObject* light = SceneObject::Create("Flash");
     auto* chase = root->AddComponent<KwoMeshInsColor>();
     chase->FlashLight = light->transform();
     chase->speed = 0.25f;
@@ -67,7 +68,7 @@ TEST_F(DecorationsTest, InsColorChaseMovesHighlightAndLightDownTheRenderers) {
     auto highlighted = [&] {
         int found = -1;
         for (int i = 0; i < 4; ++i) {
-            MaterialPropertyBlock block;
+            MaterialOverrides block;
             renderers[static_cast<size_t>(i)]->GetPropertyBlock(block);
             if (block.GetColor("_Color") == chase->AColor) {
                 EXPECT_EQ(found, -1) << "one highlight only";
@@ -91,7 +92,7 @@ TEST_F(DecorationsTest, InsColorChaseMovesHighlightAndLightDownTheRenderers) {
 }
 
 TEST_F(DecorationsTest, InsColorChaseWithoutRenderersOrLightTicksHarmlessly) {
-    GameObject* go = GameObject::Create("Empty");
+    SceneObject* go = SceneObject::Create("Empty");
     auto* chase = go->AddComponent<KwoMeshInsColor>();
     Frames(10, kFrame);
     EXPECT_EQ(chase->AddTime, 10.0f) << "a tick each frame of 0.1 s";
@@ -100,8 +101,8 @@ TEST_F(DecorationsTest, InsColorChaseWithoutRenderersOrLightTicksHarmlessly) {
 
 class ShadowPlaneTest : public DecorationsTest {
 protected:
-    static GameObject* Slab(const char* name, float top, float size) {
-        GameObject* go = GameObject::Create(name);
+    static SceneObject* Slab(const char* name, float top, float size) {
+        SceneObject* go = SceneObject::Create(name);
         auto* box = go->AddComponent<BoxCollider>();
         box->setSize(Vector3(size, 0.2f, size));
         go->transform()->setPosition(Vector3(0, top - 0.1f, 0));
@@ -112,12 +113,12 @@ protected:
 TEST_F(ShadowPlaneTest, BlobShadowLiesOnTheHighestSurfaceBelowItsCaster) {
     Slab("Floor", 0.0f, 20.0f);
     Slab("Table", 0.8f, 2.0f);
-    GameObject* prize = GameObject::Create("Prize");
+    SceneObject* prize = SceneObject::Create("Prize");
     prize->transform()->setPosition(Vector3(0.3f, 2.0f, 0.2f));
     auto* body = prize->AddComponent<BoxCollider>();
     body->setSize(Vector3(0.5f, 0.5f, 0.5f));
-    GameObject* caster = GameObject::Create("Caster", prize->transform());
-    GameObject* shadow = GameObject::Create("Shadow", prize->transform());
+    SceneObject* caster = SceneObject::Create("Caster", prize->transform());
+    SceneObject* shadow = SceneObject::Create("Shadow", prize->transform());
     auto* plane = shadow->AddComponent<SoildShadowPlane>();
     plane->castingPoint = caster->transform();
     Frames(1);
@@ -133,12 +134,12 @@ TEST_F(ShadowPlaneTest, BlobShadowLiesOnTheHighestSurfaceBelowItsCaster) {
 }
 
 TEST_F(ShadowPlaneTest, WithoutCastingPointOrSurfaceThePlaneStaysPut) {
-    GameObject* shadow = GameObject::Create("Lonely");
+    SceneObject* shadow = SceneObject::Create("Lonely");
     shadow->transform()->setPosition(Vector3(1, 2, 3));
     shadow->AddComponent<SoildShadowPlane>();
-    GameObject* caster = GameObject::Create("Caster");
+    SceneObject* caster = SceneObject::Create("Caster");
     caster->transform()->setPosition(Vector3(4, 5, 6));
-    GameObject* other = GameObject::Create("Other");
+    SceneObject* other = SceneObject::Create("Other");
     other->AddComponent<SoildShadowPlane>()->castingPoint = caster->transform();
     Frames(2);
     EXPECT_EQ(shadow->transform()->position(), Vector3(1, 2, 3));

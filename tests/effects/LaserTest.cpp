@@ -2,8 +2,8 @@
 
 #include "effects/LaserBRotate_C.h"
 #include "effects/LaserBurn_C.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,7 +18,7 @@ namespace {
 class LaserTest : public GameTest {};
 
 TEST_F(LaserTest, RotatorTurnsAboutItsOwnAxes) {
-    GameObject* go = GameObject::Create("Start");
+    SceneObject* go = SceneObject::Create("Start");
     go->transform()->setEulerAngles(Vector3(0, 0, 90));
     auto* r = go->AddComponent<LaserBRotate_C>();
     r->speedy = 90.0f;
@@ -38,32 +38,32 @@ protected:
     /// A beam along the start point's x axis from the origin, hitting the default layer, with both flares,
     /// sparks and a burn-mark template; the camera is added by the tests that need one.
     LaserBurn_C* Beam() {
-        GameObject* go = GameObject::Create("Laser");
+        SceneObject* go = SceneObject::Create("Laser");
         go->SetActive(false);
         laser = go->AddComponent<LaserBurn_C>();
         laser->Layer = 1;
-        laser->SourceFlare = GameObject::Create("SourceFlare")->AddComponent<LensFlare>();
-        laser->EndFlare = GameObject::Create("EndFlare")->AddComponent<LensFlare>();
-        GameObject* sparks = GameObject::Create("Sparks");
+        laser->SourceFlare = SceneObject::Create("SourceFlare")->AddComponent<LensFlare>();
+        laser->EndFlare = SceneObject::Create("EndFlare")->AddComponent<LensFlare>();
+        SceneObject* sparks = SceneObject::Create("Sparks");
         laser->HitSparks = sparks->AddComponent<ParticleSystem>();
-        laser->HitSparks->playOnAwake = false;
+        laser->HitSparks->playOnCreate = false;
         mark = Template("BurnMark");
         laser->BurnMarks = mark->transform();
         return laser;
     }
     void Start() {
-        laser->gameObject()->SetActive(true);
+        laser->sceneObject()->SetActive(true);
         Frames(1);
     }
-    static GameObject* Wall(Vector3 position, const char* tag = "Untagged") {
-        GameObject* wall = GameObject::Create("Wall");
+    static SceneObject* Wall(Vector3 position, const char* tag = "Untagged") {
+        SceneObject* wall = SceneObject::Create("Wall");
         wall->setTag(tag);
         wall->transform()->setPosition(position);
         wall->AddComponent<BoxCollider>()->setSize(Vector3(1, 10, 10));
         return wall;
     }
     static Camera* MainCamera(Vector3 position, Quaternion rotation) {
-        GameObject* go = GameObject::Create("Main Camera");
+        SceneObject* go = SceneObject::Create("Main Camera");
         go->setTag("MainCamera");
         go->transform()->SetPositionAndRotation(position, rotation);
         return go->AddComponent<Camera>();
@@ -71,17 +71,17 @@ protected:
     Vector3 End() const { return laser->GetComponent<LineRenderer>()->GetPosition(1); }
     int Marks() const {
         int n = 0;
-        for (GameObject* go : Runtime::allObjects())
+        for (SceneObject* go : Runtime::allObjects())
             if (IsAlive(go) && go->name().starts_with("BurnMark") && go != mark) ++n;
         return n;
     }
 
     LaserBurn_C* laser = nullptr;
-    GameObject* mark = nullptr;
+    SceneObject* mark = nullptr;
 };
 
 TEST_F(LaserBurnTest, FirstFrameSetsUpTheLineAndReportsMissingParts) {
-    GameObject* go = GameObject::Create("Bare");
+    SceneObject* go = SceneObject::Create("Bare");
     go->SetActive(false);
     auto* bare = go->AddComponent<LaserBurn_C>();
     bare->LaserDirection = "w";
@@ -129,7 +129,7 @@ TEST_F(LaserBurnTest, AxisLettersChooseTheStartPointsAxis) {
 
 TEST_F(LaserBurnTest, HitShowsEndFlareSparksAndBurnMark) {
     Beam();
-    GameObject* wall = Wall(Vector3(10.5f, 0, 0));
+    SceneObject* wall = Wall(Vector3(10.5f, 0, 0));
     Start();
     EXPECT_LT(Vector3::Distance(End(), Vector3(10, 0, 0)), 1e-4f);
     EXPECT_TRUE(laser->EndFlare->enabled());
@@ -153,7 +153,7 @@ TEST_F(LaserBurnTest, HitShowsEndFlareSparksAndBurnMark) {
 
 TEST_F(LaserBurnTest, ReflectiveSurfacesGetNoSparksOrMarks) {
     Beam();
-    GameObject* mirror = Wall(Vector3(5.5f, 0, 0), "reflective");
+    SceneObject* mirror = Wall(Vector3(5.5f, 0, 0), "reflective");
     Start();
     EXPECT_TRUE(laser->EndFlare->enabled());
     EXPECT_FALSE(laser->HitSparks->isPlaying());
@@ -225,7 +225,7 @@ TEST_F(LaserBurnTest, PointerAimedBeamWithoutCameraKeepsItsLastEnd) {
 
 TEST_F(LaserBurnTest, FlatBeamHitsTwoDimensionalColliders) {
     Beam()->Use2D = true;
-    GameObject* wall = GameObject::Create("Wall2D");
+    SceneObject* wall = SceneObject::Create("Wall2D");
     wall->transform()->setPosition(Vector3(6, 0, 0));
     wall->AddComponent<BoxCollider2D>()->size = Vector2(2, 2);
     Start();

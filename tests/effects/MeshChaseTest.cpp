@@ -14,10 +14,10 @@ class MeshChaseTest : public GameTest {};
 TEST_F(MeshChaseTest, RedElementMovesTowardsTheStartEveryTenthOfASecond) {
     auto shared = std::make_shared<Mesh>();
     shared->setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-    GameObject* row = GameObject::Create("Row");
+    SceneObject* row = SceneObject::Create("Row");
     std::vector<KwoMeshColor*> bulbs;
     for (int i = 0; i < 5; ++i) {
-        GameObject* bulb = GameObject::Create("Bulb" + std::to_string(i), row->transform());
+        SceneObject* bulb = SceneObject::Create("Bulb" + std::to_string(i), row->transform());
         bulb->AddComponent<MeshFilter>()->setSharedMesh(shared);
         bulbs.push_back(bulb->AddComponent<KwoMeshColor>());
     }
@@ -44,11 +44,11 @@ TEST_F(MeshChaseTest, RedElementMovesTowardsTheStartEveryTenthOfASecond) {
 }
 
 TEST_F(MeshChaseTest, ElementWithoutMeshAndChaseWithoutElementsAreHarmless) {
-    GameObject* go = GameObject::Create("Bare");
+    SceneObject* go = SceneObject::Create("Bare");
     auto* bulb = go->AddComponent<KwoMeshColor>();
     bulb->SetColor(Color::red);
     EXPECT_EQ(bulb->mesh, nullptr);
-    auto* chase = GameObject::Create("Empty")->AddComponent<KwoControlMeshCol>();
+    auto* chase = SceneObject::Create("Empty")->AddComponent<KwoControlMeshCol>();
     Frames(3, 0.1f);
     EXPECT_EQ(chase->AddTime, 3.0f);
 }

@@ -10,7 +10,7 @@ using namespace engine;
 namespace {
 
 Screenwater_int* ImageWater() {
-    GameObject* go = GameObject::Create("Camera");
+    SceneObject* go = SceneObject::Create("Camera");
     auto* water = go->AddComponent<Screenwater_int>();
     water->material = std::make_shared<Material>("Ripple effect");
     return water;
@@ -36,7 +36,7 @@ TEST_F(WaterTest, ImageEffectBuildsItsOwnTextureAndWorkerAtTheFirstFrame) {
     auto source = std::make_shared<RenderTexture>(64, 32, 0);
     auto destination = std::make_shared<RenderTexture>(64, 32, 0);
     Graphics::ClearBlits();
-    water->OnRenderImage(source.get(), destination.get());
+    water->OnImageRendered(source.get(), destination.get());
     EXPECT_EQ(water->material->GetTexture("_NorTex"), water->norTex);
     ASSERT_EQ(Graphics::blits().size(), 1u);
     EXPECT_EQ(Graphics::blits()[0].kind, Graphics::BlitRecord::Kind::Material);
@@ -80,7 +80,7 @@ TEST_F(WaterTest, ImageEffectWorkerEndsWithItsObject) {
     Frames(1);
     std::shared_ptr<RippleField> field = water->field;
     ASSERT_TRUE(WaitForMoreSteps(*field, 1));
-    Object::DestroyImmediate(water->gameObject());
+    Object::DestroyImmediate(water->sceneObject());
     Frames(2);
     EXPECT_EQ(field.use_count(), 1) << "the worker was joined and let go of the field";
 }

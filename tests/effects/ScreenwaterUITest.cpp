@@ -26,7 +26,7 @@ TEST_F(WaterTest, NormalTexturesFollowTheScreenOnce) {
         EXPECT_EQ(ScreenNormalTex::norTexB->height(), 129);
     }
     auto first = ScreenNormalTex::norTexA;
-    Handle<GameObject> second = NormalTextures();
+    Handle<SceneObject> second = NormalTextures();
     Frames(1);
     EXPECT_FALSE(second) << "a later instance removes its own object";
     EXPECT_EQ(ScreenNormalTex::norTexA, first);
@@ -54,8 +54,8 @@ TEST_F(WaterTest, FirstFrameBuildsTheScreenGridAndTheTimerUploadsIt) {
         for (int x = 0; x < 129; ++x) {
             Color want = pix[Cell(x, y)];
             Color got = water->norTex->GetPixel(x, y);
-            ASSERT_NEAR(got.r, Mathf::Clamp01(want.r), 1.0f / 255) << x << "," << y;
-            ASSERT_NEAR(got.g, Mathf::Clamp01(want.g), 1.0f / 255) << x << "," << y;
+            ASSERT_NEAR(got.r, Maths::Clamp01(want.r), 1.0f / 255) << x << "," << y;
+            ASSERT_NEAR(got.g, Maths::Clamp01(want.g), 1.0f / 255) << x << "," << y;
             ASSERT_EQ(got.b, 1.0f);
             sloped += want.r != 0.0f || want.g != 0.0f;
         }
@@ -202,7 +202,7 @@ TEST_F(WaterTest, DestroyingTheLivingInstanceStopsItsTimer) {
     Frames(1);
     ASSERT_TRUE(WaitForMoreSteps(*water->field, 1));
     std::shared_ptr<RippleField> field = water->field;
-    Object::DestroyImmediate(water->gameObject());
+    Object::DestroyImmediate(water->sceneObject());
     EXPECT_EQ(Screenwater_UI::Instance.get(), nullptr);
     Frames(2);
     EXPECT_EQ(field.use_count(), 1) << "the timer and its tick are gone";

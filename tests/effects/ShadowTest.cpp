@@ -12,7 +12,7 @@
 #include "effects/OrthProject.h"
 #include "effects/PerspProject.h"
 #include "effects/SetBlurActive.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,7 +31,7 @@ protected:
     /// A component of type T on a new object built inactive, configured, then activated.
     template <class T, class F>
     static T* Make(const char* name, F&& configure) {
-        GameObject* go = GameObject::Create(name);
+        SceneObject* go = SceneObject::Create(name);
         go->SetActive(false);
         T* component = go->AddComponent<T>();
         configure(*component);
@@ -40,13 +40,13 @@ protected:
     }
 
     static Camera* MakeCamera(const char* name, Vector3 position) {
-        GameObject* go = GameObject::Create(name);
+        SceneObject* go = SceneObject::Create(name);
         go->transform()->setPosition(position);
         return go->AddComponent<Camera>();
     }
 
-    static GameObject* MakeBox(const char* name) {
-        GameObject* go = GameObject::Create(name);
+    static SceneObject* MakeBox(const char* name) {
+        SceneObject* go = SceneObject::Create(name);
         go->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube());
         go->AddComponent<MeshRenderer>()->setSharedMaterial(std::make_shared<Material>(name));
         return go;
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(ShadowTest, OrthographicBoxMapsOntoUnitXYAndFlippedDepth) {
-    GameObject* projector = GameObject::Create("projector");
+    SceneObject* projector = SceneObject::Create("projector");
     auto* ortho = Make<OrthProject>("ortho", [&](OrthProject& o) { o.projector = projector->transform(); });
     Frames(1);
     Matrix4x4 m = Shader::GetGlobalMatrix("projM2");
@@ -81,7 +81,7 @@ TEST_F(ShadowTest, OrthographicBoxMapsOntoUnitXYAndFlippedDepth) {
 }
 
 TEST_F(ShadowTest, LightDirectionIsPublishedAtCreationThenEveryHundredFrames) {
-    GameObject* light = GameObject::Create("light");
+    SceneObject* light = SceneObject::Create("light");
     light->transform()->setEulerAngles(Vector3(90, 0, 0));
     auto* blur = Make<CoolGaussianBlur>("shadow", [](CoolGaussianBlur& b) { b.setEnabled(false); });
     auto* dir = Make<LightDir>("lightdir", [&](LightDir& d) {
@@ -144,7 +144,7 @@ TEST_F(ShadowTest, ShadowTextureIsTakenShortlyAfterEachEnableAndGivenBackAtDestr
     Camera* shadowCam = MakeCamera("shadow cam", Vector3(0, 10, 0));
     auto mask = std::make_shared<Texture2D>(4, 4);
     auto material = std::make_shared<Material>("gauss");
-    auto* blur = shadowCam->gameObject()->AddComponent<CoolGaussianBlur>();
+    auto* blur = shadowCam->sceneObject()->AddComponent<CoolGaussianBlur>();
     blur->setEnabled(false);
     blur->c = shadowCam;
     blur->shadowmask = mask;
@@ -203,7 +203,7 @@ TEST_F(ShadowTest, TankShadowTextureFollowsTheScreenAndIsOwned) {
     EXPECT_EQ(shadowCam->replacementShader()->name, "mebo/mebo_shadow_small_tank");
     EXPECT_EQ(Shader::GetGlobalTexture("shad"), tank->tt);
     auto texture = tank->tt;
-    Object::DestroyImmediate(tank->gameObject());
+    Object::DestroyImmediate(tank->sceneObject());
     EXPECT_FALSE(texture->IsCreated()) << "released at destruction";
     EXPECT_EQ(shadowCam->targetTexture(), nullptr);
 }
@@ -232,7 +232,7 @@ TYPED_TEST(GrabTest, EachCameraGetsOneBufferUntilCleanup) {
     a->setTargetTexture(std::make_shared<RenderTexture>(16, 8, 24));
     b->setTargetTexture(std::make_shared<RenderTexture>(12, 6, 24));
     b->depth = 1;
-    GameObject* water = this->MakeBox("water");
+    SceneObject* water = this->MakeBox("water");
     auto* grab = water->AddComponent<typename TypeParam::Type>();
     this->Frames(3);
     ASSERT_EQ(grab->m_Cameras.size(), 2u);
@@ -256,7 +256,7 @@ TYPED_TEST(GrabTest, EachCameraGetsOneBufferUntilCleanup) {
     grab->setEnabled(true);
     this->Frames(1);
     EXPECT_EQ(a->commandBufferCount(), 1) << "fresh buffers at the next render";
-    Object::DestroyImmediate(b->gameObject());
+    Object::DestroyImmediate(b->sceneObject());
     grab->Cleanup();
     EXPECT_EQ(a->commandBufferCount(), 0) << "a destroyed camera is skipped";
 }

@@ -18,13 +18,13 @@ protected:
         GameTest::SetUp();
         Input::Reset();
         Physics::setGravity(Vector3::zero);
-        ball = Template("Ball", [](GameObject& g) {
+        ball = Template("Ball", [](SceneObject& g) {
             g.AddComponent<SphereCollider>()->setRadius(0.1f);
             g.AddComponent<Rigidbody>();
         });
-        player = GameObject::Create("Player");
+        player = SceneObject::Create("Player");
         player->AddComponent<SphereCollider>();
-        GameObject* eye = GameObject::Create("Eye", player->transform());
+        SceneObject* eye = SceneObject::Create("Eye", player->transform());
         eye->transform()->setLocalPosition(Vector3(0, 1, 0));
         eye->transform()->setLocalRotation(Quaternion::Euler(0, 90, 0));
         eye->AddComponent<Camera>();
@@ -37,8 +37,8 @@ protected:
     }
     std::vector<Rigidbody*> Shots() const {
         std::vector<Rigidbody*> out;
-        for (Rigidbody* b : Object::FindObjectsOfType<Rigidbody>())
-            if (b->gameObject() != ball) out.push_back(b);
+        for (Rigidbody* b : Object::FindAll<Rigidbody>())
+            if (b->sceneObject() != ball) out.push_back(b);
         return out;
     }
     void Click() {
@@ -48,8 +48,8 @@ protected:
         Frames(1, 0.02f);
     }
 
-    GameObject* ball = nullptr;
-    GameObject* player = nullptr;
+    SceneObject* ball = nullptr;
+    SceneObject* player = nullptr;
     Shoot* shoot = nullptr;
 };
 
@@ -83,7 +83,7 @@ TEST_F(ShootTest, NoCameraOrNoTemplatesNoShot) {
     Frames(1, 0.02f);
     shoot->Attack();
     EXPECT_TRUE(Shots().empty());
-    GameObject* blind = GameObject::Create("Blind");
+    SceneObject* blind = SceneObject::Create("Blind");
     auto* other = blind->AddComponent<Shoot>();
     other->projectails.emplace_back(ball->GetComponent<Rigidbody>());
     Frames(1, 0.02f);

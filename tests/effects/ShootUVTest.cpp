@@ -29,7 +29,7 @@ class ShootUVTest : public WaterTest {
 protected:
     void SetUp() override {
         WaterTest::SetUp();
-        GameObject* camGo = GameObject::Create("Main Camera");
+        SceneObject* camGo = SceneObject::Create("Main Camera");
         camGo->setTag("MainCamera");
         camGo->transform()->setPosition(Vector3(0, 0, -10));
         cam = camGo->AddComponent<Camera>();
@@ -37,8 +37,8 @@ protected:
         water = Water([](Screenwater_UI& w) { w.waterswitch = false; });
     }
 
-    GameObject* Surface(int layer, std::shared_ptr<Material> material) {
-        GameObject* go = GameObject::Create("Pool");
+    SceneObject* Surface(int layer, std::shared_ptr<Material> material) {
+        SceneObject* go = SceneObject::Create("Pool");
         go->setLayer(layer);
         go->AddComponent<MeshCollider>()->setSharedMesh(Quad());
         go->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(material));
@@ -87,7 +87,7 @@ TEST_F(ShootUVTest, TouchesNeedTheWaterLayerAndAKnownTextureSize) {
         SCOPED_TRACE(c.what);
         auto material = std::make_shared<Material>("Pool");
         material->SetTexture("_NorTex", std::make_shared<Texture2D>(c.textureSize, c.textureSize));
-        GameObject* surface = Surface(c.layer, material);
+        SceneObject* surface = Surface(c.layer, material);
         auto* shoot = surface->AddComponent<ShootUV>();
         shoot->cam = cam;
         PointAt(Vector3(0.2f, 0.2f, 0));
@@ -103,13 +103,13 @@ TEST_F(ShootUVTest, TouchesNeedTheWaterLayerAndAKnownTextureSize) {
 TEST_F(ShootUVTest, SomethingHittingTheWaterSplashesWhereItsContactRayLands) {
     // A thin lid takes the hit; the ray from the contact goes on, along the normal, to the textured floor.
     auto material = std::make_shared<Material>("Pool");
-    GameObject* lid = GameObject::Create("Lid");
+    SceneObject* lid = SceneObject::Create("Lid");
     lid->AddComponent<BoxCollider>()->setSize(Vector3(2, 2, 0.1f));
     lid->AddComponent<MeshRenderer>()->setSharedMaterial(material);
     lid->AddComponent<ShootUV>();
-    GameObject* floor = Surface(0, std::make_shared<Material>("Floor"));
+    SceneObject* floor = Surface(0, std::make_shared<Material>("Floor"));
     floor->transform()->setPosition(Vector3(0, 0, 1));
-    GameObject* ball = GameObject::Create("Ball");
+    SceneObject* ball = SceneObject::Create("Ball");
     ball->transform()->setPosition(Vector3(0.5f, 0.5f, -0.4f));
     ball->AddComponent<SphereCollider>()->setRadius(0.25f);
     auto* body = ball->AddComponent<Rigidbody>();
@@ -129,8 +129,8 @@ TEST_F(ShootUVTest, MaterialTouchPaintsThePixelAndSplashesUnmirrored) {
     auto material = std::make_shared<Material>("Canvas");
     material->setMainTexture(main);
     material->SetTexture("_NorTex", std::make_shared<Texture2D>(129, 129));
-    GameObject* surface = Surface(0, material);
-    GameObject* shooter = GameObject::Create("Shooter");
+    SceneObject* surface = Surface(0, material);
+    SceneObject* shooter = SceneObject::Create("Shooter");
     auto* paint = shooter->AddComponent<ShootUVMat>();
     paint->SWU = water;
     PointAt(Vector3(-0.5f, 0.5f, 0));
@@ -149,7 +149,7 @@ TEST_F(ShootUVTest, MaterialTouchNeedsAMainAndANormalTexture) {
     auto material = std::make_shared<Material>("Plain");
     material->setMainTexture(std::make_shared<Texture2D>(8, 8));
     Surface(0, material);
-    auto* paint = GameObject::Create("Shooter")->AddComponent<ShootUVMat>();
+    auto* paint = SceneObject::Create("Shooter")->AddComponent<ShootUVMat>();
     paint->SWU = water;
     PointAt(Vector3(0.1f, 0.1f, 0));
     Frames(2);

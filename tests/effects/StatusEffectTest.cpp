@@ -26,7 +26,7 @@ class StatusEffectTest : public GameTest {
 protected:
     /// A status effect built inactive, configured, then activated (as a scene builds it).
     KwoStatusEffect* MakeEffect(const std::function<void(KwoStatusEffect&)>& configure) {
-        GameObject* go = GameObject::Create("StatusEffect");
+        SceneObject* go = SceneObject::Create("StatusEffect");
         go->SetActive(false);
         auto* effect = go->AddComponent<KwoStatusEffect>();
         configure(*effect);
@@ -35,25 +35,25 @@ protected:
     }
 
     static Camera* MakeCamera() {
-        GameObject* go = GameObject::Create("Main Camera");
+        SceneObject* go = SceneObject::Create("Main Camera");
         go->transform()->setPosition(Vector3(0, 0, -5));
         return go->AddComponent<Camera>();
     }
 
     static ScreenBlurBox* MakeBlur(Camera* camera) {
-        auto* blur = camera->gameObject()->AddComponent<ScreenBlurBox>();
+        auto* blur = camera->sceneObject()->AddComponent<ScreenBlurBox>();
         blur->setEnabled(false);
         blur->material = std::make_shared<Material>("blur");
         return blur;
     }
 
-    static std::vector<Handle<GameObject>> Group(const char* name, int count) {
-        std::vector<Handle<GameObject>> group;
-        for (int i = 0; i < count; ++i) group.emplace_back(GameObject::Create(name + std::to_string(i)));
+    static std::vector<Handle<SceneObject>> Group(const char* name, int count) {
+        std::vector<Handle<SceneObject>> group;
+        for (int i = 0; i < count; ++i) group.emplace_back(SceneObject::Create(name + std::to_string(i)));
         return group;
     }
 
-    static bool AllActive(const std::vector<Handle<GameObject>>& group, bool active) {
+    static bool AllActive(const std::vector<Handle<SceneObject>>& group, bool active) {
         for (const auto& go : group)
             if (go && go->activeSelf() != active) return false;
         return true;
@@ -70,7 +70,7 @@ TEST_F(StatusEffectTest, LightVolumeHoldsForTwoSecondsThenOneMoreAfterLightting)
     Frames(10, dt);
     EXPECT_EQ(Shader::GlobalWrites("LightVolume"), 8) << "then left alone";
 
-    auto* effect = Object::FindObjectOfType<KwoStatusEffect>();
+    auto* effect = Object::FindFirst<KwoStatusEffect>();
     effect->Lightting();
     Frames(3, dt);
     EXPECT_EQ(Shader::GetGlobalFloat("LightVolume"), 1.0f);
@@ -81,9 +81,9 @@ TEST_F(StatusEffectTest, LightVolumeHoldsForTwoSecondsThenOneMoreAfterLightting)
 }
 
 TEST_F(StatusEffectTest, ClawEventsSwitchEveryObjectOfGroupsOfAnyLength) {
-    GameObject* claw = GameObject::Create("Crane");
+    SceneObject* claw = SceneObject::Create("Crane");
     auto* engineComponent = claw->AddComponent<KwoClawEngine>();
-    auto* animator = GameObject::Create("Lights")->AddComponent<Animator>();
+    auto* animator = SceneObject::Create("Lights")->AddComponent<Animator>();
     auto activeobj = Group("active", 3);
     auto cancontol = Group("cancontrol", 1);
     auto lockcontol = Group("lock", 5);
@@ -96,7 +96,7 @@ TEST_F(StatusEffectTest, ClawEventsSwitchEveryObjectOfGroupsOfAnyLength) {
         e.lockcontol = lockcontol;
     });
     Frames(1);
-    EXPECT_EQ(Object::FindObjectOfType<KwoStatusEffect>()->SCE.get(), engineComponent);
+    EXPECT_EQ(Object::FindFirst<KwoStatusEffect>()->SCE.get(), engineComponent);
 
     engineComponent->lockAtion.Invoke(claw);
     EXPECT_TRUE(AllActive(activeobj, false));
@@ -124,8 +124,8 @@ TEST_F(StatusEffectTest, NoClawAndNoAnimatorLeaveThePublicOperationsWorking) {
 }
 
 TEST_F(StatusEffectTest, SpawnAllTakesFromPoolsMadeAtCreationThatNeverGrow) {
-    GameObject* spark = Template("Spark");
-    GameObject* ring = Template("Ring");
+    SceneObject* spark = Template("Spark");
+    SceneObject* ring = Template("Ring");
     auto* effect = MakeEffect([&](KwoStatusEffect& e) {
         e.prefabs = {spark, ring};
         e.amount = 1;
@@ -140,7 +140,7 @@ TEST_F(StatusEffectTest, SpawnAllTakesFromPoolsMadeAtCreationThatNeverGrow) {
     effect->SpawnAll();
     EXPECT_EQ(PoolManager::GetObjectCountInPool(spark), 1) << "an exhausted pool made at creation does not grow";
 
-    GameObject* empty = Template("Empty");
+    SceneObject* empty = Template("Empty");
     auto* none = MakeEffect([&](KwoStatusEffect& e) { e.prefabs = {empty}; });
     none->SpawnAll();
     EXPECT_EQ(PoolManager::GetActiveObjectCountInPool(empty), 0) << "amount 0 shows nothing";
@@ -228,7 +228,7 @@ TEST_F(StatusEffectTest, ScreenTextureFollowsTheScreenAspect) {
     for (const Case& c : {Case{1080, 1920, 910}, Case{1920, 1080, 288}}) {
         Screen::SetResolution(c.screenWidth, c.screenHeight);
         Camera* camera = MakeCamera();
-        GameObject* go = GameObject::Create("ScreenTexture");
+        SceneObject* go = SceneObject::Create("ScreenTexture");
         go->SetActive(false);
         auto* screenTexture = go->AddComponent<ScreenTexture>();
         screenTexture->c = camera;
@@ -250,12 +250,12 @@ TEST_F(StatusEffectTest, ScreenTextureFollowsTheScreenAspect) {
         screenTexture->setEnabled(false);
         EXPECT_EQ(camera->targetTexture(), nullptr);
         EXPECT_FALSE(tt->isTemporary()) << "given back to the pool";
-        Object::DestroyImmediate(effect->gameObject());
+        Object::DestroyImmediate(effect->sceneObject());
         Object::DestroyImmediate(go);
-        Object::DestroyImmediate(camera->gameObject());
+        Object::DestroyImmediate(camera->sceneObject());
     }
 
-    auto* lone = GameObject::Create("NoCamera")->AddComponent<ScreenTexture>();
+    auto* lone = SceneObject::Create("NoCamera")->AddComponent<ScreenTexture>();
     EXPECT_FALSE(lone->tt) << "without a camera enabling does nothing";
     lone->setEnabled(false);
 }

@@ -32,13 +32,13 @@ protected:
 
     /// The normal textures' owner, then a water surface on an object built inactive so that `configure` runs
     /// before its creation hook.
-    engine::GameObject* NormalTextures() {
-        engine::GameObject* go = engine::GameObject::Create("ScreenNormalTex");
+    engine::SceneObject* NormalTextures() {
+        engine::SceneObject* go = engine::SceneObject::Create("ScreenNormalTex");
         go->AddComponent<ScreenNormalTex>();
         return go;
     }
     Screenwater_UI* Water(const std::function<void(Screenwater_UI&)>& configure = [](Screenwater_UI&) {}) {
-        engine::GameObject* go = engine::GameObject::Create("Water");
+        engine::SceneObject* go = engine::SceneObject::Create("Water");
         go->SetActive(false);
         auto* water = go->AddComponent<Screenwater_UI>();
         water->material = std::make_shared<engine::Material>("Water");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace engine;
@@ -12,7 +12,7 @@ class AnimatorParametersTest : public RuntimeTest {
 protected:
     // A panel's controller: "Open" true leads to the state "Open", false to "Closed", each in 0.5 s.
     Animator* Panel() {
-        auto* animator = GameObject::Create("Panel")->AddComponent<Animator>();
+        auto* animator = SceneObject::Create("Panel")->AddComponent<Animator>();
         animator->AddBoolTransition("Open", true, "Open", 0.5f);
         animator->AddBoolTransition("Open", false, "Closed", 0.5f);
         animator->Play("Closed");
@@ -45,10 +45,10 @@ TEST_F(AnimatorParametersTest, BoolsDriveTheAuthoredStatesOverTheirDuration) {
 TEST_F(AnimatorParametersTest, AnInactiveControllerStandsStill) {
     auto* animator = Panel();
     animator->SetBool("Open", true);
-    animator->gameObject()->SetActive(false);
+    animator->sceneObject()->SetActive(false);
     Frames(20, 0.125f);
     EXPECT_TRUE(animator->IsInState("Closed"));
-    animator->gameObject()->SetActive(true);
+    animator->sceneObject()->SetActive(true);
     Frames(5, 0.125f);
     EXPECT_TRUE(animator->IsInState("Open"));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace engine;
@@ -11,7 +11,7 @@ namespace {
 class AnimatorTest : public RuntimeTest {};
 
 TEST_F(AnimatorTest, TriggersStaySetUntilConsumedOrResetAndAreRecorded) {
-    auto* animator = GameObject::Create("lever")->AddComponent<Animator>();
+    auto* animator = SceneObject::Create("lever")->AddComponent<Animator>();
     animator->SetTrigger("kickbt");
     animator->SetTrigger("kickbt");
     animator->SetTrigger("waring");

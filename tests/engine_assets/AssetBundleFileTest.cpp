@@ -3,7 +3,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleFile.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "tests/support/RuntimeTest.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 AssetBundleFile::Contents Sample() {
     AssetBundleFile::Contents c;
-    c.entries = {{"hero", "GameObject", "Hero"}, {"intro", "TextAsset", "Hello\nworld"},
+    c.entries = {{"hero", "SceneObject", "Hero"}, {"intro", "TextAsset", "Hello\nworld"},
                  {"blob", "Data", std::string("\0\1\2\xff", 4)}};
     return c;
 }
@@ -59,7 +59,7 @@ TEST(AssetBundleFileTest, LengthsThatLieAreRefusedEvenWithAFittingChecksum) {
     // A payload length far beyond the file, with the checksum recomputed over the forged bytes.
     std::string bytes = AssetBundleFile::Pack(Sample());
     std::string body = bytes.substr(0, bytes.size() - 4);
-    std::size_t lengthAt = 12 + 1 + 10 + 2 + 4;  // header, type "GameObject", name "hero"
+    std::size_t lengthAt = 12 + 1 + 10 + 2 + 4;  // header, type "SceneObject", name "hero"
     body[lengthAt + 3] = '\x7f';
     std::uint32_t crc = AssetBundleFile::Crc32(body);
     for (int i = 0; i < 4; ++i) body.push_back(static_cast<char>((crc >> (8 * i)) & 0xff));
@@ -82,7 +82,7 @@ TEST(AssetBundleFileTest, PackRefusesDuplicateAndEmptyNames) {
 class AssetBundleTest : public RuntimeTest {};
 
 TEST_F(AssetBundleTest, AssetsAreFoundByNameAndTypeAndOutliveTheBundle) {
-    Templates::Register("Hero", [](GameObject& root) { GameObject::Create("Cape", root.transform()); });
+    Templates::Register("Hero", [](SceneObject& root) { SceneObject::Create("Cape", root.transform()); });
     auto bundle = AssetBundle::LoadFromMemory(AssetBundleFile::Pack(Sample()), "sample");
     ASSERT_TRUE(bundle);
     EXPECT_FALSE(bundle->LoadAsset("hero", BundleAsset::kText));
@@ -93,7 +93,7 @@ TEST_F(AssetBundleTest, AssetsAreFoundByNameAndTypeAndOutliveTheBundle) {
 
     bundle->Unload(false);
     EXPECT_FALSE(bundle->LoadAsset("intro"));
-    GameObject* copy = hero->Instantiate();
+    SceneObject* copy = hero->Instantiate();
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->name(), "hero(Clone)");
     EXPECT_EQ(copy->transform()->childCount(), 1);
@@ -109,7 +109,7 @@ TEST_F(AssetBundleTest, UnloadingWithItsObjectsInvalidatesWhatWasTaken) {
 TEST_F(AssetBundleTest, ATemplateNobodyRegisteredInstantiatesNothing) {
     LogCapture log;
     AssetBundleFile::Contents c = Sample();
-    c.entries.push_back({"ghost", "GameObject", "NeverRegistered"});
+    c.entries.push_back({"ghost", "SceneObject", "NeverRegistered"});
     auto bundle = AssetBundle::LoadFromMemory(AssetBundleFile::Pack(c), "sample");
     EXPECT_EQ(bundle->LoadAsset("ghost")->Instantiate(), nullptr);
     EXPECT_TRUE(log.Contains("No object template named 'NeverRegistered'"));

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace engine;
@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(AudioListenerTest, WhatThePlayerHearsIsTheSourceVolumeTimesTheMasterVolume) {
-    auto* source = GameObject::Create("music")->AddComponent<AudioSource>();
+    auto* source = SceneObject::Create("music")->AddComponent<AudioSource>();
     source->clip = std::make_shared<AudioClip>(AudioClip{"theme", 10.0f});
     source->loop = true;
     source->volume = 0.5f;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace engine;
@@ -11,7 +11,7 @@ namespace {
 class AudioSourceTest : public RuntimeTest {};
 
 TEST_F(AudioSourceTest, PlaysForTheClipsLengthUnlessLooping) {
-    GameObject* go = GameObject::Create("speaker");
+    SceneObject* go = SceneObject::Create("speaker");
     go->SetActive(false);
     auto* source = go->AddComponent<AudioSource>();
     source->clip = std::make_shared<AudioClip>(AudioClip{"motor", 1.0f});
@@ -28,7 +28,7 @@ TEST_F(AudioSourceTest, PlaysForTheClipsLengthUnlessLooping) {
     go->SetActive(false);
     EXPECT_FALSE(source->isPlaying()) << "a disabled source is silent";
 
-    auto* silent = GameObject::Create("no clip")->AddComponent<AudioSource>();
+    auto* silent = SceneObject::Create("no clip")->AddComponent<AudioSource>();
     silent->Play();
     EXPECT_FALSE(silent->isPlaying());
     EXPECT_EQ(silent->plays(), 2) << "play on awake and the call are both counted";

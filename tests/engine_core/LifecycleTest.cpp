@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace engine;
@@ -12,44 +12,44 @@ namespace {
 
 std::vector<std::string> journal;
 
-class Recorder : public MonoBehaviour {
-    ENGINE_COMPONENT(Recorder, MonoBehaviour)
+class Recorder : public Behaviour {
+    ENGINE_COMPONENT(Recorder, Behaviour)
 public:
     std::string id = "A";
-    void Awake() override { journal.push_back(id + ".Awake"); }
+    void OnCreate() override { journal.push_back(id + ".OnCreate"); }
     void OnEnable() override {
         journal.push_back(id + ".OnEnable");
-        if (invokeOnEnable) Invoke("Timed", 0);
+        if (callLaterOnEnable) CallLater("Timed", 0);
     }
-    void Start() override { journal.push_back(id + ".Start"); }
-    void FixedUpdate() override { journal.push_back(id + ".FixedUpdate"); }
-    void Update() override { journal.push_back(id + ".Update"); }
-    void LateUpdate() override { journal.push_back(id + ".LateUpdate"); }
-    void OnGUI() override { journal.push_back(id + ".OnGUI"); }
+    void OnFirstFrame() override { journal.push_back(id + ".OnFirstFrame"); }
+    void OnFixedStep() override { journal.push_back(id + ".OnFixedStep"); }
+    void OnFrame() override { journal.push_back(id + ".OnFrame"); }
+    void OnLateFrame() override { journal.push_back(id + ".OnLateFrame"); }
+    void OnGuiPass() override { journal.push_back(id + ".OnGuiPass"); }
     void OnDisable() override { journal.push_back(id + ".OnDisable"); }
     void OnDestroy() override { journal.push_back(id + ".OnDestroy"); }
-    void OnTransformParentChanged() override { journal.push_back(id + ".OnTransformParentChanged"); }
-    void OnTransformChildrenChanged() override { journal.push_back(id + ".OnTransformChildrenChanged"); }
+    void OnParentChanged() override { journal.push_back(id + ".OnParentChanged"); }
+    void OnChildrenChanged() override { journal.push_back(id + ".OnChildrenChanged"); }
     void Timed() { journal.push_back(id + ".Timed"); }
-    Coroutine EndOfFrameRoutine() {
+    Routine EndOfFrameRoutine() {
         for (;;) {
             co_await EndOfFrame{};
             journal.push_back(id + ".EndOfFrame");
         }
     }
-    Coroutine FixedRoutine() {
+    Routine FixedRoutine() {
         for (;;) {
             co_await FixedStep{};
             journal.push_back(id + ".AfterFixed");
         }
     }
-    Coroutine FrameRoutine() {
+    Routine FrameRoutine() {
         for (;;) {
             co_await NextFrame{};
             journal.push_back(id + ".Routine");
         }
     }
-    bool invokeOnEnable = false;
+    bool callLaterOnEnable = false;
     static void DeclareMethods(MethodTable<Recorder>& m) { m.Add("Timed", &Recorder::Timed); }
 };
 
@@ -69,42 +69,42 @@ struct Step {
 
 TEST_F(LifecycleTest, HookOrderOverTheLifeOfAnObject) {
     Time::setFixedDeltaTime(0.02f);
-    GameObject* go = nullptr;
+    SceneObject* go = nullptr;
     Recorder* a = nullptr;
     std::vector<Step> steps = {
-        {"adding to an active object runs Awake and OnEnable at once",
+        {"adding to an active object runs OnCreate and OnEnable at once",
          [&] {
-             go = GameObject::Create("go");
+             go = SceneObject::Create("go");
              a = go->AddComponent<Recorder>();
          },
-         {"A.Awake", "A.OnEnable"}},
-        {"a frame with one fixed step: Start first, fixed step, routines after it, then update and the rest",
+         {"A.OnCreate", "A.OnEnable"}},
+        {"a frame with one fixed step: OnFirstFrame first, fixed step, routines after it, then update and the rest",
          [&] {
-             a->StartCoroutine(a->FixedRoutine());
-             a->StartCoroutine(a->FrameRoutine());
-             a->StartCoroutine(a->EndOfFrameRoutine());
+             a->StartRoutine(a->FixedRoutine());
+             a->StartRoutine(a->FrameRoutine());
+             a->StartRoutine(a->EndOfFrameRoutine());
              Runtime::Frame(0.02f);
          },
-         {"A.Start", "A.FixedUpdate", "A.AfterFixed", "A.Update", "A.Routine", "A.LateUpdate", "A.OnGUI",
+         {"A.OnFirstFrame", "A.OnFixedStep", "A.AfterFixed", "A.OnFrame", "A.Routine", "A.OnLateFrame", "A.OnGuiPass",
           "A.EndOfFrame"}},
         {"a frame too short for a fixed step has none",
          [&] { Runtime::Frame(0.01f); },
-         {"A.Update", "A.Routine", "A.LateUpdate", "A.OnGUI", "A.EndOfFrame"}},
+         {"A.OnFrame", "A.Routine", "A.OnLateFrame", "A.OnGuiPass", "A.EndOfFrame"}},
         {"the time left over adds up to a fixed step in the next frame",
          [&] { Runtime::Frame(0.01f); },
-         {"A.FixedUpdate", "A.AfterFixed", "A.Update", "A.Routine", "A.LateUpdate", "A.OnGUI", "A.EndOfFrame"}},
+         {"A.OnFixedStep", "A.AfterFixed", "A.OnFrame", "A.Routine", "A.OnLateFrame", "A.OnGuiPass", "A.EndOfFrame"}},
         {"disabling runs OnDisable; routines go on but hooks stop",
          [&] {
              a->setEnabled(false);
              Runtime::Frame(0.01f);
          },
          {"A.OnDisable", "A.Routine", "A.EndOfFrame"}},
-        {"enabling again runs OnEnable but not Start again",
+        {"enabling again runs OnEnable but not OnFirstFrame again",
          [&] {
              a->setEnabled(true);
              Runtime::Frame(0.01f);
          },
-         {"A.OnEnable", "A.FixedUpdate", "A.AfterFixed", "A.Update", "A.Routine", "A.LateUpdate", "A.OnGUI",
+         {"A.OnEnable", "A.OnFixedStep", "A.AfterFixed", "A.OnFrame", "A.Routine", "A.OnLateFrame", "A.OnGuiPass",
           "A.EndOfFrame"}},
         {"deactivating the object runs OnDisable and stops its routines",
          [&] {
@@ -117,13 +117,13 @@ TEST_F(LifecycleTest, HookOrderOverTheLifeOfAnObject) {
              go->SetActive(true);
              Runtime::Frame(0.02f);
          },
-         {"A.OnEnable", "A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnGUI"}},
+         {"A.OnEnable", "A.OnFixedStep", "A.OnFrame", "A.OnLateFrame", "A.OnGuiPass"}},
         {"Destroy takes effect at the end of the frame: OnDisable before OnDestroy",
          [&] {
              Object::Destroy(go);
              Runtime::Frame(0.02f);
          },
-         {"A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnGUI", "A.OnDisable", "A.OnDestroy"}},
+         {"A.OnFixedStep", "A.OnFrame", "A.OnLateFrame", "A.OnGuiPass", "A.OnDisable", "A.OnDestroy"}},
         {"nothing runs after destruction", [&] { Runtime::Frame(0.02f); }, {}},
     };
     for (auto& step : steps) {
@@ -134,36 +134,36 @@ TEST_F(LifecycleTest, HookOrderOverTheLifeOfAnObject) {
 }
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {
-    GameObject* go = GameObject::Create("go");
+    SceneObject* go = SceneObject::Create("go");
     go->SetActive(false);
     auto* a = go->AddComponent<Recorder>();
     Frames(1);
     EXPECT_TRUE(journal.empty());
     a->setEnabled(false);
     go->SetActive(true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake"})) << "Awake runs for a disabled component too";
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.OnCreate"})) << "OnCreate runs for a disabled component too";
     journal.clear();
     a->setEnabled(true);
     Frames(1);
     EXPECT_EQ(journal[0], "A.OnEnable");
-    EXPECT_EQ(journal[1], "A.Start");
+    EXPECT_EQ(journal[1], "A.OnFirstFrame");
 }
 
-TEST_F(LifecycleTest, StartRunsBeforeAZeroDelayInvokeScheduledInOnEnable) {
-    GameObject* go = GameObject::Create("go");
+TEST_F(LifecycleTest, OnFirstFrameRunsBeforeAZeroDelayCallScheduledInOnEnable) {
+    SceneObject* go = SceneObject::Create("go");
     go->SetActive(false);
     auto* a = go->AddComponent<Recorder>();
-    a->invokeOnEnable = true;
+    a->callLaterOnEnable = true;
     go->SetActive(true);
     Frames(1, 0.001f);
-    std::vector<std::string> expected = {"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.Timed"};
+    std::vector<std::string> expected = {"A.OnCreate", "A.OnEnable", "A.OnFirstFrame", "A.OnFrame", "A.Timed"};
     journal.resize(std::min(journal.size(), expected.size()));
     EXPECT_EQ(journal, expected);
 }
 
 TEST_F(LifecycleTest, ChildrenFollowTheirParentsActivation) {
-    GameObject* parent = GameObject::Create("parent");
-    GameObject* child = GameObject::Create("child", parent->transform());
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child", parent->transform());
     auto* p = parent->AddComponent<Recorder>();
     p->id = "P";
     auto* c = child->AddComponent<Recorder>();
@@ -176,27 +176,27 @@ TEST_F(LifecycleTest, ChildrenFollowTheirParentsActivation) {
     EXPECT_EQ(journal, (std::vector<std::string>{"P.OnDisable", "C.OnDisable", "P.OnEnable", "C.OnEnable"}));
     journal.clear();
     child->transform()->SetParent(nullptr);
-    EXPECT_EQ(journal, (std::vector<std::string>{"C.OnTransformParentChanged", "P.OnTransformChildrenChanged"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"C.OnParentChanged", "P.OnChildrenChanged"}));
 }
 
 TEST_F(LifecycleTest, DestroyImmediateRunsHooksAtOnceAndHandlesReadNull) {
-    GameObject* parent = GameObject::Create("parent");
-    GameObject* child = GameObject::Create("child", parent->transform());
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child", parent->transform());
     auto* c = child->AddComponent<Recorder>();
     c->id = "C";
     Handle<Recorder> h(c);
-    Handle<GameObject> hp(parent);
+    Handle<SceneObject> hp(parent);
     journal.clear();
     Object::DestroyImmediate(parent);
     EXPECT_EQ(journal, (std::vector<std::string>{"C.OnDisable", "C.OnDestroy"}));
     EXPECT_FALSE(h);
     EXPECT_EQ(hp.get(), nullptr);
-    EXPECT_EQ(GameObject::Find("child"), nullptr);
+    EXPECT_EQ(SceneObject::Find("child"), nullptr);
 }
 
 TEST_F(LifecycleTest, HandleReadsNullAfterDestroyAtEndOfFrame) {
-    GameObject* go = GameObject::Create("go");
-    Handle<GameObject> h(go);
+    SceneObject* go = SceneObject::Create("go");
+    Handle<SceneObject> h(go);
     Handle<Transform> ht(go->transform());
     Object::Destroy(go);
     EXPECT_TRUE(h) << "Destroy waits for the end of the frame";
@@ -206,8 +206,8 @@ TEST_F(LifecycleTest, HandleReadsNullAfterDestroyAtEndOfFrame) {
 }
 
 TEST_F(LifecycleTest, DestroyWithDelayUsesScaledTime) {
-    GameObject* go = GameObject::Create("go");
-    Handle<GameObject> h(go);
+    SceneObject* go = SceneObject::Create("go");
+    Handle<SceneObject> h(go);
     Object::Destroy(go, 1.0f);
     Time::setTimeScale(0.5f);
     Runtime::RunFor(1.5f, 0.1f);
@@ -216,29 +216,29 @@ TEST_F(LifecycleTest, DestroyWithDelayUsesScaledTime) {
     EXPECT_FALSE(h);
 }
 
-class Thrower : public MonoBehaviour {
-    ENGINE_COMPONENT(Thrower, MonoBehaviour)
+class Thrower : public Behaviour {
+    ENGINE_COMPONENT(Thrower, Behaviour)
 public:
-    void Update() override { throw std::runtime_error("Vorna Manager not initialized"); }
+    void OnFrame() override { throw std::runtime_error("Vorna Manager not initialized"); }
 };
 
 TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     LogCapture log;
-    GameObject::Create("bad")->AddComponent<Thrower>();
-    GameObject::Create("good")->AddComponent<Recorder>();
+    SceneObject::Create("bad")->AddComponent<Thrower>();
+    SceneObject::Create("good")->AddComponent<Recorder>();
     Frames(1);
     EXPECT_TRUE(log.Contains("Vorna Manager not initialized"));
-    EXPECT_NE(std::find(journal.begin(), journal.end(), "A.Update"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "A.OnFrame"), journal.end());
 }
 
-struct Needs : public MonoBehaviour {
-    ENGINE_COMPONENT(Needs, MonoBehaviour)
+struct Needs : public Behaviour {
+    ENGINE_COMPONENT(Needs, Behaviour)
 public:
     using RequiredComponents = std::tuple<Recorder>;
 };
 
 TEST_F(LifecycleTest, RequiredCompanionsAreAddedFirstAndTypesAreFoundByName) {
-    GameObject* go = GameObject::Create("go");
+    SceneObject* go = SceneObject::Create("go");
     go->AddComponent<Needs>();
     ASSERT_NE(go->GetComponent<Recorder>(), nullptr);
     EXPECT_EQ(go->GetComponents<Component>().size(), 3u);
@@ -254,24 +254,26 @@ TEST_F(LifecycleTest, RequiredCompanionsAreAddedFirstAndTypesAreFoundByName) {
 
 namespace {
 
-class SeesChildren : public MonoBehaviour {
-    ENGINE_COMPONENT(SeesChildren, MonoBehaviour)
+class SeesChildren : public Behaviour {
+    ENGINE_COMPONENT(SeesChildren, Behaviour)
 public:
-    bool childActiveInAwake = false;
-    void Awake() override {
-        childActiveInAwake = transform()->childCount() > 0 && transform()->GetChild(0)->gameObject()->activeInHierarchy();
+    bool childActiveInOnCreate = false;
+    void OnCreate() override {
+        childActiveInOnCreate =
+            transform()->childCount() > 0 && transform()->GetChild(0)->sceneObject()->activeInHierarchy();
     }
 };
 
 TEST_F(LifecycleTest, TheWholeHierarchyIsActiveBeforeAnyHookRuns) {
-    GameObject* root = GameObject::Create("root");
+    SceneObject* root = SceneObject::Create("root");
     root->SetActive(false);
-    GameObject::Create("child", root->transform());
+    SceneObject::Create("child", root->transform());
     auto* s = root->AddComponent<SeesChildren>();
     root->SetActive(true);
-    EXPECT_TRUE(s->childActiveInAwake);
-    GameObject* copy = Object::Instantiate(root);
-    EXPECT_TRUE(copy->GetComponent<SeesChildren>()->childActiveInAwake) << "a copy's children are active in its Awake";
+    EXPECT_TRUE(s->childActiveInOnCreate);
+    SceneObject* copy = Object::Instantiate(root);
+    EXPECT_TRUE(copy->GetComponent<SeesChildren>()->childActiveInOnCreate)
+        << "a copy's children are active in its OnCreate";
 }
 
 }  // namespace

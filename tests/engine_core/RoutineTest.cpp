@@ -2,53 +2,53 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace engine;
 
 namespace {
 
-class Worker : public MonoBehaviour {
-    ENGINE_COMPONENT(Worker, MonoBehaviour)
+class Worker : public Behaviour {
+    ENGINE_COMPONENT(Worker, Behaviour)
 public:
     std::vector<std::string> log;
-    CoroutineHandle self;
+    RoutineHandle self;
     int ticks = 0;
     bool flag = false;
 
-    Coroutine Ticker() {
+    Routine Ticker() {
         for (;;) {
             ++ticks;
             co_await NextFrame{};
         }
     }
-    Coroutine StopsItself() {
+    Routine StopsItself() {
         log.push_back("begin");
         co_await NextFrame{};
-        StopCoroutine(self);
+        StopRoutine(self);
         log.push_back("after stop, before the next wait");
         co_await NextFrame{};
         log.push_back("never");
     }
-    Coroutine Seconds() {
-        co_await WaitForSeconds{1.0f};
+    Routine Seconds() {
+        co_await WaitSeconds{1.0f};
         log.push_back("1s at " + std::to_string(static_cast<int>(Time::time() * 10 + 0.5f)));
     }
-    Coroutine Waits() {
+    Routine Waits() {
         co_await Until{[this] { return flag; }};
         log.push_back("until");
         co_await Sub();
         log.push_back("after sub");
     }
-    Coroutine Sub() {
+    Routine Sub() {
         log.push_back("sub");
         co_await NextFrame{};
         log.push_back("sub done");
     }
-    Coroutine Timed() { co_return; }
+    Routine Timed() { co_return; }
     void Ping() { log.push_back("ping"); }
     void Add(int n) { ticks += n; }
     static void DeclareMethods(MethodTable<Worker>& m) {
@@ -65,12 +65,12 @@ public:
 
 class RoutineTest : public RuntimeTest {
 protected:
-    Worker* Make(const char* name = "w") { return GameObject::Create(name)->AddComponent<Worker>(); }
+    Worker* Make(const char* name = "w") { return SceneObject::Create(name)->AddComponent<Worker>(); }
 };
 
 TEST_F(RoutineTest, RunsAtOnceToItsFirstWaitThenOncePerFrame) {
     Worker* w = Make();
-    w->StartCoroutine(w->Ticker());
+    w->StartRoutine(w->Ticker());
     EXPECT_EQ(w->ticks, 1);
     Frames(3);
     EXPECT_EQ(w->ticks, 4);
@@ -78,21 +78,21 @@ TEST_F(RoutineTest, RunsAtOnceToItsFirstWaitThenOncePerFrame) {
 
 TEST_F(RoutineTest, StopsWhenItsObjectIsDeactivatedOrDestroyed) {
     Worker* w = Make();
-    w->StartCoroutine(w->Ticker());
-    w->gameObject()->SetActive(false);
-    w->gameObject()->SetActive(true);
+    w->StartRoutine(w->Ticker());
+    w->sceneObject()->SetActive(false);
+    w->sceneObject()->SetActive(true);
     Frames(3);
     EXPECT_EQ(w->ticks, 1) << "a deactivated object's routines do not come back";
 
-    w->StartCoroutine(w->Ticker());
-    Object::DestroyImmediate(w->gameObject());
+    w->StartRoutine(w->Ticker());
+    Object::DestroyImmediate(w->sceneObject());
     Frames(2);  // nothing to resume; the frame was freed without a crash
     SUCCEED();
 }
 
 TEST_F(RoutineTest, DisablingTheComponentDoesNotStopIt) {
     Worker* w = Make();
-    w->StartCoroutine(w->Ticker());
+    w->StartRoutine(w->Ticker());
     w->setEnabled(false);
     Frames(2);
     EXPECT_EQ(w->ticks, 3);
@@ -100,7 +100,7 @@ TEST_F(RoutineTest, DisablingTheComponentDoesNotStopIt) {
 
 TEST_F(RoutineTest, StoppingFromInsideEndsAtTheNextWait) {
     Worker* w = Make();
-    w->self = w->StartCoroutine(w->StopsItself());
+    w->self = w->StartRoutine(w->StopsItself());
     Frames(3);
     EXPECT_EQ(w->log, (std::vector<std::string>{"begin", "after stop, before the next wait"}));
     EXPECT_FALSE(w->self.running());
@@ -108,22 +108,22 @@ TEST_F(RoutineTest, StoppingFromInsideEndsAtTheNextWait) {
 
 TEST_F(RoutineTest, RefusedOnAnInactiveObject) {
     Worker* w = Make();
-    w->gameObject()->SetActive(false);
+    w->sceneObject()->SetActive(false);
     LogCapture log;
-    EXPECT_FALSE(w->StartCoroutine(w->Ticker()));
+    EXPECT_FALSE(w->StartRoutine(w->Ticker()));
     EXPECT_TRUE(log.Contains("inactive"));
 }
 
 TEST_F(RoutineTest, WaitsInScaledSecondsPredicatesSubRoutinesAndAsyncOperations) {
     Worker* w = Make();
-    w->StartCoroutine(w->Seconds());
+    w->StartRoutine(w->Seconds());
     Runtime::RunFrames(9, 0.1f);
     EXPECT_TRUE(w->log.empty());
     Runtime::RunFrames(1, 0.1f);
     EXPECT_EQ(w->log, (std::vector<std::string>{"1s at 10"}));
 
     w->log.clear();
-    w->StartCoroutine(w->Waits());
+    w->StartRoutine(w->Waits());
     Frames(2);
     EXPECT_TRUE(w->log.empty());
     w->flag = true;
@@ -135,12 +135,12 @@ TEST_F(RoutineTest, WaitsInScaledSecondsPredicatesSubRoutinesAndAsyncOperations)
     auto op = std::make_shared<Op>();
     bool resumed = false;
     struct Local {
-        static Coroutine AwaitOp(std::shared_ptr<Op> op, bool& flag) {
+        static Routine AwaitOp(std::shared_ptr<Op> op, bool& flag) {
             co_await op;
             flag = true;
         }
     };
-    w->StartCoroutine(Local::AwaitOp(op, resumed));
+    w->StartRoutine(Local::AwaitOp(op, resumed));
     Frames(2);
     EXPECT_FALSE(resumed);
     op->Finish();
@@ -150,39 +150,39 @@ TEST_F(RoutineTest, WaitsInScaledSecondsPredicatesSubRoutinesAndAsyncOperations)
 
 TEST_F(RoutineTest, TimedCallsByName) {
     Worker* w = Make();
-    w->Invoke("Ping", 0.5f);
-    w->InvokeRepeating("Add", 0.0f, 0.25f);
-    EXPECT_TRUE(w->IsInvoking("Ping"));
+    w->CallLater("Ping", 0.5f);
+    w->CallRepeating("Add", 0.0f, 0.25f);
+    EXPECT_TRUE(w->IsCallPending("Ping"));
     Runtime::RunFor(1.0f, 0.05f);
     EXPECT_EQ(w->log, (std::vector<std::string>{"ping"}));
-    EXPECT_FALSE(w->IsInvoking("Ping"));
-    EXPECT_TRUE(w->IsInvoking());
-    w->CancelInvoke("Add");
-    EXPECT_FALSE(w->IsInvoking());
+    EXPECT_FALSE(w->IsCallPending("Ping"));
+    EXPECT_TRUE(w->IsCallPending());
+    w->CancelCalls("Add");
+    EXPECT_FALSE(w->IsCallPending());
 
     LogCapture log;
-    w->Invoke("NoSuchMethod", 0);
+    w->CallLater("NoSuchMethod", 0);
     Frames(1);
     EXPECT_TRUE(log.Contains("NoSuchMethod"));
 }
 
 TEST_F(RoutineTest, MessagesByNameReachTheObjectAndItsChildren) {
     Worker* parent = Make("parent");
-    auto* childGo = GameObject::Create("child", parent->transform());
+    auto* childGo = SceneObject::Create("child", parent->transform());
     Worker* child = childGo->AddComponent<Worker>();
-    parent->gameObject()->BroadcastMessage("Ping");
+    parent->sceneObject()->BroadcastByName("Ping");
     EXPECT_EQ(parent->log.size(), 1u);
     EXPECT_EQ(child->log.size(), 1u);
-    parent->SendMessage("Add", std::any(5));
+    parent->SendByName("Add", std::any(5));
     EXPECT_EQ(parent->ticks, 5);
     EXPECT_EQ(child->ticks, 0);
 
     LogCapture log;
-    parent->SendMessage("Unknown", SendMessageOptions::DontRequireReceiver);
+    parent->SendByName("Unknown", SendOptions::ReceiverOptional);
     EXPECT_TRUE(log.entries().empty());
-    parent->SendMessage("Unknown");
+    parent->SendByName("Unknown");
     EXPECT_TRUE(log.Contains("has no receiver"));
-    parent->SendMessage("Ticker");
+    parent->SendByName("Ticker");
     Frames(1);
     EXPECT_EQ(parent->ticks, 7) << "a routine method called by name starts as a routine";
 }
@@ -195,7 +195,7 @@ TEST_F(RoutineTest, EventsSkipDestroyedListeners) {
     ev.Add(b, &Worker::Add);
     int free = 0;
     ev.Add([&](int n) { free += n; });
-    Object::DestroyImmediate(a->gameObject());
+    Object::DestroyImmediate(a->sceneObject());
     ev.Invoke(2);
     EXPECT_EQ(b->ticks, 2);
     EXPECT_EQ(free, 2);

@@ -1,6 +1,6 @@
-#include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "tests/support/RuntimeTest.h"
 
@@ -8,29 +8,29 @@ using namespace engine;
 
 namespace {
 
-class Marker : public MonoBehaviour {
-    ENGINE_COMPONENT(Marker, MonoBehaviour)
+class Marker : public Behaviour {
+    ENGINE_COMPONENT(Marker, Behaviour)
 public:
     int starts = 0;
     Handle<Transform> target;  ///< points into its own object's children in templates
-    std::vector<Handle<GameObject>> list;
-    void Start() override { ++starts; }
+    std::vector<Handle<SceneObject>> list;
+    void OnFirstFrame() override { ++starts; }
 };
 
 class SceneTest : public RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        SceneManager::Register(0, "Menu", [] { GameObject::Create("menu-object")->AddComponent<Marker>(); });
-        SceneManager::Register(1, "Play", [] { GameObject::Create("play-object"); });
+        SceneManager::Register(0, "Menu", [] { SceneObject::Create("menu-object")->AddComponent<Marker>(); });
+        SceneManager::Register(1, "Play", [] { SceneObject::Create("play-object"); });
     }
 };
 
 TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     SceneManager::LoadSceneNow(0);
-    GameObject* keeper = GameObject::Create("keeper");
-    Object::DontDestroyOnLoad(keeper);
-    Handle<GameObject> menuObject(GameObject::Find("menu-object"));
+    SceneObject* keeper = SceneObject::Create("keeper");
+    Object::KeepAcrossScenes(keeper);
+    Handle<SceneObject> menuObject(SceneObject::Find("menu-object"));
     ASSERT_TRUE(menuObject);
 
     std::vector<std::string> loaded;
@@ -46,18 +46,18 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_FALSE(menuObject);
-    EXPECT_NE(GameObject::Find("play-object"), nullptr);
-    EXPECT_NE(GameObject::Find("keeper"), nullptr) << "persistent objects are kept";
+    EXPECT_NE(SceneObject::Find("play-object"), nullptr);
+    EXPECT_NE(SceneObject::Find("keeper"), nullptr) << "persistent objects are kept";
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Play");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Play"}));
 }
 
-TEST_F(SceneTest, LoadSceneTakesEffectAtTheEndOfTheFrameAndStartRunsNextFrame) {
+TEST_F(SceneTest, LoadSceneTakesEffectAtTheEndOfTheFrameAndOnFirstFrameRunsNextFrame) {
     SceneManager::LoadScene(0);
-    EXPECT_EQ(GameObject::Find("menu-object"), nullptr);
+    EXPECT_EQ(SceneObject::Find("menu-object"), nullptr);
     Frames(1);
-    auto* m = GameObject::Find("menu-object")->GetComponent<Marker>();
+    auto* m = SceneObject::Find("menu-object")->GetComponent<Marker>();
     EXPECT_EQ(m->starts, 0);
     Frames(1);
     EXPECT_EQ(m->starts, 1);
@@ -68,17 +68,17 @@ TEST_F(SceneTest, LoadSceneTakesEffectAtTheEndOfTheFrameAndStartRunsNextFrame) {
 }
 
 TEST_F(SceneTest, InstantiateCopiesTheTreeAndPointsInnerHandlesAtTheCopy) {
-    GameObject* original = GameObject::Create("Prize");
-    GameObject* inner = GameObject::Create("Inner", original->transform());
+    SceneObject* original = SceneObject::Create("Prize");
+    SceneObject* inner = SceneObject::Create("Inner", original->transform());
     inner->transform()->setLocalPosition({0, 1, 0});
-    GameObject* outside = GameObject::Create("Outside");
+    SceneObject* outside = SceneObject::Create("Outside");
     auto* m = original->AddComponent<Marker>();
     m->target = inner->transform();
-    m->list = {Handle<GameObject>(inner), Handle<GameObject>(outside)};
+    m->list = {Handle<SceneObject>(inner), Handle<SceneObject>(outside)};
     original->setTag("bear");
     original->setLayer(8);
 
-    GameObject* copy = Object::Instantiate(original, Vector3{5, 0, 0}, Quaternion::identity);
+    SceneObject* copy = Object::Instantiate(original, Vector3{5, 0, 0}, Quaternion::identity);
     EXPECT_EQ(copy->name(), "Prize(Clone)");
     EXPECT_EQ(copy->tag(), "bear");
     EXPECT_EQ(copy->layer(), 8);
@@ -87,27 +87,27 @@ TEST_F(SceneTest, InstantiateCopiesTheTreeAndPointsInnerHandlesAtTheCopy) {
     ASSERT_EQ(copy->transform()->childCount(), 1);
     Transform* copiedInner = copy->transform()->GetChild(0);
     EXPECT_EQ(mc->target.get(), copiedInner);
-    EXPECT_EQ(mc->list[0].get(), copiedInner->gameObject());
+    EXPECT_EQ(mc->list[0].get(), copiedInner->sceneObject());
     EXPECT_EQ(mc->list[1].get(), outside) << "handles to objects outside the copy stay";
     EXPECT_EQ(copiedInner->position(), (Vector3{5, 1, 0}));
 }
 
 TEST_F(SceneTest, TemplatesAreBuiltOnceOutsideTheScenesAndCopiedActive) {
     int builds = 0;
-    Templates::Register("Bear", [&](GameObject& root) {
+    Templates::Register("Bear", [&](SceneObject& root) {
         ++builds;
         root.AddComponent<Marker>();
     });
-    GameObject* original = Templates::Get("Bear");
+    SceneObject* original = Templates::Get("Bear");
     ASSERT_NE(original, nullptr);
     EXPECT_FALSE(original->activeInHierarchy());
-    EXPECT_EQ(Object::FindObjectOfType<Marker>(true), nullptr) << "originals are never found";
-    GameObject* a = Templates::Instantiate("Bear");
-    GameObject* b = Object::Instantiate(Templates::Get("Bear"));
+    EXPECT_EQ(Object::FindFirst<Marker>(true), nullptr) << "originals are never found";
+    SceneObject* a = Templates::Instantiate("Bear");
+    SceneObject* b = Object::Instantiate(Templates::Get("Bear"));
     EXPECT_EQ(builds, 1);
     EXPECT_TRUE(a->activeInHierarchy());
-    EXPECT_TRUE(b->GetComponent<Marker>()->awake());
-    EXPECT_EQ(Object::FindObjectsOfType<Marker>().size(), 2u);
+    EXPECT_TRUE(b->GetComponent<Marker>()->created());
+    EXPECT_EQ(Object::FindAll<Marker>().size(), 2u);
 }
 
 }  // namespace

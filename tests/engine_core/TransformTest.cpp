@@ -1,4 +1,4 @@
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace engine;
@@ -14,11 +14,11 @@ void ExpectNear(const Vector3& a, const Vector3& b) {
 }
 
 TEST_F(TransformTest, WorldPoseThroughAScaledRotatedParent) {
-    Transform* p = GameObject::Create("p")->transform();
+    Transform* p = SceneObject::Create("p")->transform();
     p->setPosition({1, 0, 0});
     p->setRotation(Quaternion::Euler(0, 90, 0));
     p->setLocalScale({2, 2, 2});
-    Transform* c = GameObject::Create("c", p)->transform();
+    Transform* c = SceneObject::Create("c", p)->transform();
     c->setLocalPosition({0, 0, 1});
     ExpectNear(c->position(), {3, 0, 0});  // local +z turned 90 degrees about y is world +x
     ExpectNear(c->lossyScale(), {2, 2, 2});
@@ -29,14 +29,14 @@ TEST_F(TransformTest, WorldPoseThroughAScaledRotatedParent) {
 }
 
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
-    Transform* p = GameObject::Create("p")->transform();
+    Transform* p = SceneObject::Create("p")->transform();
     p->setPosition({10, 0, 0});
-    Transform* a = GameObject::Create("a")->transform();
+    Transform* a = SceneObject::Create("a")->transform();
     a->setPosition({1, 2, 3});
     a->SetParent(p, true);
     ExpectNear(a->position(), {1, 2, 3});
     ExpectNear(a->localPosition(), {-9, 2, 3});
-    Transform* b = GameObject::Create("b")->transform();
+    Transform* b = SceneObject::Create("b")->transform();
     b->setPosition({1, 2, 3});
     b->SetParent(p, false);
     ExpectNear(b->position(), {11, 2, 3});
@@ -48,25 +48,25 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
 }
 
 TEST_F(TransformTest, HierarchyQueries) {
-    GameObject* root = GameObject::Create("Canvas");
-    Transform* panel = GameObject::Create("Panel", root->transform())->transform();
-    Transform* b1 = GameObject::Create("Button", panel)->transform();
-    Transform* b2 = GameObject::Create("Label", panel)->transform();
+    SceneObject* root = SceneObject::Create("Canvas");
+    Transform* panel = SceneObject::Create("Panel", root->transform())->transform();
+    Transform* b1 = SceneObject::Create("Button", panel)->transform();
+    Transform* b2 = SceneObject::Create("Label", panel)->transform();
     EXPECT_EQ(root->transform()->Find("Panel/Label"), b2);
-    EXPECT_EQ(GameObject::Find("Canvas/Panel/Button"), b1->gameObject());
-    EXPECT_EQ(GameObject::Find("Label"), b2->gameObject());
+    EXPECT_EQ(SceneObject::Find("Canvas/Panel/Button"), b1->sceneObject());
+    EXPECT_EQ(SceneObject::Find("Label"), b2->sceneObject());
     EXPECT_EQ(b1->root(), root->transform());
     EXPECT_EQ(b1->depth(), 2);
     EXPECT_EQ(b2->GetSiblingIndex(), 1);
     b2->SetAsFirstSibling();
     EXPECT_EQ(panel->GetChild(0), b2);
     EXPECT_TRUE(b1->IsChildOf(root->transform()));
-    panel->gameObject()->SetActive(false);
-    EXPECT_EQ(GameObject::Find("Label"), nullptr) << "Find sees active objects only";
+    panel->sceneObject()->SetActive(false);
+    EXPECT_EQ(SceneObject::Find("Label"), nullptr) << "Find sees active objects only";
 }
 
 TEST_F(TransformTest, RotationHelpers) {
-    Transform* t = GameObject::Create("t")->transform();
+    Transform* t = SceneObject::Create("t")->transform();
     t->LookAt(Vector3{0, 0, -5});
     ExpectNear(t->forward(), {0, 0, -1});
     t->setRotation(Quaternion::identity);

@@ -10,7 +10,7 @@ namespace {
 testing::AssertionResult NearMatrix(const Matrix4x4& a, const Matrix4x4& b, float tolerance = 1e-4f) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            if (Mathf::Abs(a.m[i][j] - b.m[i][j]) > tolerance)
+            if (Maths::Abs(a.m[i][j] - b.m[i][j]) > tolerance)
                 return testing::AssertionFailure() << "[" << i << "][" << j << "]\n" << a.ToString() << "\n!=\n"
                                                    << b.ToString();
     return testing::AssertionSuccess();

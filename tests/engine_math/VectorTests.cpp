@@ -97,7 +97,7 @@ TEST(Vector, SmoothDampArrivesWithoutOvershoot) {
     Vector3 value, velocity;
     Vector3 target(3, 0, 4);
     for (int frame = 0; frame < 300; ++frame) {
-        value = Vector3::SmoothDamp(value, target, velocity, 0.2f, Mathf::Infinity, 0.02f);
+        value = Vector3::SmoothDamp(value, target, velocity, 0.2f, Maths::Infinity, 0.02f);
         ASSERT_LE(value.magnitude(), 5.0f + 1e-4f);
     }
     EXPECT_TRUE(Near(value, target, 1e-3f));

@@ -10,7 +10,7 @@ class BodyTest : public PhysicsTest {};
 
 TEST_F(BodyTest, BoxFallsAndRestsOnStaticBox) {
     StaticBox("Floor", {0, -0.5f, 0}, {4, 1, 4});
-    GameObject* box = DynamicBox("Box", {0, 3, 0});
+    SceneObject* box = DynamicBox("Box", {0, 3, 0});
     auto* rb = box->GetComponent<Rigidbody>();
     Steps(10);
     EXPECT_LT(rb->velocity().y, -1.5f);  // falling under gravity
@@ -25,9 +25,9 @@ TEST_F(BodyTest, BoxFallsAndRestsOnStaticBox) {
 TEST_F(BodyTest, ABodyUnderAParentComesToRestAndSleepsToo) {
     StaticBox("Floor", {0, -0.5f, 0}, {4, 1, 4});
     for (Vector3 parentAt : {Vector3(0, 0, 0), Vector3(0.5f, 1.25f, -0.3f)}) {
-        GameObject* holder = GameObject::Create("Holder");
+        SceneObject* holder = SceneObject::Create("Holder");
         holder->transform()->SetPositionAndRotation(parentAt, Quaternion::Euler(0, 30, 0));
-        GameObject* box = DynamicBox("Box", {0, 2, 0});
+        SceneObject* box = DynamicBox("Box", {0, 2, 0});
         box->transform()->SetParent(holder->transform());
         auto* rb = box->GetComponent<Rigidbody>();
         Steps(300);
@@ -38,9 +38,9 @@ TEST_F(BodyTest, ABodyUnderAParentComesToRestAndSleepsToo) {
 }
 
 TEST_F(BodyTest, SphereRollsOffASlope) {
-    GameObject* slope = StaticBox("Slope", {0, 0, 0}, {6, 0.2f, 2});
+    SceneObject* slope = StaticBox("Slope", {0, 0, 0}, {6, 0.2f, 2});
     slope->transform()->setRotation(Quaternion::Euler(0, 0, -20));  // falls toward +x
-    GameObject* ball = DynamicSphere("Ball", {-1.5f, 1.2f, 0}, 0.3f);
+    SceneObject* ball = DynamicSphere("Ball", {-1.5f, 1.2f, 0}, 0.3f);
     auto* rb = ball->GetComponent<Rigidbody>();
     Steps(50);
     // Rolling, not sliding: the spin matches the speed along the slope.
@@ -54,9 +54,9 @@ TEST_F(BodyTest, SphereRollsOffASlope) {
 
 TEST_F(BodyTest, ScaledObjectsScaleTheirShapes) {
     StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* tall = DynamicBox("Tall", {-3, 4, 0});
+    SceneObject* tall = DynamicBox("Tall", {-3, 4, 0});
     tall->transform()->setLocalScale({1, 3, 1});
-    GameObject* ball = DynamicSphere("Ball", {3, 4, 0}, 0.5f);
+    SceneObject* ball = DynamicSphere("Ball", {3, 4, 0}, 0.5f);
     ball->transform()->setLocalScale({2, 1, 1});  // the largest component scales the radius
     Steps(200);
     EXPECT_NEAR(tall->transform()->position().y, 1.5f, 0.03f);
@@ -66,11 +66,11 @@ TEST_F(BodyTest, ScaledObjectsScaleTheirShapes) {
 
 TEST_F(BodyTest, ChildCollidersFormOneCompoundBody) {
     StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* body = DynamicBox("Body", {0, 3, 0});
-    GameObject* foot = GameObject::Create("Foot", body->transform());
+    SceneObject* body = DynamicBox("Body", {0, 3, 0});
+    SceneObject* foot = SceneObject::Create("Foot", body->transform());
     foot->transform()->setLocalPosition({0, -1.5f, 0});
     foot->AddComponent<BoxCollider>();
-    GameObject* nested = DynamicBox("Nested", {5, 3, 0});
+    SceneObject* nested = DynamicBox("Nested", {5, 3, 0});
     nested->transform()->SetParent(body->transform());
     auto* rb = body->GetComponent<Rigidbody>();
     EXPECT_EQ(foot->GetComponent<Collider>()->attachedRigidbody(), rb);
@@ -83,8 +83,8 @@ TEST_F(BodyTest, ChildCollidersFormOneCompoundBody) {
 }
 
 TEST_F(BodyTest, RemovingTheChildsBodyMakesItPartOfTheParent) {
-    GameObject* parent = DynamicBox("Parent", {0, 0, 0});
-    GameObject* child = DynamicBox("Child", {0, 2, 0});
+    SceneObject* parent = DynamicBox("Parent", {0, 0, 0});
+    SceneObject* child = DynamicBox("Child", {0, 2, 0});
     child->transform()->SetParent(parent->transform());
     auto* rb = parent->GetComponent<Rigidbody>();
     rb->setUseGravity(false);
@@ -103,7 +103,7 @@ struct ForceCase {
 class ForceModeTest : public BodyTest, public ::testing::WithParamInterface<ForceCase> {};
 
 TEST_P(ForceModeTest, ModesScaleByMassAndTime) {
-    GameObject* box = DynamicBox("Box", {0, 0, 0});
+    SceneObject* box = DynamicBox("Box", {0, 0, 0});
     auto* rb = box->GetComponent<Rigidbody>();
     rb->setUseGravity(false);
     rb->setMass(2.0f);
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                                            ForceCase{ForceMode::VelocityChange, 10.0f}));
 
 TEST_F(BodyTest, ForceAtPositionTurnsAndPointVelocityFollows) {
-    GameObject* box = DynamicBox("Box", {0, 0, 0});
+    SceneObject* box = DynamicBox("Box", {0, 0, 0});
     auto* rb = box->GetComponent<Rigidbody>();
     rb->setUseGravity(false);
     rb->setAngularDrag(0.0f);
@@ -138,7 +138,7 @@ TEST_F(BodyTest, ForceAtPositionTurnsAndPointVelocityFollows) {
 }
 
 TEST_F(BodyTest, TorqueAndRelativeForceUseTheObjectsAxes) {
-    GameObject* box = DynamicBox("Box", {0, 0, 0});
+    SceneObject* box = DynamicBox("Box", {0, 0, 0});
     box->transform()->setRotation(Quaternion::Euler(0, 90, 0));  // local forward is world right
     auto* rb = box->GetComponent<Rigidbody>();
     rb->setUseGravity(false);
@@ -150,7 +150,7 @@ TEST_F(BodyTest, TorqueAndRelativeForceUseTheObjectsAxes) {
 }
 
 TEST_F(BodyTest, KinematicBodiesIgnoreForcesAndGravity) {
-    GameObject* box = DynamicBox("Box", {0, 2, 0});
+    SceneObject* box = DynamicBox("Box", {0, 2, 0});
     auto* rb = box->GetComponent<Rigidbody>();
     rb->setIsKinematic(true);
     rb->AddForce({0, 100, 0}, ForceMode::Impulse);
@@ -162,7 +162,7 @@ TEST_F(BodyTest, KinematicBodiesIgnoreForcesAndGravity) {
 }
 
 TEST_F(BodyTest, DragSlowsAndConstraintsFreeze) {
-    GameObject* box = DynamicBox("Box", {0, 0, 0});
+    SceneObject* box = DynamicBox("Box", {0, 0, 0});
     auto* rb = box->GetComponent<Rigidbody>();
     rb->setUseGravity(false);
     rb->setDrag(1.0f);
@@ -181,7 +181,7 @@ TEST_F(BodyTest, DragSlowsAndConstraintsFreeze) {
 }
 
 TEST_F(BodyTest, WritingTheTransformTeleportsADynamicBody) {
-    GameObject* box = DynamicBox("Box", {0, 10, 0});
+    SceneObject* box = DynamicBox("Box", {0, 10, 0});
     auto* rb = box->GetComponent<Rigidbody>();
     Steps(10);
     Vector3 v = rb->velocity();
@@ -193,7 +193,7 @@ TEST_F(BodyTest, WritingTheTransformTeleportsADynamicBody) {
 
 TEST_F(BodyTest, DeactivatingAndReactivatingRestoresABodyAtRest) {
     StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    GameObject* box = DynamicBox("Box", {0, 5, 0});
+    SceneObject* box = DynamicBox("Box", {0, 5, 0});
     auto* rb = box->GetComponent<Rigidbody>();
     Steps(20);
     ASSERT_LT(rb->velocity().y, -2.0f);
@@ -218,16 +218,16 @@ TEST_F(BodyTest, SameInputsGiveTheSameResults) {
     auto run = [this] {
         Runtime::Reset();
         StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
-        std::vector<GameObject*> boxes;
+        std::vector<SceneObject*> boxes;
         for (int i = 0; i < 12; ++i) {
-            GameObject* b = DynamicBox("B" + std::to_string(i), {0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)});
+            SceneObject* b = DynamicBox("B" + std::to_string(i), {0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)});
             b->transform()->setRotation(Quaternion::Euler(7.0f * i, 13.0f * i, 0));
             boxes.push_back(b);
         }
         boxes.push_back(DynamicSphere("S", {0.1f, 20, 0.1f}));
         Steps(150);
         std::vector<float> out;
-        for (GameObject* b : boxes) {
+        for (SceneObject* b : boxes) {
             Vector3 p = b->transform()->position();
             Quaternion q = b->transform()->rotation();
             out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});

@@ -7,7 +7,7 @@ using namespace physics_test;
 class CharacterControllerTest : public PhysicsTest {
 protected:
     CharacterController* Walker(Vector3 position) {
-        GameObject* go = GameObject::Create("Walker");
+        SceneObject* go = SceneObject::Create("Walker");
         go->transform()->setPosition(position);
         return go->AddComponent<CharacterController>();
     }
@@ -56,7 +56,7 @@ TEST_F(CharacterControllerTest, IsAColliderForRaysAndBodies) {
     ASSERT_TRUE(Physics::Raycast({0, 1, -5}, Vector3::forward, hit));
     EXPECT_EQ(hit.collider(), walker);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
-    GameObject* box = DynamicBox("Box", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+    SceneObject* box = DynamicBox("Box", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
     Steps(100);
     EXPECT_NEAR(box->transform()->position().y, 2.25f, 0.05f);  // resting on the capsule's top
 }

@@ -6,9 +6,9 @@ using namespace physics_test;
 class CollisionTest : public PhysicsTest {};
 
 TEST_F(CollisionTest, AStaticFloorHearsTheBodyThatLandsOnIt) {
-    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     auto* floorLog = floor->AddComponent<ContactLog>();
-    GameObject* box = DynamicBox("Box", {0, 2.5f, 0});
+    SceneObject* box = DynamicBox("Box", {0, 2.5f, 0});
     auto* boxLog = box->AddComponent<ContactLog>();
     Steps(300);
     ASSERT_EQ(floorLog->Count("CollisionEnter"), 1);
@@ -41,11 +41,11 @@ TEST_F(CollisionTest, AStaticFloorHearsTheBodyThatLandsOnIt) {
 
 TEST_F(CollisionTest, CallbacksGoToTheBodysObjectToo) {
     StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    GameObject* body = GameObject::Create("Body");
+    SceneObject* body = SceneObject::Create("Body");
     body->transform()->setPosition({0, 1, 0});
     body->AddComponent<Rigidbody>();
     auto* bodyLog = body->AddComponent<ContactLog>();
-    GameObject* part = StaticBox("Part", {0, 1, 0}, {1, 1, 1});
+    SceneObject* part = StaticBox("Part", {0, 1, 0}, {1, 1, 1});
     part->transform()->SetParent(body->transform());
     auto* partLog = part->AddComponent<ContactLog>();
     Steps(60);
@@ -54,15 +54,15 @@ TEST_F(CollisionTest, CallbacksGoToTheBodysObjectToo) {
 }
 
 TEST_F(CollisionTest, AHandlerMayDeactivateOrDestroyTheOtherObject) {
-    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     auto* floorLog = floor->AddComponent<ContactLog>();
-    GameObject* a = DynamicBox("A", {-2, 1, 0});
+    SceneObject* a = DynamicBox("A", {-2, 1, 0});
     DynamicBox("B", {2, 1, 0});
     auto* aLog = a->AddComponent<ContactLog>();
     floorLog->onEvent = [](const Event& e, const Collision* c) {
         if (e.what != "CollisionEnter") return;
-        if (e.other == "A") c->gameObject()->SetActive(false);
-        if (e.other == "B") Object::DestroyImmediate(c->gameObject());
+        if (e.other == "A") c->sceneObject()->SetActive(false);
+        if (e.other == "B") Object::DestroyImmediate(c->sceneObject());
     };
     Steps(60);
     EXPECT_FALSE(a->activeSelf());
@@ -76,7 +76,7 @@ TEST_F(CollisionTest, AHandlerMayDeactivateOrDestroyTheOtherObject) {
 }
 
 TEST_F(CollisionTest, ReportsComeInTheOrderTheCollidersWereEnabled) {
-    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
     auto* floorLog = floor->AddComponent<ContactLog>();
     // Created in this order, placed in another.
     for (const char* name : {"C", "A", "B"}) {
@@ -91,9 +91,9 @@ TEST_F(CollisionTest, ReportsComeInTheOrderTheCollidersWereEnabled) {
 }
 
 TEST_F(CollisionTest, KinematicAndStaticCollidersMakeNoContacts) {
-    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     auto* log = floor->AddComponent<ContactLog>();
-    GameObject* k = DynamicBox("K", {0, 0.4f, 0});
+    SceneObject* k = DynamicBox("K", {0, 0.4f, 0});
     k->GetComponent<Rigidbody>()->setIsKinematic(true);
     Steps(5);
     EXPECT_TRUE(log->events.empty());
@@ -102,9 +102,9 @@ TEST_F(CollisionTest, KinematicAndStaticCollidersMakeNoContacts) {
 TEST_F(CollisionTest, MaterialsMixFrictionAndBounce) {
     auto slide = [this](float friction) {
         Runtime::Reset();
-        GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {100, 1, 10});
+        SceneObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {100, 1, 10});
         floor->GetComponent<Collider>()->material.dynamicFriction = friction;
-        GameObject* box = DynamicBox("Box", {0, 0.5f, 0});
+        SceneObject* box = DynamicBox("Box", {0, 0.5f, 0});
         box->GetComponent<Collider>()->material.dynamicFriction = friction;
         box->GetComponent<Rigidbody>()->setVelocity({5, 0, 0});
         Steps(100);
@@ -117,9 +117,9 @@ TEST_F(CollisionTest, MaterialsMixFrictionAndBounce) {
     EXPECT_NEAR(rough, 2.1f, 0.3f);
 
     Runtime::Reset();
-    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     floor->GetComponent<Collider>()->material.bounciness = 1.0f;
-    GameObject* ball = DynamicSphere("Ball", {0, 3, 0});
+    SceneObject* ball = DynamicSphere("Ball", {0, 3, 0});
     ball->GetComponent<Collider>()->material.bounciness = 1.0f;
     float top = 0.0f;
     Steps(60);
@@ -131,12 +131,12 @@ TEST_F(CollisionTest, MaterialsMixFrictionAndBounce) {
 }
 
 TEST_F(CollisionTest, IgnoredPairsAndIgnoredLayersPassThrough) {
-    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    GameObject* ghost = DynamicBox("Ghost", {-2, 1, 0});
+    SceneObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* ghost = DynamicBox("Ghost", {-2, 1, 0});
     Physics::IgnoreCollision(ghost->GetComponent<Collider>(), floor->GetComponent<Collider>());
     // A compound whose foot is on a layer the floor ignores stands on its other part.
-    GameObject* body = DynamicBox("Body", {2, 3, 0});
-    GameObject* foot = StaticBox("Foot", {2, 1.5f, 0}, {1, 1, 1});
+    SceneObject* body = DynamicBox("Body", {2, 3, 0});
+    SceneObject* foot = StaticBox("Foot", {2, 1.5f, 0}, {1, 1, 1});
     foot->transform()->SetParent(body->transform());
     foot->setLayer(12);
     Physics::IgnoreLayerCollision(0, 12);
@@ -149,8 +149,8 @@ TEST_F(CollisionTest, IgnoredPairsAndIgnoredLayersPassThrough) {
 
 TEST_F(CollisionTest, CopiesOfABodyAreBodiesOfTheirOwn) {
     StaticBox("Floor", {0, -0.5f, 0}, {20, 1, 20});
-    GameObject* original = DynamicBox("Crate", {0, 1, 0});
-    GameObject* copy = Object::Instantiate(original, {3, 2, 0}, Quaternion::identity);
+    SceneObject* original = DynamicBox("Crate", {0, 1, 0});
+    SceneObject* copy = Object::Instantiate(original, {3, 2, 0}, Quaternion::identity);
     Steps(100);
     EXPECT_NEAR(original->transform()->position().x, 0.0f, 0.01f);
     EXPECT_NEAR(copy->transform()->position().x, 3.0f, 0.01f);
@@ -159,7 +159,7 @@ TEST_F(CollisionTest, CopiesOfABodyAreBodiesOfTheirOwn) {
 }
 
 TEST_F(CollisionTest, StepsCannotRunFromInsideACallback) {
-    GameObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneObject* floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     floor->AddComponent<ContactLog>()->onEvent = [](const Event&, const Collision*) { Physics::Simulate(0.02f); };
     DynamicBox("Box", {0, 0.6f, 0});
     LogCapture log;

@@ -9,7 +9,7 @@ using namespace physics_test;
 class JointTest : public PhysicsTest {
 protected:
     /// A 2 m arm along +x hinged at its left end (world (0, 2, 0)) about z.
-    HingeJoint* Arm(GameObject*& arm) {
+    HingeJoint* Arm(SceneObject*& arm) {
         arm = DynamicBox("Arm", {1, 2, 0}, {2, 0.2f, 0.2f});
         auto* hinge = arm->AddComponent<HingeJoint>();
         hinge->setAnchor({-1, 0, 0});
@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(JointTest, HingeLimitHoldsItsStopUnderGravity) {
-    GameObject* arm;
+    SceneObject* arm;
     HingeJoint* hinge = Arm(arm);
     hinge->setUseLimits(true);
     hinge->setLimits({-30, 30, 0});
@@ -28,14 +28,14 @@ TEST_F(JointTest, HingeLimitHoldsItsStopUnderGravity) {
     EXPECT_NEAR(hinge->angle(), -30.0f, 1.5f);
     EXPECT_NEAR(hinge->velocity(), 0.0f, 1.0f);
     Vector3 tip = arm->transform()->TransformPoint({1, 0, 0});
-    EXPECT_NEAR(tip.x, 2 * std::cos(30 * Mathf::Deg2Rad), 0.05f);
-    EXPECT_NEAR(tip.y, 2 - 2 * std::sin(30 * Mathf::Deg2Rad), 0.05f);
+    EXPECT_NEAR(tip.x, 2 * std::cos(30 * Maths::Deg2Rad), 0.05f);
+    EXPECT_NEAR(tip.y, 2 - 2 * std::sin(30 * Maths::Deg2Rad), 0.05f);
     Vector3 pivot = arm->transform()->TransformPoint({-1, 0, 0});
     EXPECT_LT((pivot - Vector3(0, 2, 0)).magnitude(), 0.01f);
 }
 
 TEST_F(JointTest, MotorTurnsTheHingeAndSpringPullsItBack) {
-    GameObject* arm;
+    SceneObject* arm;
     HingeJoint* hinge = Arm(arm);
     arm->GetComponent<Rigidbody>()->setUseGravity(false);
     hinge->setUseMotor(true);
@@ -55,9 +55,9 @@ TEST_F(JointTest, MotorTurnsTheHingeAndSpringPullsItBack) {
 }
 
 TEST_F(JointTest, KinematicHeadCarriesARestingBoxWithoutTunnelling) {
-    GameObject* head = DynamicBox("Head", {0, 0, 0}, {2, 0.5f, 2});
+    SceneObject* head = DynamicBox("Head", {0, 0, 0}, {2, 0.5f, 2});
     head->GetComponent<Rigidbody>()->setIsKinematic(true);
-    GameObject* box = DynamicBox("Box", {0, 0.75f, 0}, {0.5f, 0.5f, 0.5f});
+    SceneObject* box = DynamicBox("Box", {0, 0.75f, 0}, {0.5f, 0.5f, 0.5f});
     Steps(100);
     ASSERT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
     // Up at 2 m/s, then (once the box has landed again after the stop) sideways at 1 m/s: the box rides on
@@ -78,9 +78,9 @@ TEST_F(JointTest, KinematicHeadCarriesARestingBoxWithoutTunnelling) {
 }
 
 TEST_F(JointTest, BodiesJointedToAKinematicHeadFollowIt) {
-    GameObject* head = DynamicBox("Head", {0, 3, 0});
+    SceneObject* head = DynamicBox("Head", {0, 3, 0});
     head->GetComponent<Rigidbody>()->setIsKinematic(true);
-    GameObject* finger = DynamicBox("Finger", {0, 1.5f, 0}, {0.2f, 2, 0.2f});
+    SceneObject* finger = DynamicBox("Finger", {0, 1.5f, 0}, {0.2f, 2, 0.2f});
     auto* hinge = finger->AddComponent<HingeJoint>();
     hinge->setConnectedBody(head->GetComponent<Rigidbody>());
     hinge->setAnchor({0, 1, 0});
@@ -98,9 +98,9 @@ TEST_F(JointTest, BodiesJointedToAKinematicHeadFollowIt) {
 }
 
 TEST_F(JointTest, FixedJointHoldsTheRelativePose) {
-    GameObject* a = DynamicBox("A", {0, 2, 0});
+    SceneObject* a = DynamicBox("A", {0, 2, 0});
     a->GetComponent<Rigidbody>()->setIsKinematic(true);
-    GameObject* b = DynamicBox("B", {1.5f, 2, 0});
+    SceneObject* b = DynamicBox("B", {1.5f, 2, 0});
     b->transform()->setRotation(Quaternion::Euler(0, 0, 20));
     b->AddComponent<FixedJoint>()->setConnectedBody(a->GetComponent<Rigidbody>());
     Steps(100);
@@ -109,9 +109,9 @@ TEST_F(JointTest, FixedJointHoldsTheRelativePose) {
 }
 
 TEST_F(JointTest, AJointWhoseConnectedBodyIsDestroyedHoldsOnToTheWorld) {
-    GameObject* a = DynamicBox("A", {0, 2, 0});
+    SceneObject* a = DynamicBox("A", {0, 2, 0});
     a->GetComponent<Rigidbody>()->setIsKinematic(true);
-    GameObject* b = DynamicBox("B", {1.5f, 2, 0});
+    SceneObject* b = DynamicBox("B", {1.5f, 2, 0});
     b->AddComponent<FixedJoint>()->setConnectedBody(a->GetComponent<Rigidbody>());
     Steps(10);
     Object::DestroyImmediate(a);
@@ -120,7 +120,7 @@ TEST_F(JointTest, AJointWhoseConnectedBodyIsDestroyedHoldsOnToTheWorld) {
 }
 
 TEST_F(JointTest, AJointPastItsBreakForceIsDestroyed) {
-    GameObject* weight = DynamicBox("Weight", {0, 2, 0});
+    SceneObject* weight = DynamicBox("Weight", {0, 2, 0});
     weight->GetComponent<Rigidbody>()->setMass(10);
     auto* joint = weight->AddComponent<FixedJoint>();
     joint->setBreakForce(50);  // less than its weight of 98 N

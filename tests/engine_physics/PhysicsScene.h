@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,21 +16,21 @@ namespace physics_test {
 
 using namespace engine;
 
-inline GameObject* StaticBox(const std::string& name, Vector3 position, Vector3 size) {
-    GameObject* go = GameObject::Create(name);
+inline SceneObject* StaticBox(const std::string& name, Vector3 position, Vector3 size) {
+    SceneObject* go = SceneObject::Create(name);
     go->transform()->setPosition(position);
     go->AddComponent<BoxCollider>()->setSize(size);
     return go;
 }
 
-inline GameObject* DynamicBox(const std::string& name, Vector3 position, Vector3 size = Vector3::one) {
-    GameObject* go = StaticBox(name, position, size);
+inline SceneObject* DynamicBox(const std::string& name, Vector3 position, Vector3 size = Vector3::one) {
+    SceneObject* go = StaticBox(name, position, size);
     go->AddComponent<Rigidbody>();
     return go;
 }
 
-inline GameObject* DynamicSphere(const std::string& name, Vector3 position, float radius = 0.5f) {
-    GameObject* go = GameObject::Create(name);
+inline SceneObject* DynamicSphere(const std::string& name, Vector3 position, float radius = 0.5f) {
+    SceneObject* go = SceneObject::Create(name);
     go->transform()->setPosition(position);
     go->AddComponent<SphereCollider>()->setRadius(radius);
     go->AddComponent<Rigidbody>();
@@ -54,13 +54,13 @@ inline int& StepCount() {
 }
 
 /// Logs every trigger and collision callback its object receives; `onEvent` may act on them.
-class ContactLog : public MonoBehaviour {
-    ENGINE_COMPONENT(ContactLog, MonoBehaviour)
+class ContactLog : public Behaviour {
+    ENGINE_COMPONENT(ContactLog, Behaviour)
 public:
     std::vector<Event> events;
     std::function<void(const Event&, const Collision*)> onEvent;
 
-    void FixedUpdate() override { ++fixedUpdates; }
+    void OnFixedStep() override { ++fixedUpdates; }
     int fixedUpdates = 0;
 
     void OnTriggerEnter(Collider* other) override { Trigger("TriggerEnter", other); }
@@ -83,11 +83,11 @@ public:
 
 private:
     void Trigger(const char* what, Collider* other) {
-        events.push_back({what, name(), other->gameObject()->name(), StepCount(), {}, {}});
+        events.push_back({what, name(), other->sceneObject()->name(), StepCount(), {}, {}});
         if (onEvent) onEvent(events.back(), nullptr);
     }
     void Contact(const char* what, const Collision& c) {
-        events.push_back({what, name(), c.gameObject()->name(), StepCount(), c.contacts(), c.relativeVelocity()});
+        events.push_back({what, name(), c.sceneObject()->name(), StepCount(), c.contacts(), c.relativeVelocity()});
         if (onEvent) onEvent(events.back(), &c);
     }
 };
@@ -98,7 +98,7 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         StepCount() = 0;
-        GameObject::Create("StepCounter")->AddComponent<StepCounter>();
+        SceneObject::Create("StepCounter")->AddComponent<StepCounter>();
     }
     /// Runs `n` fixed steps (one per frame of the fixed step's length).
     static void Steps(int n) {
@@ -106,10 +106,10 @@ protected:
     }
 
 private:
-    class StepCounter : public MonoBehaviour {
-        ENGINE_COMPONENT(StepCounter, MonoBehaviour)
+    class StepCounter : public Behaviour {
+        ENGINE_COMPONENT(StepCounter, Behaviour)
     public:
-        void FixedUpdate() override { ++StepCount(); }
+        void OnFixedStep() override { ++StepCount(); }
     };
 };
 

@@ -36,13 +36,13 @@ class QueryTest : public PhysicsTest {};
 
 TEST_F(QueryTest, LayerMask256SeesOnlyLayer8AndTheNearestHit) {
     StaticBox("Near", {0, 0, 2}, {1, 1, 1});
-    GameObject* prize = DynamicBox("Prize", {0, 0, 5});
+    SceneObject* prize = DynamicBox("Prize", {0, 0, 5});
     prize->setLayer(8);
     prize->GetComponent<Rigidbody>()->setUseGravity(false);
     StaticBox("Far", {0, 0, 8}, {1, 1, 1})->setLayer(8);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit, 30.0f, 256));
-    EXPECT_EQ(hit.collider()->gameObject(), prize);
+    EXPECT_EQ(hit.collider()->sceneObject(), prize);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
     EXPECT_TRUE(hit.point == Vector3(0, 0, 4.5f));
     EXPECT_TRUE(hit.normal == Vector3::back);
@@ -56,7 +56,7 @@ TEST_F(QueryTest, LayerMask256SeesOnlyLayer8AndTheNearestHit) {
 }
 
 TEST_F(QueryTest, TexturedQuadOnLayer8GivesTheInterpolatedUV) {
-    GameObject* screen = GameObject::Create("Screen");
+    SceneObject* screen = SceneObject::Create("Screen");
     screen->transform()->setPosition({0, 1, 5});
     screen->transform()->setLocalScale({2, 1, 1});
     screen->setLayer(8);
@@ -82,7 +82,7 @@ TEST_F(QueryTest, TexturedQuadOnLayer8GivesTheInterpolatedUV) {
 TEST_F(QueryTest, RaycastAllIsSortedAndSkipsTriggersUnlessAsked) {
     StaticBox("C", {0, 0, 9}, {1, 1, 1});
     StaticBox("A", {0, 0, 3}, {1, 1, 1});
-    GameObject* zone = StaticBox("Zone", {0, 0, 6}, {1, 1, 1});
+    SceneObject* zone = StaticBox("Zone", {0, 0, 6}, {1, 1, 1});
     zone->GetComponent<Collider>()->setIsTrigger(true);
     auto names = [](const std::vector<RaycastHit>& hits) {
         std::vector<std::string> out;
@@ -91,14 +91,14 @@ TEST_F(QueryTest, RaycastAllIsSortedAndSkipsTriggersUnlessAsked) {
     };
     EXPECT_EQ(names(Physics::RaycastAll(Ray({0, 0, 0}, Vector3::forward))), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(names(Physics::RaycastAll(Ray({0, 0, 0}, Vector3::forward), 100, Physics::AllLayers,
-                                        QueryTriggerInteraction::Collide)),
+                                        TriggerQuery::Collide)),
               (std::vector<std::string>{"A", "Zone", "C"}));
     Physics::setQueriesHitTriggers(true);
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 4.5f}, Vector3::forward, hit));
     EXPECT_EQ(hit.collider()->name(), "Zone");
     ASSERT_TRUE(Physics::Raycast({0, 0, 4.5f}, Vector3::forward, hit, 10, Physics::AllLayers,
-                                 QueryTriggerInteraction::Ignore));
+                                 TriggerQuery::Ignore));
     EXPECT_EQ(hit.collider()->name(), "C");
 }
 
@@ -120,15 +120,15 @@ struct ShapeCase {
 class ShapeRayTest : public QueryTest, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(ShapeRayTest, PrimitivesAreHitExactly) {
-    GameObject* ball = DynamicSphere("Ball", {0, 0, 0}, 1.0f);
+    SceneObject* ball = DynamicSphere("Ball", {0, 0, 0}, 1.0f);
     ball->GetComponent<Rigidbody>()->setIsKinematic(true);
-    GameObject* pill = GameObject::Create("Pill");
+    SceneObject* pill = SceneObject::Create("Pill");
     pill->transform()->setPosition({10, 0, 0});
     auto* capsule = pill->AddComponent<CapsuleCollider>();
     capsule->setRadius(0.5f);
     capsule->setHeight(3.0f);
     capsule->setDirection(0);
-    GameObject* box = StaticBox("Box", {-10, 0, 0}, {2, 2, 2});
+    SceneObject* box = StaticBox("Box", {-10, 0, 0}, {2, 2, 2});
     box->transform()->setRotation(Quaternion::Euler(0, 45, 0));
     const ShapeCase& c = GetParam();
     RaycastHit hit;
@@ -161,7 +161,7 @@ TEST_F(QueryTest, OverlapSphereListsTouchingCollidersInOrder) {
 }
 
 TEST_F(QueryTest, BoundsFollowTheShapeAndAreEmptyWhenDisabled) {
-    GameObject* pill = GameObject::Create("Pill");
+    SceneObject* pill = SceneObject::Create("Pill");
     pill->transform()->setPosition({1, 2, 3});
     pill->transform()->setRotation(Quaternion::Euler(0, 0, 90));  // its y axis along world -x
     auto* capsule = pill->AddComponent<CapsuleCollider>();
@@ -175,7 +175,7 @@ TEST_F(QueryTest, BoundsFollowTheShapeAndAreEmptyWhenDisabled) {
 
 TEST_F(QueryTest, ConvexMeshBodiesRestAndConcaveOnesAreRefused) {
     StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    GameObject* cube = GameObject::Create("Cube");
+    SceneObject* cube = SceneObject::Create("Cube");
     cube->transform()->setPosition({0, 2, 0});
     auto* mc = cube->AddComponent<MeshCollider>();
     mc->setConvex(true);
@@ -191,7 +191,7 @@ TEST_F(QueryTest, ConvexMeshBodiesRestAndConcaveOnesAreRefused) {
     EXPECT_NEAR(hit.point.y, 1.0f, 0.02f);
 
     LogCapture log;
-    GameObject* bad = GameObject::Create("Bad");
+    SceneObject* bad = SceneObject::Create("Bad");
     bad->transform()->setPosition({3, 2, 0});
     bad->AddComponent<MeshCollider>()->setSharedMesh(Cube());
     bad->AddComponent<Rigidbody>();
@@ -203,7 +203,7 @@ TEST_F(QueryTest, ConvexMeshBodiesRestAndConcaveOnesAreRefused) {
 }
 
 TEST_F(QueryTest, QueriesSeeTransformsAsTheyAreNow) {
-    GameObject* box = StaticBox("Box", {0, 0, 5}, {1, 1, 1});
+    SceneObject* box = StaticBox("Box", {0, 0, 5}, {1, 1, 1});
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward));
     box->transform()->setPosition({3, 0, 5});
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward));

@@ -6,8 +6,8 @@ using namespace physics_test;
 class TriggerTest : public PhysicsTest {
 protected:
     /// A kinematic body carrying a trigger box, with a log.
-    GameObject* KinematicTrigger(const std::string& name, Vector3 position, Vector3 size) {
-        GameObject* go = StaticBox(name, position, size);
+    SceneObject* KinematicTrigger(const std::string& name, Vector3 position, Vector3 size) {
+        SceneObject* go = StaticBox(name, position, size);
         go->GetComponent<BoxCollider>()->setIsTrigger(true);
         go->AddComponent<Rigidbody>()->setIsKinematic(true);
         go->AddComponent<ContactLog>();
@@ -17,9 +17,9 @@ protected:
 
 TEST_F(TriggerTest, KinematicTriggerReportsASleepingBodyEveryStepAndItsExit) {
     StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    GameObject* box = DynamicBox("Box", {0, 0.6f, 0});
+    SceneObject* box = DynamicBox("Box", {0, 0.6f, 0});
     auto* boxLog = box->AddComponent<ContactLog>();
-    GameObject* head = KinematicTrigger("Head", {0, 0.5f, 0}, {2, 2, 2});
+    SceneObject* head = KinematicTrigger("Head", {0, 0.5f, 0}, {2, 2, 2});
     auto* headLog = head->GetComponent<ContactLog>();
     Steps(200);
     ASSERT_TRUE(box->GetComponent<Rigidbody>()->IsSleeping());
@@ -43,9 +43,9 @@ TEST_F(TriggerTest, KinematicTriggerReportsASleepingBodyEveryStepAndItsExit) {
 }
 
 TEST_F(TriggerTest, StaticTriggersReportStaticAndSleepingColliders) {
-    GameObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
+    SceneObject* wall = StaticBox("Wall", {0, 0, 0}, {1, 1, 1});
     auto* wallLog = wall->AddComponent<ContactLog>();
-    GameObject* zone = StaticBox("Zone", {0.5f, 0, 0}, {1, 1, 1});
+    SceneObject* zone = StaticBox("Zone", {0.5f, 0, 0}, {1, 1, 1});
     zone->GetComponent<Collider>()->setIsTrigger(true);
     auto* zoneLog = zone->AddComponent<ContactLog>();
     Steps(3);
@@ -62,9 +62,9 @@ TEST_F(TriggerTest, StaticTriggersReportStaticAndSleepingColliders) {
 }
 
 TEST_F(TriggerTest, TheLayerMatrixDecidesWhichPairsReport) {
-    GameObject* box = StaticBox("Box", {0, 0, 0}, {1, 1, 1});
+    SceneObject* box = StaticBox("Box", {0, 0, 0}, {1, 1, 1});
     box->setLayer(9);
-    GameObject* zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2});
+    SceneObject* zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2});
     zone->setLayer(8);
     zone->GetComponent<Collider>()->setIsTrigger(true);
     auto* log = zone->AddComponent<ContactLog>();
@@ -84,12 +84,12 @@ TEST_F(TriggerTest, TheLayerMatrixDecidesWhichPairsReport) {
 }
 
 TEST_F(TriggerTest, IgnoredPairsAndOneBodysOwnCollidersDoNotReport) {
-    GameObject* body = DynamicBox("Body", {0, 0, 0});
+    SceneObject* body = DynamicBox("Body", {0, 0, 0});
     body->GetComponent<Rigidbody>()->setUseGravity(false);
     auto* bodyLog = body->AddComponent<ContactLog>();
-    GameObject* sensor = GameObject::Create("Sensor", body->transform());
+    SceneObject* sensor = SceneObject::Create("Sensor", body->transform());
     sensor->AddComponent<SphereCollider>()->setIsTrigger(true);
-    GameObject* other = StaticBox("Other", {0, 0.5f, 0}, {1, 1, 1});
+    SceneObject* other = StaticBox("Other", {0, 0.5f, 0}, {1, 1, 1});
     other->GetComponent<Collider>()->setIsTrigger(true);
     Physics::IgnoreCollision(other->GetComponent<Collider>(), body->GetComponent<Collider>());
     Steps(3);
@@ -102,11 +102,11 @@ TEST_F(TriggerTest, IgnoredPairsAndOneBodysOwnCollidersDoNotReport) {
 }
 
 TEST_F(TriggerTest, LeavingTheSimulationEndsTheOverlapWithAnExit) {
-    GameObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {3, 3, 3});
+    SceneObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {3, 3, 3});
     auto* log = zone->GetComponent<ContactLog>();
-    GameObject* prize = DynamicBox("Prize", {0, 0, 0});
+    SceneObject* prize = DynamicBox("Prize", {0, 0, 0});
     prize->GetComponent<Rigidbody>()->setUseGravity(false);
-    GameObject* gone = DynamicBox("Gone", {0.5f, 0, 0});
+    SceneObject* gone = DynamicBox("Gone", {0.5f, 0, 0});
     gone->GetComponent<Rigidbody>()->setUseGravity(false);
     Steps(2);
     prize->SetActive(false);
@@ -121,7 +121,7 @@ TEST_F(TriggerTest, LeavingTheSimulationEndsTheOverlapWithAnExit) {
 }
 
 TEST_F(TriggerTest, DisabledComponentsStillReceiveTriggerReports) {
-    GameObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {3, 3, 3});
+    SceneObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {3, 3, 3});
     auto* log = zone->GetComponent<ContactLog>();
     log->setEnabled(false);
     StaticBox("Thing", {0, 0, 0}, {1, 1, 1});
@@ -131,24 +131,24 @@ TEST_F(TriggerTest, DisabledComponentsStillReceiveTriggerReports) {
 }
 
 TEST_F(TriggerTest, AHandlerMayDestroyEitherSideDuringTheReports) {
-    GameObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {4, 4, 4});
+    SceneObject* zone = KinematicTrigger("Zone", {0, 0, 0}, {4, 4, 4});
     auto* log = zone->GetComponent<ContactLog>();
     for (int i = 0; i < 4; ++i) {
-        GameObject* thing = DynamicBox("Thing" + std::to_string(i), {0.5f * i - 1, 0, 0}, {0.4f, 0.4f, 0.4f});
+        SceneObject* thing = DynamicBox("Thing" + std::to_string(i), {0.5f * i - 1, 0, 0}, {0.4f, 0.4f, 0.4f});
         thing->GetComponent<Rigidbody>()->setUseGravity(false);
         thing->AddComponent<ContactLog>();
     }
     log->onEvent = [zone](const Event& e, const Collision*) {
         if (e.what != "TriggerEnter") return;
-        if (e.other == "Thing1") Object::DestroyImmediate(GameObject::Find("Thing1"));
-        if (e.other == "Thing2") GameObject::Find("Thing2")->SetActive(false);
+        if (e.other == "Thing1") Object::DestroyImmediate(SceneObject::Find("Thing1"));
+        if (e.other == "Thing2") SceneObject::Find("Thing2")->SetActive(false);
         if (e.other == "Thing3") Object::DestroyImmediate(zone);
     };
     Steps(3);
     // The zone heard Thing0 to Thing3 enter, then was gone: no more reports anywhere.
-    EXPECT_EQ(GameObject::Find("Zone"), nullptr);
-    EXPECT_EQ(GameObject::Find("Thing1"), nullptr);
-    EXPECT_EQ(GameObject::Find("Thing0")->GetComponent<ContactLog>()->Count("TriggerEnter", "Zone"), 1);
-    EXPECT_EQ(GameObject::Find("Thing3")->GetComponent<ContactLog>()->Count("TriggerEnter", "Zone"), 0);
-    EXPECT_EQ(GameObject::Find("Thing0")->GetComponent<ContactLog>()->Count("TriggerStay", "Zone"), 0);
+    EXPECT_EQ(SceneObject::Find("Zone"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Thing1"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Thing0")->GetComponent<ContactLog>()->Count("TriggerEnter", "Zone"), 1);
+    EXPECT_EQ(SceneObject::Find("Thing3")->GetComponent<ContactLog>()->Count("TriggerEnter", "Zone"), 0);
+    EXPECT_EQ(SceneObject::Find("Thing0")->GetComponent<ContactLog>()->Count("TriggerStay", "Zone"), 0);
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
@@ -34,39 +34,39 @@ std::vector<std::string>& events() {
 }
 
 /// Notes the render hooks it hears, with the camera rendering.
-class HookProbe : public MonoBehaviour {
-    ENGINE_COMPONENT(HookProbe, MonoBehaviour)
+class HookProbe : public Behaviour {
+    ENGINE_COMPONENT(HookProbe, Behaviour)
 public:
     HookProbe() = default;
     HookProbe(const HookProbe&) = default;
     std::string label;
-    void OnPreRender() override { Note("pre"); }
-    void OnWillRenderObject() override { Note("will"); }
-    void OnPostRender() override { Note("post"); }
-    void Start() override { StartCoroutine(AtEndOfFrame()); }
+    void OnCameraBegin() override { Note("pre"); }
+    void OnBeforeRender() override { Note("will"); }
+    void OnCameraEnd() override { Note("post"); }
+    void OnFirstFrame() override { StartRoutine(AtEndOfFrame()); }
 
 private:
-    Coroutine AtEndOfFrame() {
+    Routine AtEndOfFrame() {
         co_await EndOfFrame{};
         events().push_back(label + ":endOfFrame");
     }
     void Note(const char* what) {
         Camera* c = Camera::current();
-        events().push_back(label + ":" + what + "@" + (c ? c->gameObject()->name() : "none"));
+        events().push_back(label + ":" + what + "@" + (c ? c->sceneObject()->name() : "none"));
     }
 };
 
 /// An image effect that notes its images and copies through.
-class CopyEffect : public MonoBehaviour {
-    ENGINE_COMPONENT(CopyEffect, MonoBehaviour)
+class CopyEffect : public Behaviour {
+    ENGINE_COMPONENT(CopyEffect, Behaviour)
 public:
     CopyEffect() = default;
     CopyEffect(const CopyEffect&) = default;
     std::string label;
     RenderTexture* seenSource = nullptr;
     RenderTexture* seenDestination = nullptr;
-    bool hasRenderImage() const override { return true; }
-    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override {
+    bool hasImageRendered() const override { return true; }
+    void OnImageRendered(RenderTexture* source, RenderTexture* destination) override {
         seenSource = source;
         seenDestination = destination;
         events().push_back(label + ":image " + std::to_string(source->width()) + "x" +
@@ -83,7 +83,7 @@ protected:
     }
 
     static Camera* MakeCamera(const char* name, Vector3 position, std::shared_ptr<RenderTexture> target) {
-        GameObject* go = GameObject::Create(name);
+        SceneObject* go = SceneObject::Create(name);
         go->transform()->setPosition(position);
         auto* camera = go->AddComponent<Camera>();
         camera->setTargetTexture(std::move(target));
@@ -91,8 +91,8 @@ protected:
         return camera;
     }
 
-    static GameObject* MakeBox(const char* name, Vector3 position, Color color, const char* shader = "Standard") {
-        GameObject* go = GameObject::Create(name);
+    static SceneObject* MakeBox(const char* name, Vector3 position, Color color, const char* shader = "Standard") {
+        SceneObject* go = SceneObject::Create(name);
         go->transform()->setPosition(position);
         go->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube());
         auto material = std::make_shared<Material>(name, shader);
@@ -110,7 +110,7 @@ TEST_F(CameraTest, DrawsTheNearestBoxFacingTheCameraAndSkipsCulledLayers) {
     auto target = std::make_shared<RenderTexture>(64, 48, 24);
     MakeCamera("cam", Vector3(0, 0, -5), target);
     MakeBox("far", Vector3(0, 0, 3), Color::blue);
-    GameObject* near = MakeBox("near", Vector3(0, 0, 0), Color::red);
+    SceneObject* near = MakeBox("near", Vector3(0, 0, 0), Color::red);
     Frames(1);
     Color centre = Centre(*target);
     EXPECT_GT(centre.r, 0.9f) << "the front face is lit head-on";
@@ -119,7 +119,7 @@ TEST_F(CameraTest, DrawsTheNearestBoxFacingTheCameraAndSkipsCulledLayers) {
 
     near->setLayer(5);
     target->Clear(true, true, Color::white);
-    Camera* cam = GameObject::Find("cam")->GetComponent<Camera>();
+    Camera* cam = SceneObject::Find("cam")->GetComponent<Camera>();
     cam->cullingMask = ~(1 << 5);
     Frames(1);
     EXPECT_GT(Centre(*target).b, 0.9f) << "the near box is on a culled layer";
@@ -129,7 +129,7 @@ TEST_F(CameraTest, FacesAreLitByTheDirectionalLight) {
     auto target = std::make_shared<RenderTexture>(16, 16, 24);
     MakeCamera("cam", Vector3(0, 0, -5), target);
     MakeBox("box", Vector3::zero, Color::white);
-    auto* sun = GameObject::Create("sun")->AddComponent<Light>();
+    auto* sun = SceneObject::Create("sun")->AddComponent<Light>();
     sun->lightType = LightType::Directional;
     sun->transform()->setForward(Vector3(0, 0, -1));  // shining on the back face only
     Frames(1);
@@ -186,14 +186,14 @@ TEST_F(CameraTest, CamerasRenderByDepthWithTheirHooksInFrameOrder) {
     Camera* early = MakeCamera("early", Vector3(0, 0, -5), std::make_shared<RenderTexture>(16, 16, 24));
     late->depth = 1;
     early->depth = -1;
-    late->gameObject()->AddComponent<HookProbe>()->label = "late";
-    GameObject* box = MakeBox("box", Vector3::zero, Color::green);
+    late->sceneObject()->AddComponent<HookProbe>()->label = "late";
+    SceneObject* box = MakeBox("box", Vector3::zero, Color::green);
     auto* probe = box->AddComponent<HookProbe>();
     probe->label = "box";
     probe->setEnabled(false);  // still told: a disabled component hears that its object is about to render
-    GameObject* hidden = MakeBox("behind", Vector3(0, 0, -20), Color::green);
+    SceneObject* hidden = MakeBox("behind", Vector3(0, 0, -20), Color::green);
     hidden->AddComponent<HookProbe>()->label = "behind";
-    auto* effect = late->gameObject()->AddComponent<CopyEffect>();
+    auto* effect = late->sceneObject()->AddComponent<CopyEffect>();
     effect->label = "late";
 
     Frames(1);
@@ -213,9 +213,9 @@ TEST_F(CameraTest, ImageEffectChainPassesEachImageToTheNextAndEndsOnTheScreen) {
     ScreenCapture::keepScreenImage = true;
     Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), nullptr);
     MakeBox("box", Vector3::zero, Color::red);
-    auto* first = cam->gameObject()->AddComponent<CopyEffect>();
-    auto* second = cam->gameObject()->AddComponent<CopyEffect>();
-    auto* off = cam->gameObject()->AddComponent<CopyEffect>();
+    auto* first = cam->sceneObject()->AddComponent<CopyEffect>();
+    auto* second = cam->sceneObject()->AddComponent<CopyEffect>();
+    auto* off = cam->sceneObject()->AddComponent<CopyEffect>();
     off->setEnabled(false);
     Frames(1);
     EXPECT_EQ(first->seenDestination, second->seenSource);
@@ -239,7 +239,7 @@ TEST_F(CameraTest, CommandBufferGrabsTheImageAfterTheSky) {
     grab->name = "grab";
     int id = Shader::PropertyToID("_Copy");
     grab->GetTemporaryRT(id, -1, -1, 0, FilterMode::Bilinear);
-    grab->Blit(BuiltinRenderTextureType::CurrentActive, id);
+    grab->Blit(BuiltinTarget::CurrentActive, id);
     grab->SetGlobalTexture("_Grabbed", id);
     cam->AddCommandBuffer(CameraEvent::AfterSkybox, grab);
     Frames(2);
@@ -276,7 +276,7 @@ TEST_F(CameraTest, ScreenshotShowsTheSceneAndLines) {
     Camera* cam = MakeCamera("cam", Vector3(0, 0, -5), nullptr);
     cam->backgroundColor = Color(1, 1, 1, 0);
     MakeBox("box", Vector3::zero, Color::red);
-    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    auto* line = SceneObject::Create("line")->AddComponent<LineRenderer>();
     line->SetPositions({Vector3(-3, -1.2f, 0), Vector3(3, -1.2f, 0)});
     line->startColor = Color::black;
     Frames(1);
@@ -302,13 +302,13 @@ TEST_F(CameraTest, ScreenshotShowsTheSceneAndLines) {
 namespace {
 
 /// Reads the rendered image back the way a screenshot script does, after the camera has rendered.
-class ReadBack : public MonoBehaviour {
-    ENGINE_COMPONENT(ReadBack, MonoBehaviour)
+class ReadBack : public Behaviour {
+    ENGINE_COMPONENT(ReadBack, Behaviour)
 public:
     ReadBack() = default;
     ReadBack(const ReadBack&) = default;
     std::shared_ptr<Texture2D> copy;
-    void OnPostRender() override {
+    void OnCameraEnd() override {
         copy = std::make_shared<Texture2D>(Screen::width(), Screen::height());
         copy->ReadPixels(Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())), 0, 0);
     }
@@ -319,9 +319,9 @@ TEST_F(CameraTest, FloorReachingBehindTheEyeIsClippedAtTheNearPlaneAndReadBack) 
     ScreenCapture::keepScreenImage = true;
     Camera* cam = MakeCamera("cam", Vector3(0, 1, 0), nullptr);
     cam->transform()->setEulerAngles(Vector3(20, 0, 0));
-    GameObject* floor = MakeBox("floor", Vector3(0, -0.5f, 0), Color::green);
+    SceneObject* floor = MakeBox("floor", Vector3(0, -0.5f, 0), Color::green);
     floor->transform()->setLocalScale(Vector3(200, 1, 200));
-    auto* reader = cam->gameObject()->AddComponent<ReadBack>();
+    auto* reader = cam->sceneObject()->AddComponent<ReadBack>();
     Frames(1);
     ASSERT_TRUE(reader->copy);
     EXPECT_GT(reader->copy->GetPixel(20, 0).g, 0.3f) << "the floor fills the bottom of the view";

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -15,10 +15,10 @@ class RendererTest : public RuntimeTest {};
 TEST_F(RendererTest, OwnMaterialAndPropertyBlockLeaveOtherRenderersAlone) {
     auto shared = std::make_shared<Material>("Plush");
     shared->setColor(Color::white);
-    GameObject* original = GameObject::Create("a");
+    SceneObject* original = SceneObject::Create("a");
     auto* a = original->AddComponent<MeshRenderer>();
     a->setSharedMaterial(shared);
-    GameObject* copy = Object::Instantiate(original);
+    SceneObject* copy = Object::Instantiate(original);
     auto* b = copy->GetComponent<MeshRenderer>();
     EXPECT_EQ(b->sharedMaterial(), shared) << "copies share the material";
 
@@ -28,10 +28,10 @@ TEST_F(RendererTest, OwnMaterialAndPropertyBlockLeaveOtherRenderersAlone) {
     EXPECT_EQ(b->sharedMaterial()->name, "Plush (Instance)");
     EXPECT_EQ(a->sharedMaterial(), shared);
 
-    MaterialPropertyBlock block;
+    MaterialOverrides block;
     block.SetFloat("_AniChange", 1.5f);
     a->SetPropertyBlock(block);
-    MaterialPropertyBlock read;
+    MaterialOverrides read;
     a->GetPropertyBlock(read);
     EXPECT_FLOAT_EQ(read.GetFloat("_AniChange"), 1.5f);
     EXPECT_FALSE(b->HasPropertyBlock());
@@ -39,7 +39,7 @@ TEST_F(RendererTest, OwnMaterialAndPropertyBlockLeaveOtherRenderersAlone) {
 }
 
 TEST_F(RendererTest, LineKeepsItsPositionsAndIgnoresBadIndices) {
-    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    auto* line = SceneObject::Create("line")->AddComponent<LineRenderer>();
     EXPECT_EQ(line->positionCount(), 2);
     line->SetPosition(1, Vector3(0, -20, 0));
     LogCapture log;
@@ -50,10 +50,10 @@ TEST_F(RendererTest, LineKeepsItsPositionsAndIgnoresBadIndices) {
 }
 
 TEST_F(RendererTest, ParticlesStayAliveForTheirLifetimeAfterEmissionStops) {
-    GameObject* go = GameObject::Create("fx");
+    SceneObject* go = SceneObject::Create("fx");
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->startLifetime = 1.0f;
-    GameObject* child = GameObject::Create("sparks", go->transform());
+    SceneObject* child = SceneObject::Create("sparks", go->transform());
     auto* sparks = child->AddComponent<ParticleSystem>();
     sparks->startLifetime = 2.0f;
     EXPECT_TRUE(ps->isPlaying()) << "plays on awake";
@@ -68,7 +68,7 @@ TEST_F(RendererTest, ParticlesStayAliveForTheirLifetimeAfterEmissionStops) {
     Runtime::RunFor(1.0f);
     EXPECT_FALSE(ps->IsAlive(true));
 
-    auto* once = GameObject::Create("once")->AddComponent<ParticleSystem>();
+    auto* once = SceneObject::Create("once")->AddComponent<ParticleSystem>();
     once->loop = false;
     once->duration = 0.5f;
     once->startLifetime = 0.5f;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
-#include "engine/ui/ExecuteEvents.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
@@ -17,23 +17,23 @@ namespace {
 using ControlsTest = RuntimeTest;
 
 TEST_F(ControlsTest, ScrollRectFollowsTheFingerAndStopsAtTheEnds) {
-    auto* view = GameObject::Create("View")->AddComponent<ScrollRect>();
+    auto* view = SceneObject::Create("View")->AddComponent<ScrollRect>();
     view->contentSize = {500, 100};
     view->viewportSize = {100, 100};
     view->setHorizontalNormalizedPosition(0.0f);
-    ExecuteEvents::DragGesture(view->gameObject(), {300, 50}, {200, 50}, 4);
+    PointerEvents::DragGesture(view->sceneObject(), {300, 50}, {200, 50}, 4);
     EXPECT_NEAR(view->horizontalNormalizedPosition(), 0.25f, 1e-5f) << "dragging left shows the right part";
     EXPECT_FALSE(view->dragging());
-    ExecuteEvents::DragGesture(view->gameObject(), {0, 50}, {-1000, 50});
+    PointerEvents::DragGesture(view->sceneObject(), {0, 50}, {-1000, 50});
     EXPECT_EQ(view->horizontalNormalizedPosition(), 1.0f);
 
     view->setEnabled(false);
-    ExecuteEvents::DragGesture(view->gameObject(), {0, 50}, {400, 50});
+    PointerEvents::DragGesture(view->sceneObject(), {0, 50}, {400, 50});
     EXPECT_EQ(view->horizontalNormalizedPosition(), 1.0f) << "a disabled view receives no drag";
 }
 
 TEST_F(ControlsTest, ToggleRaisesItsEventOnlyOnChange) {
-    auto* toggle = GameObject::Create("T")->AddComponent<Toggle>();
+    auto* toggle = SceneObject::Create("T")->AddComponent<Toggle>();
     std::vector<bool> seen;
     toggle->onValueChanged.Add([&](bool on) { seen.push_back(on); });
     toggle->setIsOn(true);
@@ -44,7 +44,7 @@ TEST_F(ControlsTest, ToggleRaisesItsEventOnlyOnChange) {
 }
 
 TEST_F(ControlsTest, TweenMovesOverItsDurationAndBack) {
-    auto* t = GameObject::Create("Panel")->transform();
+    auto* t = SceneObject::Create("Panel")->transform();
     auto tween = Tweens::LocalMoveY(t, 10.0f, 0.5f);
     tween->SetEase(Ease::Linear).SetAutoKill(false);
     Frames(15, 1.0f / 60.0f);
@@ -61,7 +61,7 @@ TEST_F(ControlsTest, TweenMovesOverItsDurationAndBack) {
 }
 
 TEST_F(ControlsTest, TweenOfADestroyedTargetEndsQuietly) {
-    auto* go = GameObject::Create("Gone");
+    auto* go = SceneObject::Create("Gone");
     auto tween = Tweens::LocalMoveY(go->transform(), 10.0f, 1.0f);
     Frames(2);
     Object::DestroyImmediate(go);
@@ -71,7 +71,7 @@ TEST_F(ControlsTest, TweenOfADestroyedTargetEndsQuietly) {
 }
 
 TEST_F(ControlsTest, TweenAnimationRestartsAndPlaysBackwardsFromItsAuthoredStart) {
-    auto* go = GameObject::Create("Panel");
+    auto* go = SceneObject::Create("Panel");
     go->SetActive(false);
     auto* anim = go->AddComponent<TweenAnimation>();
     anim->endValue = {0, 100, 0};
@@ -86,7 +86,7 @@ TEST_F(ControlsTest, TweenAnimationRestartsAndPlaysBackwardsFromItsAuthoredStart
     anim->PlayBackwards();
     Frames(30);
     EXPECT_NEAR(go->transform()->localPosition().y, 0.0f, 1e-3f);
-    go->SendMessage("DORestart");
+    go->SendByName("DORestart");
     Frames(30);
     EXPECT_NEAR(go->transform()->localPosition().y, 100.0f, 1e-3f);
 }
@@ -109,7 +109,7 @@ TEST_F(ControlsTest, RichTextReadsItsTagsAndShowsTheRestAsWritten) {
                    Case{"<size=20>big</size>", "big"}, Case{"<blink>x", "<blink>x"}, Case{"1 < 2 > 0", "1 < 2 > 0"}})
         EXPECT_EQ(RichText::PlainText(c.markup), c.shown) << c.markup;
 
-    auto* label = GameObject::Create("L")->AddComponent<RichTextLabel>();
+    auto* label = SceneObject::Create("L")->AddComponent<RichTextLabel>();
     label->SetText("<i>7</i>");
     EXPECT_EQ(label->shownText(), "7");
     label->richText = false;
@@ -117,7 +117,7 @@ TEST_F(ControlsTest, RichTextReadsItsTagsAndShowsTheRestAsWritten) {
 }
 
 TEST_F(ControlsTest, ImageTakesItsSpritesNativeSize) {
-    auto* image = GameObject::Create("I")->AddComponent<Image>();
+    auto* image = SceneObject::Create("I")->AddComponent<Image>();
     image->SetNativeSize();
     EXPECT_EQ(image->size, Vector2(100, 100));
     image->sprite = std::make_shared<Sprite>(Sprite{"digit", {32, 48}});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/InputField.h"
 #include "tests/support/RuntimeTest.h"
 
@@ -11,7 +11,7 @@ namespace {
 using InputFieldTest = RuntimeTest;
 
 TEST_F(InputFieldTest, TypingReplacesTheTextAndRaisesTheEventsOnlyWhileUsable) {
-    auto* field = GameObject::Create("Password")->AddComponent<InputField>();
+    auto* field = SceneObject::Create("Password")->AddComponent<InputField>();
     field->hideText = true;
     std::vector<std::string> changed, ended;
     field->onValueChanged.Add([&](std::string text) { changed.push_back(text); });
@@ -23,7 +23,7 @@ TEST_F(InputFieldTest, TypingReplacesTheTextAndRaisesTheEventsOnlyWhileUsable) {
     field->interactable = false;
     field->Type("other");
     field->interactable = true;
-    field->gameObject()->SetActive(false);
+    field->sceneObject()->SetActive(false);
     field->Type("other");
     EXPECT_EQ(field->text, "secret");
     EXPECT_EQ(changed, std::vector<std::string>{"secret"});

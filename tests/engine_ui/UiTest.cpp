@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GUI.h"
@@ -21,18 +21,18 @@ protected:
     }
 };
 
-class Counter : public MonoBehaviour {
-    ENGINE_COMPONENT(Counter, MonoBehaviour)
+class Counter : public Behaviour {
+    ENGINE_COMPONENT(Counter, Behaviour)
 public:
     int frames = 0;
-    void OnGUI() override {
+    void OnGuiPass() override {
         GUI::color = Color::black;
         GUILayout::Label("Pool count : " + std::to_string(++frames));
     }
 };
 
 TEST_F(UiTest, ButtonClicksOnlyWhileActiveEnabledAndInteractable) {
-    GameObject* go = GameObject::Create("Drop");
+    SceneObject* go = SceneObject::Create("Drop");
     auto* button = go->AddComponent<Button>();
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
@@ -49,7 +49,7 @@ TEST_F(UiTest, ButtonClicksOnlyWhileActiveEnabledAndInteractable) {
 }
 
 TEST_F(UiTest, JoystickReportsThroughInputByNameAndReleasesWhenDisabled) {
-    auto* stick = GameObject::Create("Stick")->AddComponent<OnScreenJoystick>();
+    auto* stick = SceneObject::Create("Stick")->AddComponent<OnScreenJoystick>();
     stick->joystickName = "Move";
     stick->Drag(Vector2(-2.0f, 0.5f));
     EXPECT_EQ(Input::GetJoystick("Move"), Vector2(-1.0f, 0.5f));
@@ -60,7 +60,7 @@ TEST_F(UiTest, JoystickReportsThroughInputByNameAndReleasesWhenDisabled) {
 }
 
 TEST_F(UiTest, GuiKeepsTheLabelsOfTheLastPassWithTheirColour) {
-    GameObject::Create("hud")->AddComponent<Counter>();
+    SceneObject::Create("hud")->AddComponent<Counter>();
     Frames(3);
     ASSERT_EQ(GUI::labels().size(), 1u);
     EXPECT_EQ(GUI::labels()[0].text, "Pool count : 3");

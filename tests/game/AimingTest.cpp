@@ -16,16 +16,16 @@ class AimingTest : public GameTest {
 protected:
     /// A prize box of size 1 at `center`, under `parent` when given, its collider on a child when `nested`.
     GifSet* PrizeAt(Vector3 center, Transform* parent = nullptr, bool nested = false) {
-        GameObject* go = parent ? GameObject::Create("Bear", parent) : GameObject::Create("Bear");
+        SceneObject* go = parent ? SceneObject::Create("Bear", parent) : SceneObject::Create("Bear");
         go->transform()->setPosition(center);
         auto* gif = go->AddComponent<GifSet>();
-        GameObject* shape = nested ? GameObject::Create("Body", go->transform()) : go;
+        SceneObject* shape = nested ? SceneObject::Create("Body", go->transform()) : go;
         shape->setLayer(8);
         shape->AddComponent<BoxCollider>();
         return gif;
     }
     static void Box(const char* name, Vector3 center, Vector3 size, int layer = 0, Transform* parent = nullptr) {
-        GameObject* go = parent ? GameObject::Create(name, parent) : GameObject::Create(name);
+        SceneObject* go = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name);
         go->transform()->setPosition(center);
         go->setLayer(layer);
         go->AddComponent<BoxCollider>()->setSize(size);
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(AimingTest, RayLineHighlightsThePrizeItPointsAt) {
-    GameObject* pointer = GameObject::Create("Pointer");
+    SceneObject* pointer = SceneObject::Create("Pointer");
     pointer->SetActive(false);
     auto* rayLine = pointer->AddComponent<RayLine>();
     auto* line = pointer->AddComponent<LineRenderer>();
@@ -43,7 +43,7 @@ TEST_F(AimingTest, RayLineHighlightsThePrizeItPointsAt) {
     Frames(1);
     EXPECT_EQ(line->GetPosition(1), Vector3(0, 0, 20)) << "nothing on layer 8: 20 units";
     Box("Wall", Vector3(0, 0, 3), Vector3(4, 4, 0.2f));  // layer 0: not seen
-    GameObject* pool = GameObject::Create("PoolManager");
+    SceneObject* pool = SceneObject::Create("PoolManager");
     GifSet* prize = PrizeAt(Vector3(0, 0, 6), pool->transform(), true);
     Frames(1);
     EXPECT_EQ(rayLine->TDS.get(), prize) << "found on an ancestor of the hit object";
@@ -61,20 +61,20 @@ class LaserPlaneTest : public AimingTest {
 protected:
     void SetUp() override {
         AimingTest::SetUp();
-        crane = GameObject::Create("Crane");
-        head = GameObject::Create("Head", crane->transform());
+        crane = SceneObject::Create("Crane");
+        head = SceneObject::Create("Head", crane->transform());
         head->transform()->setPosition(Vector3(0, 3, 0));
-        Transform* cast = GameObject::Create("CastingPoint", head->transform())->transform();
+        Transform* cast = SceneObject::Create("CastingPoint", head->transform())->transform();
         cast->setLocalPosition(Vector3(0, -0.5f, 0));
-        origin = GameObject::Create("Origin", head->transform())->transform();
-        GameObject* spotGo = GameObject::Create("Spot", head->transform());
+        origin = SceneObject::Create("Origin", head->transform())->transform();
+        SceneObject* spotGo = SceneObject::Create("Spot", head->transform());
         spotGo->SetActive(false);
         spot = spotGo->AddComponent<LaserPlane>();
         auto* renderer = spotGo->AddComponent<MeshRenderer>();
         renderer->setEnabled(false);
         renderer->setSharedMaterial(std::make_shared<Material>("Spot"));
         renderer->sharedMaterial()->setColor(Color::red);
-        line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+        line = SceneObject::Create("Line")->AddComponent<LineRenderer>();
         spot->LR = line;
         spot->orginpoint = origin;
         spot->castingPoint = cast;
@@ -82,8 +82,8 @@ protected:
     }
     Vector3 SpotPosition() const { return spot->transform()->position(); }
 
-    GameObject* crane = nullptr;
-    GameObject* head = nullptr;
+    SceneObject* crane = nullptr;
+    SceneObject* head = nullptr;
     Transform* origin = nullptr;
     LaserPlane* spot = nullptr;
     LineRenderer* line = nullptr;
@@ -108,7 +108,7 @@ TEST_F(LaserPlaneTest, SpotHangsUnderTheRootAndStaysAtTheCastingPointWithoutAHit
 
 TEST_F(LaserPlaneTest, SpotLiesOnTheTopOfThePileAndHighlightsPooledPrizes) {
     Box("Floor", Vector3(0, -3, 0), Vector3(6, 1, 6));  // top at -2.5
-    GameObject* pool = GameObject::Create("PoolManager");
+    SceneObject* pool = SceneObject::Create("PoolManager");
     GifSet* top = PrizeAt(Vector3(0, -1.5f, 0), pool->transform());  // top at -1
     head->transform()->setPosition(Vector3(0.2f, 3, 0.1f));
     Frames(2);
@@ -119,7 +119,7 @@ TEST_F(LaserPlaneTest, SpotLiesOnTheTopOfThePileAndHighlightsPooledPrizes) {
     EXPECT_NEAR(Vector3::Dot(spot->transform()->forward(), Vector3::up), 1.0f, 1e-4f) << "turned to the normal";
     EXPECT_EQ(spot->TDS.get(), top);
     EXPECT_GT(top->reducetime(), 1.4f);
-    EXPECT_EQ(spot->Same.get(), top->gameObject());
+    EXPECT_EQ(spot->Same.get(), top->sceneObject());
     EXPECT_NEAR(line->GetPosition(1).y, p.y - 0.01f, 1e-4f);
 
     head->transform()->setPosition(Vector3(2.5f, 3, 0));

@@ -18,18 +18,18 @@ class AutoLoginTest : public OnlineGameTest {
 protected:
     struct Services {
         MeboPlayGameScript* script;
-        GameObject* button;
+        SceneObject* button;
         Text* buttonLabel;
         Text* welcome;
         Image* image;
     };
     Services MakeServices() {
         Services s{};
-        s.button = GameObject::Create("LoginButton");
-        s.buttonLabel = GameObject::Create("Label", s.button->transform())->AddComponent<Text>();
-        s.welcome = GameObject::Create("Welcome")->AddComponent<Text>();
-        s.image = GameObject::Create("Logo")->AddComponent<Image>();
-        auto* go = GameObject::Create("Services");
+        s.button = SceneObject::Create("LoginButton");
+        s.buttonLabel = SceneObject::Create("Label", s.button->transform())->AddComponent<Text>();
+        s.welcome = SceneObject::Create("Welcome")->AddComponent<Text>();
+        s.image = SceneObject::Create("Logo")->AddComponent<Image>();
+        auto* go = SceneObject::Create("Services");
         go->SetActive(false);
         s.script = go->AddComponent<MeboPlayGameScript>();
         s.script->ttttt = s.welcome;
@@ -125,8 +125,8 @@ TEST_F(AutoLoginTest, ASignedInPlayerIsWelcomedAndNamesTheAccount) {
     Connect();
     SceneManager::Register(50, "Next", [] {});
     auto s = MakeServices();
-    Object::DontDestroyOnLoad(s.welcome->gameObject());  // the kept canvas
-    Object::DontDestroyOnLoad(s.button);
+    Object::KeepAcrossScenes(s.welcome->sceneObject());  // the kept canvas
+    Object::KeepAcrossScenes(s.button);
     ASSERT_TRUE(LoginOver());
     EXPECT_EQ(s.welcome->text, "welcome,Mia");
     EXPECT_TRUE(log.Contains("ssssssssssssssssss"));
@@ -140,21 +140,21 @@ TEST_F(AutoLoginTest, ASignedInPlayerIsWelcomedAndNamesTheAccount) {
 
 TEST_F(AutoLoginTest, ALaterDuplicateFillsOnlyWhatTheKeptOneLacksAndRemovesItself) {
     MakeManager("not-the-secret");
-    auto* welcome = GameObject::Create("Welcome")->AddComponent<Text>();
-    auto* go = GameObject::Create("Services");
+    auto* welcome = SceneObject::Create("Welcome")->AddComponent<Text>();
+    auto* go = SceneObject::Create("Services");
     go->SetActive(false);
     auto* kept = go->AddComponent<MeboPlayGameScript>();
     kept->ttttt = welcome;
     go->SetActive(true);
 
-    auto* otherWelcome = GameObject::Create("Welcome2")->AddComponent<Text>();
-    auto* button = GameObject::Create("Button");
-    auto* dupGo = GameObject::Create("Services2");
+    auto* otherWelcome = SceneObject::Create("Welcome2")->AddComponent<Text>();
+    auto* button = SceneObject::Create("Button");
+    auto* dupGo = SceneObject::Create("Services2");
     dupGo->SetActive(false);
     auto* dup = dupGo->AddComponent<MeboPlayGameScript>();
     dup->ttttt = otherWelcome;
     dup->hidebutton = button->transform();
-    Handle<GameObject> dupHandle(dupGo);
+    Handle<SceneObject> dupHandle(dupGo);
     dupGo->SetActive(true);
     Frames(1);
     EXPECT_EQ(MeboPlayGameScript::Instance(), kept);
@@ -162,7 +162,7 @@ TEST_F(AutoLoginTest, ALaterDuplicateFillsOnlyWhatTheKeptOneLacksAndRemovesItsel
     EXPECT_EQ(kept->hidebutton.get(), button->transform());
     EXPECT_FALSE(dupHandle);
 
-    auto* eventSet = GameObject::Create("Scene events")->AddComponent<EventSet>();
+    auto* eventSet = SceneObject::Create("Scene events")->AddComponent<EventSet>();
     Frames(1);
     EXPECT_EQ(kept->SucessEvent, eventSet->SucessEvent);
 }
@@ -174,11 +174,11 @@ TEST_F(GameTest, UiHolderDuplicateRebindsAndTheCounterIsReported) {
     GameServices::Instance().Authenticate(nullptr);
     Frames(1);
 
-    auto* firstUi = GameObject::Create("Ui")->AddComponent<MeboUiScript>();
-    auto* unlock = GameObject::Create("Unlock")->AddComponent<Button>();
+    auto* firstUi = SceneObject::Create("Ui")->AddComponent<MeboUiScript>();
+    auto* unlock = SceneObject::Create("Unlock")->AddComponent<Button>();
     int oldListener = 0;
     unlock->onClick.Add([&] { ++oldListener; });
-    auto* dupGo = GameObject::Create("Ui2");
+    auto* dupGo = SceneObject::Create("Ui2");
     dupGo->SetActive(false);
     auto* dup = dupGo->AddComponent<MeboUiScript>();
     dup->bt_unlock = unlock;
@@ -192,7 +192,7 @@ TEST_F(GameTest, UiHolderDuplicateRebindsAndTheCounterIsReported) {
     EXPECT_EQ(GameServicesStore::achievements().at(0).percent, 100.0);
 
     MeboManagerScript::Counter = 0;
-    auto* manager = GameObject::Create("Manager")->AddComponent<MeboManagerScript>();
+    auto* manager = SceneObject::Create("Manager")->AddComponent<MeboManagerScript>();
     Frames(1);
     firstUi->GetPoint();
     firstUi->GetPoint();

@@ -6,16 +6,16 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
 #include "game/CamLook.h"
 #include "game/HandRotCam.h"
 #include "game/MeboRot.h"
 #include "game/PanDragCam.h"
 #include "game/PanTest.h"
-#include "game/lookAtCam.h"
 #include "game/RotateCam.h"
 #include "game/SmoothRot.h"
+#include "game/lookAtCam.h"
 #include "tests/game/GameTest.h"
 
 using namespace engine;
@@ -43,12 +43,12 @@ protected:
 
     /// The view pivot with its control, and the drag surface wired to it.
     HandRotCam* MakeView(Slider* slider = nullptr) {
-        GameObject* pivot = GameObject::Create("CamPivot");
+        SceneObject* pivot = SceneObject::Create("CamPivot");
         pivot->SetActive(false);
         auto* view = pivot->AddComponent<HandRotCam>();
         view->SpeedSlider = slider;
         pivot->SetActive(true);
-        surface = GameObject::Create("DragSurface");
+        surface = SceneObject::Create("DragSurface");
         surface->AddComponent<PanDragCam>()->HRC = view;
         Frames(1);
         return view;
@@ -58,18 +58,18 @@ protected:
     void Press(Vector2 from, bool onSurface = true) {
         ScriptedInput::SetMousePosition(from);
         ScriptedInput::PressMouse(0);
-        if (onSurface) ExecuteEvents::BeginDrag(surface, {from, Vector2::zero});
+        if (onSurface) PointerEvents::BeginDrag(surface, {from, Vector2::zero});
     }
     void MoveTo(Vector2 to, bool onSurface = true) {
         ScriptedInput::SetMousePosition(to);
-        if (onSurface) ExecuteEvents::Drag(surface, {to, Vector2::zero});
+        if (onSurface) PointerEvents::Drag(surface, {to, Vector2::zero});
     }
     void Lift(bool onSurface = true) {
         ScriptedInput::ReleaseMouse(0);
-        if (onSurface) ExecuteEvents::EndDrag(surface, {Vector2::zero, Vector2::zero});
+        if (onSurface) PointerEvents::EndDrag(surface, {Vector2::zero, Vector2::zero});
     }
 
-    GameObject* surface = nullptr;
+    SceneObject* surface = nullptr;
 };
 
 TEST_F(CameraControlTest, StoredSpeedAboveFortyIsTakenAndAnythingElseIsReplacedBySceneSpeed) {
@@ -89,7 +89,7 @@ TEST_F(CameraControlTest, StoredSpeedAboveFortyIsTakenAndAnythingElseIsReplacedB
         SCOPED_TRACE(c.name);
         Prefs::DeleteAll();
         if (c.stored) Prefs::SetFloat("camspeed", c.value);
-        auto* slider = GameObject::Create("Speed")->AddComponent<Slider>();
+        auto* slider = SceneObject::Create("Speed")->AddComponent<Slider>();
         slider->minValue = 10.0f;
         slider->maxValue = 300.0f;
         HandRotCam* view = MakeView(slider);
@@ -98,12 +98,12 @@ TEST_F(CameraControlTest, StoredSpeedAboveFortyIsTakenAndAnythingElseIsReplacedB
         if (!c.stored || c.value <= 40.0f) {
             EXPECT_FLOAT_EQ(Prefs::GetFloat("camspeed"), 100.0f);
         }
-        Object::DestroyImmediate(view->gameObject());
+        Object::DestroyImmediate(view->sceneObject());
     }
 }
 
 TEST_F(CameraControlTest, SpeedSliderMoveSurvivesARestart) {
-    auto* slider = GameObject::Create("Speed")->AddComponent<Slider>();
+    auto* slider = SceneObject::Create("Speed")->AddComponent<Slider>();
     slider->maxValue = 300.0f;
     HandRotCam* view = MakeView(slider);
     slider->setValue(180.0f);
@@ -111,7 +111,7 @@ TEST_F(CameraControlTest, SpeedSliderMoveSurvivesARestart) {
 
     Runtime::Reset();
     Prefs::Reload();
-    auto* again = GameObject::Create("Speed")->AddComponent<Slider>();
+    auto* again = SceneObject::Create("Speed")->AddComponent<Slider>();
     again->maxValue = 300.0f;
     HandRotCam* restarted = MakeView(again);
     EXPECT_FLOAT_EQ(restarted->normalspeed, 180.0f);
@@ -199,12 +199,12 @@ TEST_F(CameraControlTest, PassingTheRestDirectionSnapsOncePerPress) {
 }
 
 TEST_F(CameraControlTest, GlanceSwingsOutAndBackAndSuspendsTheViewUntilTheNextPress) {
-    GameObject* rest = GameObject::Create("Rest");
-    GameObject* aside = GameObject::Create("Aside");
+    SceneObject* rest = SceneObject::Create("Rest");
+    SceneObject* aside = SceneObject::Create("Aside");
     aside->transform()->setRotation(Quaternion::Euler(0, 60, 0));
     HandRotCam* view = MakeView();
     view->savemove = 30.0f;
-    GameObject* pivot = view->gameObject();
+    SceneObject* pivot = view->sceneObject();
     pivot->SetActive(false);
     auto* glance = pivot->AddComponent<RotateCam>();
     glance->ra = rest->transform();
@@ -234,8 +234,8 @@ class CamLookTest : public CameraControlTest {
 protected:
     void SetUp() override {
         CameraControlTest::SetUp();
-        pivot = GameObject::Create("Pivot")->transform();
-        GameObject* go = GameObject::Create("OrbitCam");
+        pivot = SceneObject::Create("Pivot")->transform();
+        SceneObject* go = SceneObject::Create("OrbitCam");
         go->transform()->SetPositionAndRotation(Vector3(0, 2, 10), Quaternion::Euler(0, 180, 0));
         go->SetActive(false);
         look = go->AddComponent<CamLook>();
@@ -301,9 +301,9 @@ TEST_F(CamLookTest, ReleaseInTheCentreBandReturnsToTheStartAndDragsOrbitThePivot
 }
 
 TEST_F(CameraControlTest, SmoothFollowIsUnclampedAndOvershootsLate) {
-    GameObject* rig = GameObject::Create("Rig");
+    SceneObject* rig = SceneObject::Create("Rig");
     rig->transform()->setRotation(Quaternion::Euler(0, 90, 0));
-    GameObject* follower = GameObject::Create("Follower");
+    SceneObject* follower = SceneObject::Create("Follower");
     follower->SetActive(false);
     follower->AddComponent<SmoothRot>()->RigTran = rig->transform();
     follower->SetActive(true);
@@ -319,7 +319,7 @@ TEST_F(CameraControlTest, SmoothFollowIsUnclampedAndOvershootsLate) {
 }
 
 TEST_F(CameraControlTest, PointerLookTurnsAwayFromThePointerPoint) {
-    auto* look = GameObject::Create("Looker")->AddComponent<MeboRot>();
+    auto* look = SceneObject::Create("Looker")->AddComponent<MeboRot>();
     ScriptedInput::SetMousePosition({0, 0});
     Frames(1);
     EXPECT_EQ(look->offset, Vector3(0, 0, -29.06f));
@@ -327,7 +327,7 @@ TEST_F(CameraControlTest, PointerLookTurnsAwayFromThePointerPoint) {
 }
 
 Camera* MakeMainCamera(Vector3 position) {
-    GameObject* go = GameObject::Create("Main Camera");
+    SceneObject* go = SceneObject::Create("Main Camera");
     go->setTag("MainCamera");
     go->transform()->setPosition(position);
     return go->AddComponent<Camera>();
@@ -335,20 +335,20 @@ Camera* MakeMainCamera(Vector3 position) {
 
 TEST_F(CameraControlTest, BillboardKeepsFacingTheMainCamera) {
     Camera* cam = MakeMainCamera(Vector3(0, 0, -10));
-    auto* board = GameObject::Create("Label")->AddComponent<lookAtCam>();
+    auto* board = SceneObject::Create("Label")->AddComponent<lookAtCam>();
     Frames(1);
     EXPECT_EQ(board->transform()->forward(), Vector3(0, 0, -1));
     cam->transform()->setPosition(Vector3(10, 0, 0));
     Frames(1);
     EXPECT_EQ(board->transform()->forward(), Vector3(1, 0, 0));
 
-    Object::DestroyImmediate(cam->gameObject());
+    Object::DestroyImmediate(cam->sceneObject());
     Frames(1);
     EXPECT_EQ(board->transform()->forward(), Vector3(1, 0, 0)) << "a billboard without its camera stays put";
 }
 
 TEST_F(CameraControlTest, SwipeDirectionIsHorizontalOnlyWhenItMovedFurtherAcross) {
-    auto* test = GameObject::Create("PanTest")->AddComponent<PanTest>();
+    auto* test = SceneObject::Create("PanTest")->AddComponent<PanTest>();
     using D = gDefine::Direction;
     struct Case {
         Vector2 from, to;
@@ -366,7 +366,7 @@ TEST_F(CameraControlTest, SwipeDirectionIsHorizontalOnlyWhenItMovedFurtherAcross
 
 TEST_F(CameraControlTest, TouchTestLogsOneFingerSwipesAndMovesTheCameraWithTwo) {
     Camera* cam = MakeMainCamera(Vector3::zero);
-    GameObject::Create("PanTest")->AddComponent<PanTest>();
+    SceneObject::Create("PanTest")->AddComponent<PanTest>();
     LogCapture log;
     ScriptedInput::BeginTouch(0, {500, 500});
     Frames(1);

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "game/KwoClawEngine.h"
 
 struct ClawRig {
-    engine::GameObject* head = nullptr;
+    engine::SceneObject* head = nullptr;
     KwoClawEngine* claw = nullptr;
     engine::Button* drop = nullptr;
     engine::AudioSource* motorSound = nullptr;
@@ -21,32 +21,32 @@ struct ClawRig {
     ClawRig() {
         using namespace engine;
         auto limiter = [](const char* name, Vector3 p) {
-            GameObject* go = GameObject::Create(name);
+            SceneObject* go = SceneObject::Create(name);
             go->transform()->setPosition(p);
             return go->transform();
         };
         auto sound = [](const char* name) {
-            GameObject* go = GameObject::Create(name);
+            SceneObject* go = SceneObject::Create(name);
             go->SetActive(false);
             auto* s = go->AddComponent<AudioSource>();
-            s->playOnAwake = false;
+            s->playOnCreate = false;
             s->clip = std::make_shared<AudioClip>(AudioClip{name, 0.5f});
             go->SetActive(true);
             return s;
         };
-        drop = GameObject::Create("Drop")->AddComponent<Button>();
+        drop = SceneObject::Create("Drop")->AddComponent<Button>();
         motorSound = sound("motor");
         dropSound = sound("drop");
-        GameObject* motor = GameObject::Create("Motor");
+        SceneObject* motor = SceneObject::Create("Motor");
         motor->transform()->setPosition(Vector3(0, 6, 0));
-        GameObject* tubes = GameObject::Create("Tubos");
+        SceneObject* tubes = SceneObject::Create("Tubos");
         tubes->transform()->setPosition(Vector3(0, 6.5f, 0));
-        roller = GameObject::Create("Roller")->transform();
+        roller = SceneObject::Create("Roller")->transform();
 
-        head = GameObject::Create("Head");
+        head = SceneObject::Create("Head");
         head->SetActive(false);
         head->transform()->SetPositionAndRotation(Vector3(0, 5, 0), Quaternion::Euler(0, 180, 0));
-        GameObject* hook = GameObject::Create("Hook", head->transform());
+        SceneObject* hook = SceneObject::Create("Hook", head->transform());
         hook->transform()->setLocalPosition(Vector3(0, -1, 0));
         claw = head->AddComponent<KwoClawEngine>();
         claw->LimiterLeft = limiter("Left", Vector3(2, 5, 0));

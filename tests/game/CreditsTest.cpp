@@ -22,8 +22,8 @@ protected:
     }
     void StartScene() {
         rig = std::make_unique<ClawRig>();
-        label = GameObject::Create("Credits")->AddComponent<RichTextLabel>();
-        auto* go = GameObject::Create("GameInfo");
+        label = SceneObject::Create("Credits")->AddComponent<RichTextLabel>();
+        auto* go = SceneObject::Create("GameInfo");
         go->SetActive(false);
         info = go->AddComponent<GameInfo>();
         info->LMC = rig->claw;
@@ -140,7 +140,7 @@ TEST_F(CreditsTest, APurchaseAdds100AndReportsTheBalanceWhenSignedIn) {
 
 TEST_F(CreditsTest, GrantsWaitForTheAutomaticLoginInsteadOfWritingToTheEmptyAccount) {
     Connect();
-    GameObject::Create("Services")->AddComponent<MeboPlayGameScript>();
+    SceneObject::Create("Services")->AddComponent<MeboPlayGameScript>();
     StartScene();  // the play scene starts before the login has completed
     EXPECT_EQ(info->ticket, 0);
     EXPECT_TRUE(log.Contains("Credits wait for the online login"));

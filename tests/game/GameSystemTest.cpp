@@ -23,23 +23,23 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         rig = std::make_unique<ClawRig>();
-        rig->claw->DownAtion.Add([this](GameObject*) { ++drops; });
+        rig->claw->DownAtion.Add([this](SceneObject*) { ++drops; });
 
         std::vector<SpritePtr> digits;
         for (int i = 0; i < 10; ++i) digits.push_back(std::make_shared<Sprite>(Sprite{std::to_string(i)}));
-        auto* digit = Template("Digit", [digits](GameObject& root) {
+        auto* digit = Template("Digit", [digits](SceneObject& root) {
             root.AddComponent<SpriteRenderer>();
             root.AddComponent<SpriteNumber>()->numbers = digits;
         });
-        score = GameObject::Create("Countdown")->AddComponent<NumberRenderer>();
+        score = SceneObject::Create("Countdown")->AddComponent<NumberRenderer>();
         score->genaricNumber = digit;
-        timeText = GameObject::Create("Time")->AddComponent<Text>();
-        coinText = GameObject::Create("Coins")->AddComponent<Text>();
-        floor = GameObject::Create("Chute")->AddComponent<PlaneColl>();
-        auto* levels = GameObject::Create("Levels");
+        timeText = SceneObject::Create("Time")->AddComponent<Text>();
+        coinText = SceneObject::Create("Coins")->AddComponent<Text>();
+        floor = SceneObject::Create("Chute")->AddComponent<PlaneColl>();
+        auto* levels = SceneObject::Create("Levels");
         levels->AddComponent<ScrollRect>();
         pages = levels->AddComponent<LevelButtonScrollRect>();
-        auto* panel = GameObject::Create("Panel");
+        auto* panel = SceneObject::Create("Panel");
         panel->SetActive(false);
         auto* slide = panel->AddComponent<TweenAnimation>();
         slide->endValue = {0, 100, 0};
@@ -49,9 +49,9 @@ protected:
         mab->DTA = slide;
         panel->SetActive(true);
 
-        auto* credits = GameObject::Create("Credits");
+        auto* credits = SceneObject::Create("Credits");
         info = credits->AddComponent<GameInfo>();
-        auto* go = GameObject::Create("Round");
+        auto* go = SceneObject::Create("Round");
         go->SetActive(false);
         round = go->AddComponent<GameSystem>();
         round->timef_p = 10.0f;
@@ -63,7 +63,7 @@ protected:
         round->LBSR = pages;
         round->MAB = mab;
         for (int level = 0; level < 8; ++level) {
-            auto* entry = GameObject::Create("Level" + std::to_string(level));
+            auto* entry = SceneObject::Create("Level" + std::to_string(level));
             entry->SetActive(false);
             auto* pulse = entry->AddComponent<TweenAnimation>();
             pulse->animationType = TweenAnimation::Type::Scale;
@@ -76,7 +76,7 @@ protected:
             round->LevelTweenText.emplace_back(count);
         }
         go->SetActive(true);
-        auto* single = GameObject::Create("SingleInfo");
+        auto* single = SceneObject::Create("SingleInfo");
         single->SetActive(false);
         single->AddComponent<SingleInfo>()->LMC = rig->claw;
         single->SetActive(true);
@@ -87,9 +87,9 @@ protected:
         for (auto& d : score->numbers) s += d->render->sprite->name;
         return s;
     }
-    GameObject* Prize(int level, bool nested = false) {
-        auto* top = GameObject::Create("Bear" + std::to_string(level));
-        GameObject* carrier = nested ? GameObject::Create("Body", top->transform()) : top;
+    SceneObject* Prize(int level, bool nested = false) {
+        auto* top = SceneObject::Create("Bear" + std::to_string(level));
+        SceneObject* carrier = nested ? SceneObject::Create("Body", top->transform()) : top;
         carrier->SetActive(false);
         carrier->AddComponent<GifSet>()->giflevel = static_cast<GifSet::GifLevel>(level + 1);
         carrier->SetActive(true);
@@ -183,7 +183,7 @@ TEST_F(GameSystemTest, APrizeScoresOnceAndAnythingElseIsLeftAlone) {
     EXPECT_EQ(round->CoinNum, 3);
     EXPECT_EQ(wired, 2) << "a dirty prize is still handed back";
 
-    auto* rock = GameObject::Create("Rock");
+    auto* rock = SceneObject::Create("Rock");
     floor->Landed(rock);
     EXPECT_TRUE(rock->activeSelf());
     EXPECT_EQ(wired, 2);
@@ -209,8 +209,8 @@ TEST_F(GameSystemTest, ThePanelSlidesInOnceAndBack1500msAfterTheFirstPrize) {
 }
 
 TEST_F(GameSystemTest, APrizeFallingOnTheChuteFloorIsScoredThroughItsCollision) {
-    floor->gameObject()->AddComponent<BoxCollider>()->setSize({2, 0.2f, 2});
-    auto* prize = GameObject::Create("Bear");
+    floor->sceneObject()->AddComponent<BoxCollider>()->setSize({2, 0.2f, 2});
+    auto* prize = SceneObject::Create("Bear");
     prize->SetActive(false);
     prize->transform()->setPosition({0, 1, 0});
     prize->AddComponent<BoxCollider>()->setSize({0.3f, 0.3f, 0.3f});

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "tests/support/RuntimeTest.h"
@@ -22,8 +22,8 @@ protected:
     }
 
     /// The original of a template built by `build`, kept out of the scene.
-    engine::GameObject* Template(
-        const std::string& name, std::function<void(engine::GameObject&)> build = [](engine::GameObject&) {}) {
+    engine::SceneObject* Template(
+        const std::string& name, std::function<void(engine::SceneObject&)> build = [](engine::SceneObject&) {}) {
         std::string unique = name + "-" + std::to_string(++templateSerial);
         engine::Templates::Register(unique, std::move(build));
         return engine::Templates::Get(unique);

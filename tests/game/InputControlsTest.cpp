@@ -8,8 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/OnScreenJoystick.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/ExampleClass.h"
 #include "game/GetJoystick.h"
 #include "game/GetSpeed.h"
@@ -40,11 +40,11 @@ class OrbitTest : public InputControlsTest {
 protected:
     void SetUp() override {
         InputControlsTest::SetUp();
-        target = GameObject::Create("Target")->transform();
+        target = SceneObject::Create("Target")->transform();
         target->setPosition(Vector3(1, 2, 3));
     }
     MeboInput* MakeOrbit() {
-        GameObject* go = GameObject::Create("OrbitCam");
+        SceneObject* go = SceneObject::Create("OrbitCam");
         go->SetActive(false);
         auto* orbit = go->AddComponent<MeboInput>();
         orbit->Target = target;
@@ -125,7 +125,7 @@ TEST_F(OrbitTest, TwoFingersStepTheDistanceOncePerMovingFrameWithinItsLimits) {
 }
 
 TEST_F(OrbitTest, WithoutATargetNothingMoves) {
-    GameObject* go = GameObject::Create("OrbitCam");
+    SceneObject* go = SceneObject::Create("OrbitCam");
     go->transform()->setPosition(Vector3(7, 7, 7));
     go->AddComponent<MeboInput>();
     ScriptedInput::BeginTouch(0, {100, 100});
@@ -147,34 +147,34 @@ TEST(MeboInputClampAngle, WrapsOnceThenClamps) {
 }
 
 TEST_F(InputControlsTest, JoystickFadesAfterReleaseAndShowsFullyWhenTouched) {
-    GameObject* stick = GameObject::Create("Joystick");
+    SceneObject* stick = SceneObject::Create("Joystick");
     auto* group = stick->AddComponent<CanvasGroup>();
     auto* fade = stick->AddComponent<GetJoystick>();
     fade->CG = group;
     Frames(30);
     EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "nothing fades before the first touch";
 
-    ExecuteEvents::PointerDown(stick, {});
-    ExecuteEvents::PointerUp(stick, {});
+    PointerEvents::PointerDown(stick, {});
+    PointerEvents::PointerUp(stick, {});
     Runtime::RunFor(1.0f, kFrame);
     EXPECT_NEAR(group->alpha, 1.0f, 0.02f) << "the clock starts at 2, so a second passes at full opacity";
     Runtime::RunFor(0.5f, kFrame);
     EXPECT_NEAR(group->alpha, 0.5f, 0.02f);
 
-    ExecuteEvents::PointerDown(stick, {});
+    PointerEvents::PointerDown(stick, {});
     EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "a touch during the fade restores it at once";
-    ExecuteEvents::PointerUp(stick, {});
+    PointerEvents::PointerUp(stick, {});
     Runtime::RunFor(3.0f, kFrame);
     EXPECT_LE(group->alpha, 0.2f);
     EXPECT_GT(group->alpha, 0.2f - kFrame - 1e-4f) << "it rests at the first value at or below 0.2";
 }
 
 TEST_F(InputControlsTest, SpeedProbeLogsTheSquaredSpeed) {
-    GameObject* ball = GameObject::Create("Ball");
+    SceneObject* ball = SceneObject::Create("Ball");
     auto* body = ball->AddComponent<Rigidbody>();
     body->setUseGravity(false);
     body->setVelocity(Vector3(3, 0, 4));
-    auto* probe = GameObject::Create("Probe")->AddComponent<GetSpeed>();
+    auto* probe = SceneObject::Create("Probe")->AddComponent<GetSpeed>();
     probe->RD = body;
     LogCapture log;
     Frames(1);
@@ -183,8 +183,8 @@ TEST_F(InputControlsTest, SpeedProbeLogsTheSquaredSpeed) {
 }
 
 TEST_F(InputControlsTest, JoystickWalkerMovesAtItsSpeedInAnyDeflection) {
-    auto* stick = GameObject::Create("Stick")->AddComponent<OnScreenJoystick>();
-    auto* walker = GameObject::Create("Walker")->AddComponent<PlayerExample>();
+    auto* stick = SceneObject::Create("Stick")->AddComponent<OnScreenJoystick>();
+    auto* walker = SceneObject::Create("Walker")->AddComponent<PlayerExample>();
     walker->moveSpeed = 3.0f;
     walker->joystick = stick;
     Frames(1);
@@ -197,7 +197,7 @@ TEST_F(InputControlsTest, JoystickWalkerMovesAtItsSpeedInAnyDeflection) {
 }
 
 TEST_F(InputControlsTest, HorizontalAxisSpinsTheBodyAboutItsLeftAxis) {
-    GameObject* wheel = GameObject::Create("Wheel");
+    SceneObject* wheel = SceneObject::Create("Wheel");
     auto* body = wheel->AddComponent<Rigidbody>();
     body->setUseGravity(false);
     auto* spin = wheel->AddComponent<ExampleClass>();
@@ -213,10 +213,10 @@ TEST_F(InputControlsTest, HorizontalAxisSpinsTheBodyAboutItsLeftAxis) {
 class WalkerTest : public InputControlsTest {
 protected:
     PlayerController* MakeWalker(bool withCamera, bool run = true) {
-        GameObject* go = GameObject::Create("Walker");
+        SceneObject* go = SceneObject::Create("Walker");
         go->transform()->setPosition(Vector3(0, 100, 0));
         go->AddComponent<CharacterController>();
-        if (withCamera) camera = GameObject::Create("Eyes", go->transform())->AddComponent<Camera>();
+        if (withCamera) camera = SceneObject::Create("Eyes", go->transform())->AddComponent<Camera>();
         go->SetActive(false);
         auto* walker = go->AddComponent<PlayerController>();
         walker->run = run;
@@ -250,7 +250,7 @@ TEST_F(WalkerTest, PaceIsRunningOrWalkingAndShiftSwapsThem) {
         EXPECT_FLOAT_EQ(walker->speed, c.speed);
         EXPECT_NEAR(WalkOneSecond(walker), c.speed, c.speed * 0.05f);
         ScriptedInput::ReleaseKey(KeyCode::LeftShift);
-        Object::DestroyImmediate(walker->gameObject());
+        Object::DestroyImmediate(walker->sceneObject());
     }
 }
 

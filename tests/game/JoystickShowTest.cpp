@@ -20,15 +20,15 @@ protected:
 };
 
 TEST_F(CabinetModelTest, ModelJoystickLeansTowardTheKnobAndKicksOnTheButton) {
-    GameObject* anchor = GameObject::Create("KnobAnchor");
+    SceneObject* anchor = SceneObject::Create("KnobAnchor");
     anchor->transform()->setPosition(Vector3(0, 10, 0));
-    Transform* knob = GameObject::Create("Knob", anchor->transform())->transform();
-    Transform* bottom = GameObject::Create("Bottom")->transform();
+    Transform* knob = SceneObject::Create("Knob", anchor->transform())->transform();
+    Transform* bottom = SceneObject::Create("Bottom")->transform();
     bottom->setPosition(Vector3(3, 0, 1));
-    Transform* base = GameObject::Create("Base")->transform();
-    auto* button = GameObject::Create("Drop")->AddComponent<Button>();
+    Transform* base = SceneObject::Create("Base")->transform();
+    auto* button = SceneObject::Create("Drop")->AddComponent<Button>();
 
-    GameObject* lever = GameObject::Create("Lever");
+    SceneObject* lever = SceneObject::Create("Lever");
     lever->SetActive(false);
     auto* show = lever->AddComponent<JoystickShow>();
     show->Top = knob;
@@ -59,7 +59,7 @@ TEST_F(CabinetModelTest, ModelJoystickLeansTowardTheKnobAndKicksOnTheButton) {
 TEST_F(CabinetModelTest, NimkinHighlightSwapsTheMaterialWhileItsTimerRuns) {
     auto own = std::make_shared<Material>("Plush");
     auto highlight = std::make_shared<Material>("Glow");
-    GameObject* go = GameObject::Create("Prize");
+    SceneObject* go = SceneObject::Create("Prize");
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->setSharedMaterial(own);
     auto* set = go->AddComponent<TheNimkinSet>();

@@ -32,7 +32,7 @@ protected:
     /// Records each event with the time it was raised.
     void Listen() {
         auto record = [this](const char* what) {
-            return [this, what](GameObject* claw) {
+            return [this, what](SceneObject* claw) {
                 EXPECT_EQ(claw, rig->head);
                 events.push_back({what, Time::time()});
             };
@@ -75,7 +75,7 @@ TEST_F(KwoClawEngineTest, DropRequestsAreGatedAndEachDropRaisesOneEvent) {
 
     claw->setGameKey_P(true);
     bool seenBeforeSet = true;
-    claw->DownAtion.Add([&](GameObject*) { seenBeforeSet = claw->downkeybool; });
+    claw->DownAtion.Add([&](SceneObject*) { seenBeforeSet = claw->downkeybool; });
     rig->drop->Click();
     EXPECT_EQ(Count("drop"), 1);
     EXPECT_FALSE(seenBeforeSet) << "listeners see downkeybool still false";
@@ -99,11 +99,11 @@ TEST_F(KwoClawEngineTest, OnePlayFromDropToControlBackAboveTheTop) {
     LogCapture log;
     KwoClawEngine* claw = rig->claw;
     bool lockSawDropSet = false, lockSawOpen = false, openedSawClosed = false;
-    claw->lockAtion.Add([&](GameObject*) {
+    claw->lockAtion.Add([&](SceneObject*) {
         lockSawDropSet = claw->downkeybool && !claw->CanBeControlled;
         lockSawOpen = ClawContorl::clawkey;
     });
-    claw->controlAtion.Add([&](GameObject*) { openedSawClosed = !ClawContorl::clawkey; });
+    claw->controlAtion.Add([&](SceneObject*) { openedSawClosed = !ClawContorl::clawkey; });
     claw->setGameKey_P(true);
     rig->drop->Click();
 
@@ -253,7 +253,7 @@ TEST_F(KwoClawEngineTest, AxisMappingCanBeTurned) {
 TEST_F(KwoClawEngineTest, DropRefusedForWantOfCreditIsDiscarded) {
     KwoClawEngine* claw = rig->claw;
     claw->setGameKey_P(true);
-    claw->DownAtion.Add([&](GameObject*) { claw->setGameKey_P(false); });
+    claw->DownAtion.Add([&](SceneObject*) { claw->setGameKey_P(false); });
     rig->drop->Click();
     EXPECT_FALSE(claw->downkeybool);
     Frames(10);
@@ -275,7 +275,7 @@ TEST_F(KwoClawEngineTest, DownkeyupClearsAPendingDropOnlyWhilePlayIsAllowed) {
 }
 
 TEST_F(KwoClawEngineTest, HandsItselfToTheScenesCreditKeeperAtCreation) {
-    auto* info = GameObject::Create("GameInfo")->AddComponent<GameInfo>();
+    auto* info = SceneObject::Create("GameInfo")->AddComponent<GameInfo>();
     ClawRig second;
     EXPECT_EQ(info->LMC.get(), second.claw);
     EXPECT_EQ(second.claw->gameInfo.get(), info);

@@ -30,12 +30,12 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         // Build index 0 is the first scene, 1 the home scene; each leaves a marker object.
-        SceneManager::Register(0, "First", [] { GameObject::Create("FirstSceneMarker"); });
-        SceneManager::Register(1, "Home", [] { GameObject::Create("HomeSceneMarker"); });
+        SceneManager::Register(0, "First", [] { SceneObject::Create("FirstSceneMarker"); });
+        SceneManager::Register(1, "Home", [] { SceneObject::Create("HomeSceneMarker"); });
     }
-    static GameObject* Container() { return GameObject::Find("Singleton"); }
+    static SceneObject* Container() { return SceneObject::Find("Singleton"); }
     static int CountOnContainer() {
-        GameObject* c = Container();
+        SceneObject* c = Container();
         return c ? static_cast<int>(c->GetComponents<GameVersion>().size()) : 0;
     }
 
@@ -67,7 +67,7 @@ TEST_F(LifecycleUtilitiesTest, TheContainerAndItsComponentsSurviveSceneLoads) {
     Frames(1);
     SceneManager::LoadScene(1);
     Frames(2);
-    ASSERT_NE(GameObject::Find("HomeSceneMarker"), nullptr);
+    ASSERT_NE(SceneObject::Find("HomeSceneMarker"), nullptr);
     ASSERT_TRUE(IsAlive(version));
     EXPECT_EQ(Singleton::getInstance("GameVersion"), version);
     EXPECT_EQ(log.Count("Create Singleton."), 1);
@@ -127,7 +127,7 @@ TEST_F(LifecycleUtilitiesTest, ScreenSizeCapsTheWidthAt720KeepingTheAspect) {
                    Case{1920, 1080, 720, 405}, Case{1440, 2960, 720, 1480}, Case{721, 1000, 720, 999}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         Screen::SetResolution(c.width, c.height, false);
-        GameObject::Create("Screen")->AddComponent<ScreenSize>();
+        SceneObject::Create("Screen")->AddComponent<ScreenSize>();
         EXPECT_EQ(Screen::width(), c.wantWidth);
         EXPECT_EQ(Screen::height(), c.wantHeight);
         EXPECT_EQ(Screen::fullScreen(), c.width > 720);
@@ -135,9 +135,9 @@ TEST_F(LifecycleUtilitiesTest, ScreenSizeCapsTheWidthAt720KeepingTheAspect) {
 }
 
 TEST_F(LifecycleUtilitiesTest, DestBurnRemovesItsObjectAfterItsLifetimeOnlyWhenSwitchedOn) {
-    auto* kept = GameObject::Create("Kept");
+    auto* kept = SceneObject::Create("Kept");
     kept->AddComponent<DestBurn_C>();
-    Handle<GameObject> burnt = GameObject::Create("Burnt");
+    Handle<SceneObject> burnt = SceneObject::Create("Burnt");
     burnt->SetActive(false);
     auto* burn = burnt->AddComponent<DestBurn_C>();
     burn->UseLifeTime = true;
@@ -153,30 +153,30 @@ TEST_F(LifecycleUtilitiesTest, DestBurnRemovesItsObjectAfterItsLifetimeOnlyWhenS
 }
 
 TEST_F(LifecycleUtilitiesTest, ButtonOperationsQuitGoHomeAndReloadTheFirstScene) {
-    auto* keeper = GameObject::Create("Keeper");
+    auto* keeper = SceneObject::Create("Keeper");
     keeper->AddComponent<DonDestoy>();
-    auto* quit = GameObject::Create("Buttons")->AddComponent<QuitGame>();
+    auto* quit = SceneObject::Create("Buttons")->AddComponent<QuitGame>();
 
     quit->quick();
     EXPECT_TRUE(Application::quitRequested());
 
     quit->ToHome();
-    EXPECT_EQ(GameObject::Find("HomeSceneMarker"), nullptr) << "the load runs in the background";
-    EXPECT_TRUE(Runtime::RunUntil([] { return GameObject::Find("HomeSceneMarker") != nullptr; }, 60));
-    EXPECT_EQ(GameObject::Find("Buttons"), nullptr);
+    EXPECT_EQ(SceneObject::Find("HomeSceneMarker"), nullptr) << "the load runs in the background";
+    EXPECT_TRUE(Runtime::RunUntil([] { return SceneObject::Find("HomeSceneMarker") != nullptr; }, 60));
+    EXPECT_EQ(SceneObject::Find("Buttons"), nullptr);
     ASSERT_TRUE(IsAlive(keeper));
 
     keeper->GetComponent<DonDestoy>()->destoysel();
     Frames(1);
-    EXPECT_NE(GameObject::Find("FirstSceneMarker"), nullptr);
-    EXPECT_EQ(GameObject::Find("HomeSceneMarker"), nullptr);
+    EXPECT_NE(SceneObject::Find("FirstSceneMarker"), nullptr);
+    EXPECT_EQ(SceneObject::Find("HomeSceneMarker"), nullptr);
     EXPECT_TRUE(IsAlive(keeper));
 }
 
 TEST_F(LifecycleUtilitiesTest, DestoryThisShowsItsImageAndRemovesItsObjectAtOnce) {
-    auto* image = GameObject::Create("Image")->AddComponent<Image>();
+    auto* image = SceneObject::Create("Image")->AddComponent<Image>();
     image->setEnabled(false);
-    Handle<GameObject> go = GameObject::Create("Panel");
+    Handle<SceneObject> go = SceneObject::Create("Panel");
     go->SetActive(false);
     auto* d = go->AddComponent<DestoryThis>();
     d->IM = image;
@@ -197,14 +197,14 @@ class FractureTest : public GameTest {
 protected:
     /// A box with a red look whose fragment template has two pieces; the second already has a body of its own.
     Fracture* MakeBreakable() {
-        GameObject* parts = Template("Parts", [](GameObject& root) {
+        SceneObject* parts = Template("Parts", [](SceneObject& root) {
             for (const char* name : {"PieceA", "PieceB"}) {
-                auto* piece = GameObject::Create(name, root.transform());
+                auto* piece = SceneObject::Create(name, root.transform());
                 piece->AddComponent<MeshRenderer>();
             }
-            root.transform()->GetChild(1)->gameObject()->AddComponent<Rigidbody>();
+            root.transform()->GetChild(1)->sceneObject()->AddComponent<Rigidbody>();
         });
-        auto* go = GameObject::Create("Vase");
+        auto* go = SceneObject::Create("Vase");
         go->SetActive(false);
         go->transform()->setPosition({1, 2, 3});
         go->transform()->setLocalScale({2, 2, 2});
@@ -235,18 +235,18 @@ TEST_F(FractureTest, ContactsSlowerThanOneUnitPerSecondLeaveItWhole) {
 
 TEST_F(FractureTest, AHardContactBreaksItOnceIntoFragmentsThatFlyAndFade) {
     auto* f = MakeBreakable();
-    Handle<GameObject> vase = f->gameObject();
+    Handle<SceneObject> vase = f->sceneObject();
     Hit(f, {0, -1.0f, 0});
     Handle<Transform> set = f->breakable.get();
     ASSERT_NE(set, nullptr);
     Hit(f, {0, -3.0f, 0});  // a second contact in the same frame
     EXPECT_EQ(f->breakable.get(), set);
-    EXPECT_EQ(Object::FindObjectsOfType<MeshRenderer>().size(), 3u) << "one fragment set beside the vase";
+    EXPECT_EQ(Object::FindAll<MeshRenderer>().size(), 3u) << "one fragment set beside the vase";
 
     EXPECT_EQ(set->position(), Vector3(1, 2, 3));
     EXPECT_EQ(set->localScale(), Vector3(2, 2, 2));
-    Handle<GameObject> a = set->GetChild(0)->gameObject();
-    Handle<GameObject> b = set->GetChild(1)->gameObject();
+    Handle<SceneObject> a = set->GetChild(0)->sceneObject();
+    Handle<SceneObject> b = set->GetChild(1)->sceneObject();
     EXPECT_EQ(a->GetComponent<MeshRenderer>()->material().color(), Color::red);
     EXPECT_NEAR(a->GetComponent<Rigidbody>()->velocity().y, -1.0f, 1e-5f);
     EXPECT_NEAR(b->GetComponent<Rigidbody>()->velocity().y, 0.0f, 1e-5f) << "a piece with its own body keeps it";
@@ -266,15 +266,15 @@ TEST_F(FractureTest, DroppedOnTheFloorItBreaksUnlessItLandsGently) {
     for (auto [height, breaks] : {std::pair{2.0f, true}, std::pair{1.52f, false}}) {
         SCOPED_TRACE(height);
         Runtime::Reset();
-        auto* floor = GameObject::Create("Floor");
+        auto* floor = SceneObject::Create("Floor");
         floor->AddComponent<BoxCollider>()->setSize({20, 1, 20});
         Handle<Fracture> f = MakeBreakable();
         f->transform()->setPosition({1, height, 3});
-        f->gameObject()->AddComponent<BoxCollider>();
+        f->sceneObject()->AddComponent<BoxCollider>();
         body->setUseGravity(true);
         Runtime::RunFor(1.0f);
         EXPECT_EQ(IsAlive(f), !breaks);
-        EXPECT_EQ(Object::FindObjectsOfType<MeshRenderer>().size(), breaks ? 2u : 1u);
+        EXPECT_EQ(Object::FindAll<MeshRenderer>().size(), breaks ? 2u : 1u);
     }
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/SpriteRenderer.h"
-#include "game/MeboSpriteAnimation.h"
 #include "engine/ui/GUI.h"
+#include "game/MeboSpriteAnimation.h"
 #include "game/NumberExample.h"
 #include "game/NumberRenderer.h"
 #include "tests/game/GameTest.h"
@@ -23,11 +23,11 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         digits = Sprites("d", 10);
-        auto* digit = Template("Digit", [this](GameObject& root) {
+        auto* digit = Template("Digit", [this](SceneObject& root) {
             root.AddComponent<SpriteRenderer>();
             root.AddComponent<SpriteNumber>()->numbers = digits;
         });
-        auto* go = GameObject::Create("Score");
+        auto* go = SceneObject::Create("Score");
         go->transform()->setPosition({1, 2, 3});
         go->transform()->setLocalScale({2, 2, 2});
         row = go->AddComponent<NumberRenderer>();
@@ -56,15 +56,15 @@ TEST_F(NumberRendererTest, ShowsAtLeastTwoDigitsAndReusesThem) {
 
 TEST_F(NumberRendererTest, GrowsRightwardsInTheRowsUnitsAndMakesANewDigitAfterShrinking) {
     row->RenderNumber(123);
-    auto* third = row->numbers[2]->gameObject();
+    auto* third = row->numbers[2]->sceneObject();
     EXPECT_EQ(row->numbers[0]->transform()->position(), Vector3(1, 2, 3));
     EXPECT_EQ(row->numbers[1]->transform()->position(), Vector3(2.2f, 2, 3)) << "space 0.6 scaled by 2";
     EXPECT_EQ(row->numbers[2]->transform()->position(), Vector3(3.4f, 2, 3));
-    Handle<GameObject> gone(third);
+    Handle<SceneObject> gone(third);
     row->RenderNumber(45);
     EXPECT_FALSE(gone) << "the surplus digit is destroyed at once";
     row->RenderNumber(123);
-    EXPECT_NE(row->numbers[2]->gameObject(), third);
+    EXPECT_NE(row->numbers[2]->sceneObject(), third);
     EXPECT_EQ(Shown(), "123");
 }
 
@@ -79,7 +79,7 @@ TEST_F(NumberRendererTest, RefusesNegativeNumbersAndKeepsTheRow) {
 class SpriteAnimationTest : public GameTest {
 protected:
     MeboSpriteAnimation* Make(bool autoPlay, bool loop, int startFrame = 0) {
-        auto* go = GameObject::Create("Anim");
+        auto* go = SceneObject::Create("Anim");
         go->SetActive(false);
         image = go->AddComponent<Image>();
         image->sprite = std::make_shared<Sprite>(Sprite{"scene", {1, 1}});
@@ -153,7 +153,7 @@ TEST_F(SpriteAnimationTest, NoFramesOrZeroFpsNeverAdvance) {
 namespace {
 
 TEST_F(NumberRendererTest, TheDemoButtonsNeverTakeTheScoreBelowZero) {
-    auto* go = GameObject::Create("Demo");
+    auto* go = SceneObject::Create("Demo");
     go->SetActive(false);
     auto* demo = go->AddComponent<NumberExample>();
     demo->theScore = row;

@@ -39,7 +39,7 @@ protected:
 
     /// A manager set up as the scene would; `secret` other than the service's leaves it uninitialised.
     online::VornaManager* MakeManager(const std::string& secret = kAppSecret) {
-        auto* go = engine::GameObject::Create("VornaManager");
+        auto* go = engine::SceneObject::Create("VornaManager");
         go->SetActive(false);
         auto* manager = go->AddComponent<online::VornaManager>();
         manager->appId = kAppId;

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         Input::Reset();
-        cube = Template("Cube", [](GameObject& root) {
+        cube = Template("Cube", [](SceneObject& root) {
             root.AddComponent<MeshRenderer>()->setSharedMaterial(std::make_shared<Material>("Cube"));
             root.AddComponent<ExampleMessageMessage>();
         });
@@ -33,7 +33,7 @@ protected:
     /// The example on a new object, its settings made before it wakes.
     template <class T>
     T* Place(int amount = 0) {
-        GameObject* go = GameObject::Create(T::StaticType().name);
+        SceneObject* go = SceneObject::Create(T::StaticType().name);
         go->SetActive(false);
         T* example = go->template AddComponent<T>();
         example->myRef = cube;
@@ -47,7 +47,7 @@ protected:
         ScriptedInput::ReleaseKey(KeyCode::Space);
         Frames(1);
     }
-    GameObject* cube = nullptr;
+    SceneObject* cube = nullptr;
 };
 
 TEST_F(PoolExamplesTest, PoolMadeUpFrontNeverGrowsAlthoughSpawnsAskForGrowth) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/DespawnObject.h"
@@ -12,8 +12,8 @@ using namespace engine;
 namespace {
 
 /// Counts the pool's messages on the object it sits on.
-class MessageProbe : public MonoBehaviour {
-    ENGINE_COMPONENT(MessageProbe, MonoBehaviour)
+class MessageProbe : public Behaviour {
+    ENGINE_COMPONENT(MessageProbe, Behaviour)
 public:
     int spawns = 0;
     int despawns = 0;
@@ -27,8 +27,8 @@ public:
 
 class PoolManagerTest : public GameTest {
 protected:
-    GameObject* Cube() { return Template("Cube"); }
-    static GameObject* SpawnAt(GameObject* t, int amount = 2, bool grow = true, int limit = -1) {
+    SceneObject* Cube() { return Template("Cube"); }
+    static SceneObject* SpawnAt(SceneObject* t, int amount = 2, bool grow = true, int limit = -1) {
         return PoolManager::Spawn(t, Vector3(1, 2, 3), Quaternion::identity, amount, grow, limit);
     }
 };
@@ -36,7 +36,7 @@ protected:
 TEST_F(PoolManagerTest, GrowthFollowsTheRuleOfTheCallThatMadeThePool) {
     struct Case {
         const char* what;
-        std::function<void(GameObject*)> makePool;  ///< null: the first Spawn makes it
+        std::function<void(SceneObject*)> makePool;  ///< null: the first Spawn makes it
         int amount;
         bool grow;
         int limit;
@@ -45,7 +45,7 @@ TEST_F(PoolManagerTest, GrowthFollowsTheRuleOfTheCallThatMadeThePool) {
     };
     const Case cases[] = {
         {"defaults: a pool of 2 growing without bound", nullptr, 2, true, -1, 12, 12},
-        {"CreatePool registers no rule: never grows", [](GameObject* t) { PoolManager::CreatePool(t, 10); }, 2, true,
+        {"CreatePool registers no rule: never grows", [](SceneObject* t) { PoolManager::CreatePool(t, 10); }, 2, true,
          -1, 10, 10},
         {"growth off", nullptr, 2, false, -1, 2, 2},
         {"a limited pool never holds more than its limit", nullptr, 2, true, 3, 3, 3},
@@ -54,7 +54,7 @@ TEST_F(PoolManagerTest, GrowthFollowsTheRuleOfTheCallThatMadeThePool) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameObject* t = Cube();
+        SceneObject* t = Cube();
         if (c.makePool) c.makePool(t);
         int handed = 0;
         while (handed < 12 && SpawnAt(t, c.amount, c.grow, c.limit)) ++handed;
@@ -65,15 +65,15 @@ TEST_F(PoolManagerTest, GrowthFollowsTheRuleOfTheCallThatMadeThePool) {
 }
 
 TEST_F(PoolManagerTest, DefaultPoolOfTwoGrowsToThreeAndReusesDespawnedCopies) {
-    GameObject* t = Cube();
-    GameObject* a = SpawnAt(t);
+    SceneObject* t = Cube();
+    SceneObject* a = SpawnAt(t);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(PoolManager::GetObjectCountInPool(t), 2);
     EXPECT_TRUE(a->activeSelf());
     EXPECT_EQ(a->transform()->position(), Vector3(1, 2, 3));
     EXPECT_EQ(a->transform()->parent(), PoolManager::Instance()->transform());
-    GameObject* b = SpawnAt(t);
-    GameObject* c = SpawnAt(t);
+    SceneObject* b = SpawnAt(t);
+    SceneObject* c = SpawnAt(t);
     EXPECT_EQ(PoolManager::GetObjectCountInPool(t), 3);
     EXPECT_TRUE(a != b && b != c && a != c);
 
@@ -84,8 +84,8 @@ TEST_F(PoolManagerTest, DefaultPoolOfTwoGrowsToThreeAndReusesDespawnedCopies) {
 }
 
 TEST_F(PoolManagerTest, LimitedPoolRefusesUntilACopyIsDespawned) {
-    GameObject* t = Cube();
-    GameObject* first = SpawnAt(t, 2, true, 3);
+    SceneObject* t = Cube();
+    SceneObject* first = SpawnAt(t, 2, true, 3);
     SpawnAt(t, 2, true, 3);
     SpawnAt(t, 2, true, 3);
     EXPECT_EQ(SpawnAt(t, 2, true, 3), nullptr);
@@ -95,13 +95,13 @@ TEST_F(PoolManagerTest, LimitedPoolRefusesUntilACopyIsDespawned) {
 }
 
 TEST_F(PoolManagerTest, MessagesReachTheCopyAndItsChildren) {
-    GameObject* t = Template("Bear", [](GameObject& root) {
+    SceneObject* t = Template("Bear", [](SceneObject& root) {
         root.AddComponent<MessageProbe>();
-        GameObject* child = GameObject::Create("Head", root.transform());
+        SceneObject* child = SceneObject::Create("Head", root.transform());
         child->AddComponent<MessageProbe>();
-        GameObject::Create("Ear", child->transform())->AddComponent<MessageProbe>();
+        SceneObject::Create("Ear", child->transform())->AddComponent<MessageProbe>();
     });
-    GameObject* copy = SpawnAt(t);
+    SceneObject* copy = SpawnAt(t);
     auto probes = copy->GetComponentsInChildren<MessageProbe>(true);
     ASSERT_EQ(probes.size(), 3u);
     for (auto* p : probes) EXPECT_EQ(p->spawns, 1);
@@ -111,15 +111,15 @@ TEST_F(PoolManagerTest, MessagesReachTheCopyAndItsChildren) {
 }
 
 TEST_F(PoolManagerTest, SpawnStartLeavesTheCopyInactiveUntilSpawnEnd) {
-    GameObject* t = Template("Cube", [](GameObject& root) { root.AddComponent<MessageProbe>(); });
-    GameObject* started = PoolManager::SpawnStart(t, Vector3(0, 5, 0), Quaternion::identity, 10);
+    SceneObject* t = Template("Cube", [](SceneObject& root) { root.AddComponent<MessageProbe>(); });
+    SceneObject* started = PoolManager::SpawnStart(t, Vector3(0, 5, 0), Quaternion::identity, 10);
     ASSERT_NE(started, nullptr);
     started->transform()->setLocalScale(Vector3(2, 2, 2));
     EXPECT_FALSE(started->activeSelf());
     EXPECT_EQ(started->GetComponent<MessageProbe>()->spawns, 0);
     EXPECT_EQ(SpawnAt(t), started) << "a copy not yet completed still counts as free";
 
-    GameObject* other = PoolManager::SpawnStart(t, Vector3::zero, Quaternion::identity);
+    SceneObject* other = PoolManager::SpawnStart(t, Vector3::zero, Quaternion::identity);
     PoolManager::SpawnEnd(other);
     EXPECT_TRUE(other->activeSelf());
     EXPECT_EQ(other->GetComponent<MessageProbe>()->spawns, 1);
@@ -128,7 +128,7 @@ TEST_F(PoolManagerTest, SpawnStartLeavesTheCopyInactiveUntilSpawnEnd) {
 }
 
 TEST_F(PoolManagerTest, UnknownAndMissingTemplates) {
-    GameObject* t = Cube();
+    SceneObject* t = Cube();
     EXPECT_EQ(PoolManager::GetObjectCountInPool(t), -1);
     EXPECT_EQ(PoolManager::GetActiveObjectCountInPool(t), -1);
     EXPECT_TRUE(PoolManager::GetPool(t).empty());
@@ -140,16 +140,16 @@ TEST_F(PoolManagerTest, UnknownAndMissingTemplates) {
 }
 
 TEST_F(PoolManagerTest, DestroyPoolForgetsThePoolButKeepsTheRule) {
-    GameObject* a = Cube();
-    GameObject* b = Cube();
+    SceneObject* a = Cube();
+    SceneObject* b = Cube();
     PoolManager::CreatePool(a, 3);
     SpawnAt(b, 2, false);
     ASSERT_EQ(PoolManager::GetPoolCount(), 2);
-    std::vector<Handle<GameObject>> copies;
-    for (GameObject* copy : PoolManager::GetPool(b)) copies.emplace_back(copy);
+    std::vector<Handle<SceneObject>> copies;
+    for (SceneObject* copy : PoolManager::GetPool(b)) copies.emplace_back(copy);
     EXPECT_TRUE(PoolManager::DestroyPool(b));
     EXPECT_EQ(PoolManager::GetPoolCount(), 1);
-    EXPECT_EQ(PoolManager::GetPooledObjects(), std::vector<GameObject*>{a});
+    EXPECT_EQ(PoolManager::GetPooledObjects(), std::vector<SceneObject*>{a});
     EXPECT_EQ(PoolManager::GetObjectCountInPool(b), -1);
     Frames(1);
     for (auto& copy : copies) EXPECT_EQ(copy.get(), nullptr);
@@ -160,17 +160,17 @@ TEST_F(PoolManagerTest, DestroyPoolForgetsThePoolButKeepsTheRule) {
 }
 
 TEST_F(PoolManagerTest, CollectorRemovesIdleFreeCopiesAndSparesHandedOutOnes) {
-    GameObject* t = Cube();
+    SceneObject* t = Cube();
     PoolManager::CreatePool(t, 4);
-    Handle<GameObject> out = SpawnAt(t);
+    Handle<SceneObject> out = SpawnAt(t);
     Frames(1);
-    Handle<GameObject> recent = SpawnAt(t);
+    Handle<SceneObject> recent = SpawnAt(t);
     PoolManager::Despawn(recent);
     PoolManager::GarbageCollector(5);
     EXPECT_EQ(PoolManager::GetObjectCountInPool(t), 4) << "nothing idle for more than 5 s yet";
 
     Runtime::RunFor(5.5f);
-    Handle<GameObject> fresh = SpawnAt(t);  // the despawned copy, handed out again: fresh
+    Handle<SceneObject> fresh = SpawnAt(t);  // the despawned copy, handed out again: fresh
     PoolManager::Despawn(fresh);
     PoolManager::GarbageCollector(0);  // 0: the cycle time (5 s)
     EXPECT_EQ(PoolManager::GetObjectCountInPool(t), 2);
@@ -180,8 +180,8 @@ TEST_F(PoolManagerTest, CollectorRemovesIdleFreeCopiesAndSparesHandedOutOnes) {
 }
 
 TEST_F(PoolManagerTest, PeriodicCollectorAndPreloadRunFromTheScenesManager) {
-    GameObject* t = Cube();
-    GameObject* go = GameObject::Create("Pools");
+    SceneObject* t = Cube();
+    SceneObject* go = SceneObject::Create("Pools");
     auto* manager = go->AddComponent<PoolManager>();
     manager->isGarbageCollector = true;
     manager->garbageCycletime = 2;
@@ -200,12 +200,12 @@ TEST_F(PoolManagerTest, PeriodicCollectorAndPreloadRunFromTheScenesManager) {
 
 TEST_F(PoolManagerTest, InstanceIsCreatedOnFirstUseAndASecondManagerKeepsItsOwnRegistry) {
     PoolManager* made = PoolManager::Instance();
-    EXPECT_EQ(made->gameObject()->name(), "PoolManager");
+    EXPECT_EQ(made->sceneObject()->name(), "PoolManager");
     EXPECT_FALSE(made->isGarbageCollector);
     EXPECT_EQ(PoolManager::Create(), made);
 
-    GameObject* t = Cube();
-    auto* second = GameObject::Create("Other")->AddComponent<PoolManager>();
+    SceneObject* t = Cube();
+    auto* second = SceneObject::Create("Other")->AddComponent<PoolManager>();
     PoolProperty rule;
     rule.obj = t;
     rule.poolAmount = 2;
@@ -217,8 +217,8 @@ TEST_F(PoolManagerTest, InstanceIsCreatedOnFirstUseAndASecondManagerKeepsItsOwnR
 }
 
 TEST_F(PoolManagerTest, CopiesDestroyedFromOutsideLeaveThePool) {
-    GameObject* t = Cube();
-    GameObject* a = SpawnAt(t, 2, true, 2);
+    SceneObject* t = Cube();
+    SceneObject* a = SpawnAt(t, 2, true, 2);
     SpawnAt(t, 2, true, 2);
     Object::DestroyImmediate(a);
     EXPECT_EQ(PoolManager::GetObjectCountInPool(t), 1);
@@ -230,11 +230,11 @@ TEST_F(PoolManagerTest, CopiesDestroyedFromOutsideLeaveThePool) {
 class DespawnObjectTest : public PoolManagerTest {};
 
 TEST_F(DespawnObjectTest, ForcedDespawnDeactivatesOnTheFirstFrameAfterItsWait) {
-    GameObject* t = Template("Fx", [](GameObject& root) {
+    SceneObject* t = Template("Fx", [](SceneObject& root) {
         root.AddComponent<Rigidbody>()->setIsKinematic(true);
         root.AddComponent<DespawnObject>();
     });
-    GameObject* copy = SpawnAt(t);
+    SceneObject* copy = SpawnAt(t);
     auto* body = copy->GetComponent<Rigidbody>();
     EXPECT_FALSE(body->isKinematic()) << "a spawned copy moves under physics";
     PoolManager::Despawn(copy);
@@ -248,23 +248,23 @@ TEST_F(DespawnObjectTest, ForcedDespawnDeactivatesOnTheFirstFrameAfterItsWait) {
 }
 
 TEST_F(DespawnObjectTest, LifetimeHandsTheCopyBackAndDisablingCancelsIt) {
-    GameObject* t = Template("Fx", [](GameObject& root) { root.AddComponent<DespawnObject>()->lifeTime = 1.0f; });
-    GameObject* copy = SpawnAt(t);
+    SceneObject* t = Template("Fx", [](SceneObject& root) { root.AddComponent<DespawnObject>()->lifeTime = 1.0f; });
+    SceneObject* copy = SpawnAt(t);
     Runtime::RunFor(0.9f);
     EXPECT_TRUE(copy->activeSelf());
     Runtime::RunFor(0.3f);
     EXPECT_FALSE(copy->activeSelf());
 
-    GameObject* again = SpawnAt(t);
+    SceneObject* again = SpawnAt(t);
     ASSERT_EQ(again, copy);
     PoolManager::Despawn(again);  // handed back early: the pending lifetime call goes with the deactivation
     Frames(3);
     ASSERT_FALSE(again->activeSelf());
-    EXPECT_FALSE(again->GetComponent<DespawnObject>()->IsInvoking());
+    EXPECT_FALSE(again->GetComponent<DespawnObject>()->IsCallPending());
 }
 
 TEST_F(DespawnObjectTest, ParticlesAndSoundHoldTheWindDownBack) {
-    GameObject* t = Template("Fx", [](GameObject& root) {
+    SceneObject* t = Template("Fx", [](SceneObject& root) {
         auto* d = root.AddComponent<DespawnObject>();
         d->forceDespawn = false;
         auto* ps = root.AddComponent<ParticleSystem>();
@@ -272,7 +272,7 @@ TEST_F(DespawnObjectTest, ParticlesAndSoundHoldTheWindDownBack) {
         auto* audio = root.AddComponent<AudioSource>();
         audio->clip = std::make_shared<AudioClip>(AudioClip{"boom", 2.0f});
     });
-    GameObject* copy = SpawnAt(t);
+    SceneObject* copy = SpawnAt(t);
     EXPECT_TRUE(copy->GetComponent<ParticleSystem>()->isPlaying());
     Runtime::RunFor(1.0f);
     PoolManager::Despawn(copy);
@@ -284,30 +284,30 @@ TEST_F(DespawnObjectTest, ParticlesAndSoundHoldTheWindDownBack) {
 }
 
 TEST_F(DespawnObjectTest, DetachedChildKeepsTheCopyBusyUntilItReturns) {
-    GameObject* t = Template("Fx", [](GameObject& root) {
+    SceneObject* t = Template("Fx", [](SceneObject& root) {
         root.AddComponent<DespawnObject>();
-        GameObject* spark = GameObject::Create("Spark", root.transform());
+        SceneObject* spark = SceneObject::Create("Spark", root.transform());
         spark->transform()->setLocalPosition(Vector3(0, 1, 0));
         auto* d = spark->AddComponent<DespawnObject>();
         d->isChild = true;
         d->forceDespawn = false;
         spark->AddComponent<ParticleSystem>()->startLifetime = 0.5f;
     });
-    GameObject* copy = SpawnAt(t, 1, false);
+    SceneObject* copy = SpawnAt(t, 1, false);
     Transform* spark = copy->transform()->GetChild(0);
     PoolManager::Despawn(copy);
     Frames(2);
     EXPECT_FALSE(copy->activeSelf());
     EXPECT_EQ(spark->parent(), nullptr) << "the child winds down on its own";
-    EXPECT_TRUE(spark->gameObject()->activeSelf());
+    EXPECT_TRUE(spark->sceneObject()->activeSelf());
     EXPECT_EQ(SpawnAt(t, 1, false), nullptr) << "its detached child still winds down";
 
     Runtime::RunFor(0.6f);
     EXPECT_EQ(spark->parent(), copy->transform());
     EXPECT_EQ(spark->localPosition(), Vector3(0, 1, 0));
-    EXPECT_FALSE(spark->gameObject()->activeSelf());
+    EXPECT_FALSE(spark->sceneObject()->activeSelf());
     EXPECT_EQ(SpawnAt(t, 1, false), copy);
-    EXPECT_TRUE(spark->gameObject()->activeSelf()) << "a root activates its direct children on spawn";
+    EXPECT_TRUE(spark->sceneObject()->activeSelf()) << "a root activates its direct children on spawn";
 }
 
 }  // namespace

@@ -15,19 +15,19 @@ namespace {
 
 class PrizeTest : public GameTest {
 protected:
-    GameObject* Prize(GifSet::GifLevel level, GifSet::GifType type = GifSet::GifType::Static) {
-        return Template("Bear", [this, level, type](GameObject& root) {
+    SceneObject* Prize(GifSet::GifLevel level, GifSet::GifType type = GifSet::GifType::Static) {
+        return Template("Bear", [this, level, type](SceneObject& root) {
             auto* body = root.AddComponent<Rigidbody>();
             body->setIsKinematic(true);
             root.AddComponent<BoxCollider>();
-            GameObject* skin = GameObject::Create("Skin", root.transform());
+            SceneObject* skin = SceneObject::Create("Skin", root.transform());
             skin->AddComponent<MeshRenderer>()->setSharedMaterial(shared);
             auto* gif = root.AddComponent<GifSet>();
             gif->giflevel = level;
             gif->gifType = type;
         });
     }
-    GameObject* SpawnOne(GameObject* t) { return PoolManager::Spawn(t, Vector3(0, 5, 0), Quaternion::identity); }
+    SceneObject* SpawnOne(SceneObject* t) { return PoolManager::Spawn(t, Vector3(0, 5, 0), Quaternion::identity); }
     std::shared_ptr<Material> shared = std::make_shared<Material>("Plush");
 };
 
@@ -35,7 +35,7 @@ TEST_F(PrizeTest, LevelsTagAndLayer) {
     const std::pair<int, int> levels[] = {{1, 0}, {2, 1}, {5, 4}, {8, 7}, {0, 0}, {9, 0}, {-3, 0}};
     for (auto [set, expected] : levels) {
         SCOPED_TRACE(set);
-        GameObject* copy = SpawnOne(Prize(static_cast<GifSet::GifLevel>(set)));
+        SceneObject* copy = SpawnOne(Prize(static_cast<GifSet::GifLevel>(set)));
         auto* gif = copy->GetComponent<GifSet>();
         EXPECT_EQ(gif->getlevel(), expected);
         EXPECT_EQ(copy->tag(), "bear");
@@ -56,8 +56,8 @@ TEST_F(PrizeTest, StrategyRunsOnceBeforeTheFirstHandOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         LogCapture log;
-        GameObject* t = Prize(GifSet::GifLevel::three, static_cast<GifSet::GifType>(c.type));
-        GameObject* copy = SpawnOne(t);
+        SceneObject* t = Prize(GifSet::GifLevel::three, static_cast<GifSet::GifType>(c.type));
+        SceneObject* copy = SpawnOne(t);
         Frames(1);
         PoolManager::Despawn(copy);
         ASSERT_EQ(SpawnOne(t), copy);
@@ -74,8 +74,8 @@ TEST_F(PrizeTest, StrategyRunsOnceBeforeTheFirstHandOut) {
 
 TEST_F(PrizeTest, HandOutsKeepTheLiveCountAndTheBodyAndClearTheScoredFlag) {
     RandSpawn::NimkinNum = 0;
-    GameObject* t = Prize(GifSet::GifLevel::one);
-    GameObject* copy = SpawnOne(t);
+    SceneObject* t = Prize(GifSet::GifLevel::one);
+    SceneObject* copy = SpawnOne(t);
     auto* gif = copy->GetComponent<GifSet>();
     auto* body = copy->GetComponent<Rigidbody>();
     EXPECT_EQ(RandSpawn::NimkinNum, 1);
@@ -93,14 +93,14 @@ TEST_F(PrizeTest, HandOutsKeepTheLiveCountAndTheBodyAndClearTheScoredFlag) {
 }
 
 TEST_F(PrizeTest, HighlightFadesThroughTheRenderersOwnPropertyBlock) {
-    GameObject* t = Prize(GifSet::GifLevel::one);
-    GameObject* a = SpawnOne(t);
-    GameObject* b = SpawnOne(t);
+    SceneObject* t = Prize(GifSet::GifLevel::one);
+    SceneObject* a = SpawnOne(t);
+    SceneObject* b = SpawnOne(t);
     Frames(1);
     auto* gif = a->GetComponent<GifSet>();
     auto* renderer = a->GetComponentInChildren<Renderer>();
     ASSERT_EQ(gif->RR.get(), renderer) << "the first renderer among the children";
-    MaterialPropertyBlock block;
+    MaterialOverrides block;
     renderer->GetPropertyBlock(block);
     EXPECT_LT(block.GetFloat("_AniChange"), 0.0f) << "the first frame writes a small negative value once";
     int writes = renderer->propertyBlockWrites();
@@ -114,7 +114,7 @@ TEST_F(PrizeTest, HighlightFadesThroughTheRenderersOwnPropertyBlock) {
     Runtime::RunFor(0.3f);
     EXPECT_LT(gif->reducetime(), 0.0f);
     EXPECT_FALSE(shared->HasProperty("_AniChange")) << "the shared material is never touched";
-    MaterialPropertyBlock other;
+    MaterialOverrides other;
     b->GetComponentInChildren<Renderer>()->GetPropertyBlock(other);
     EXPECT_LT(other.GetFloat("_AniChange"), 0.0f);
 }

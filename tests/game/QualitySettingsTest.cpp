@@ -17,20 +17,20 @@ struct QualityScene {
     Handle<KwoQuality> handle;
     Slider* tier;
     Slider* vsync;
-    GameObject* shadowCam;
+    SceneObject* shadowCam;
 };
 
 /// A settings object with its two sliders below it (so they go wherever it goes) and a shadow camera in the scene.
 QualityScene MakeQuality(bool shadows = true, bool underwater = false) {
     QualityScene s{};
-    GameObject* go = GameObject::Create("Quality");
-    s.tier = GameObject::Create("QualitySlider", go->transform())->AddComponent<Slider>();
-    s.vsync = GameObject::Create("VsyncSlider", go->transform())->AddComponent<Slider>();
+    SceneObject* go = SceneObject::Create("Quality");
+    s.tier = SceneObject::Create("QualitySlider", go->transform())->AddComponent<Slider>();
+    s.vsync = SceneObject::Create("VsyncSlider", go->transform())->AddComponent<Slider>();
     for (Slider* slider : {s.tier, s.vsync}) {
         slider->minValue = -1.0f;
         slider->maxValue = 7.0f;
     }
-    s.shadowCam = GameObject::Create("ShadowCam");
+    s.shadowCam = SceneObject::Create("ShadowCam");
     go->SetActive(false);
     s.quality = go->AddComponent<KwoQuality>();
     s.quality->QuilySlider = s.tier;

@@ -13,19 +13,19 @@ namespace {
 
 class RandSpawnTest : public GameTest {
 protected:
-    GameObject* Prize() {
-        return Template("Bear", [](GameObject& root) { root.AddComponent<GifSet>(); });
+    SceneObject* Prize() {
+        return Template("Bear", [](SceneObject& root) { root.AddComponent<GifSet>(); });
     }
     Transform* Area(Vector3 center, Vector3 size) {
-        GameObject* go = GameObject::Create("Area");
+        SceneObject* go = SceneObject::Create("Area");
         go->transform()->setPosition(center);
         auto* box = go->AddComponent<BoxCollider>();
         box->setIsTrigger(true);
         box->setSize(size);
         return go->transform();
     }
-    RandSpawn* Spawner(std::vector<GameObject*> prizes, std::vector<Transform*> areas, int amount = 10) {
-        GameObject* go = GameObject::Create("Spawner");
+    RandSpawn* Spawner(std::vector<SceneObject*> prizes, std::vector<Transform*> areas, int amount = 10) {
+        SceneObject* go = SceneObject::Create("Spawner");
         go->SetActive(false);
         auto* spawner = go->AddComponent<RandSpawn>();
         for (auto* p : prizes) spawner->prefabs.emplace_back(p);
@@ -34,12 +34,12 @@ protected:
         go->SetActive(true);
         return spawner;
     }
-    static int Live(GameObject* t) { return PoolManager::GetActiveObjectCountInPool(t); }
+    static int Live(SceneObject* t) { return PoolManager::GetActiveObjectCountInPool(t); }
 };
 
 TEST_F(RandSpawnTest, FirstSpawnAfterOneSecondThenEveryTenthOfASecond) {
     RandSpawn::NimkinNum = 7;
-    GameObject* t = Prize();
+    SceneObject* t = Prize();
     Spawner({t}, {Area(Vector3(0, 2, 0), Vector3(2, 1, 4))});
     EXPECT_EQ(RandSpawn::NimkinNum, 0) << "reset by the spawner";
     EXPECT_EQ(PoolManager::GetObjectCountInPool(t), 10) << "the pools are made at creation";
@@ -52,13 +52,13 @@ TEST_F(RandSpawnTest, FirstSpawnAfterOneSecondThenEveryTenthOfASecond) {
 }
 
 TEST_F(RandSpawnTest, SpawnPointsLieInTheAreaAtItsCentreHeight) {
-    GameObject* t = Prize();
+    SceneObject* t = Prize();
     Spawner({t}, {Area(Vector3(1, 2, 3), Vector3(2, 1, 4))}, 20);
     Runtime::RunFor(3.0f);
     auto copies = PoolManager::GetPool(t);
     ASSERT_EQ(Live(t), 20);
     float minX = 99, maxX = -99;
-    for (GameObject* copy : copies) {
+    for (SceneObject* copy : copies) {
         Vector3 p = copy->transform()->position();
         EXPECT_FLOAT_EQ(p.y, 2.0f);
         EXPECT_GE(p.x, 0.0f);
@@ -72,9 +72,9 @@ TEST_F(RandSpawnTest, SpawnPointsLieInTheAreaAtItsCentreHeight) {
 }
 
 TEST_F(RandSpawnTest, AtMostThirtyLivePrizesAndExhaustedPoolsAreSkipped) {
-    GameObject* a = Prize();
-    GameObject* b = Prize();
-    GameObject* c = Prize();
+    SceneObject* a = Prize();
+    SceneObject* b = Prize();
+    SceneObject* c = Prize();
     Spawner({a, b, c}, {Area(Vector3(0, 2, 0), Vector3(2, 1, 2)), Area(Vector3(5, 2, 0), Vector3(2, 1, 2))});
     Runtime::RunFor(12.0f);
     EXPECT_EQ(RandSpawn::NimkinNum, 30);
@@ -84,7 +84,7 @@ TEST_F(RandSpawnTest, AtMostThirtyLivePrizesAndExhaustedPoolsAreSkipped) {
 }
 
 TEST_F(RandSpawnTest, CapCountsEveryLivePrizeOfTheScene) {
-    GameObject* t = Prize();
+    SceneObject* t = Prize();
     Spawner({t}, {Area(Vector3(0, 2, 0), Vector3(2, 1, 2))});
     RandSpawn::NimkinNum = 29;  // as if 29 other prizes were live
     Runtime::RunFor(1.05f);
@@ -101,10 +101,10 @@ TEST_F(RandSpawnTest, CapCountsEveryLivePrizeOfTheScene) {
 }
 
 TEST_F(RandSpawnTest, NothingToSpawnWithoutAreasTemplatesOrColliders) {
-    GameObject* t = Prize();
+    SceneObject* t = Prize();
     Spawner({}, {Area(Vector3::zero, Vector3::one)});
     Spawner({t}, {});
-    Spawner({t}, {GameObject::Create("NoCollider")->transform()});
+    Spawner({t}, {SceneObject::Create("NoCollider")->transform()});
     Runtime::RunFor(2.0f);
     EXPECT_EQ(Live(t), 0);
 }

@@ -21,7 +21,7 @@ protected:
         Frames(1);
     }
     SaveSystem* Make() {
-        auto* s = GameObject::Create("Save")->AddComponent<SaveSystem>();
+        auto* s = SceneObject::Create("Save")->AddComponent<SaveSystem>();
         return s;
     }
     std::string Cloud() {

@@ -40,7 +40,7 @@ protected:
     }
 
     static AudioSource* Source(const char* name) {
-        auto* source = GameObject::Create(name)->AddComponent<AudioSource>();
+        auto* source = SceneObject::Create(name)->AddComponent<AudioSource>();
         source->clip = std::make_shared<AudioClip>(AudioClip{name, 60.0f});
         source->loop = true;
         return source;
@@ -57,14 +57,14 @@ struct MasterVolume {
 MasterVolume MakeMasterVolume(bool withSoundButton, float sceneValue) {
     MasterVolume m{};
     if (withSoundButton) {
-        GameObject* root = GameObject::Create("SoundButton");
-        GameObject* go = GameObject::Create("Button", root->transform());
+        SceneObject* root = SceneObject::Create("SoundButton");
+        SceneObject* go = SceneObject::Create("Button", root->transform());
         m.buttonImage = go->AddComponent<Image>();
         m.button = go->AddComponent<SoundButton>();
         m.button->onSprite = std::make_shared<Sprite>(Sprite{"sound on"});
         m.button->offSprite = std::make_shared<Sprite>(Sprite{"sound off"});
     }
-    GameObject* go = GameObject::Create("MasterVolume");
+    SceneObject* go = SceneObject::Create("MasterVolume");
     m.slider = go->AddComponent<Slider>();
     m.slider->SetValueWithoutNotify(sceneValue);
     m.manager = go->AddComponent<SoundManager>();
@@ -114,15 +114,15 @@ struct VolumeScene {
 
 VolumeScene MakeVolumes(float sceneMusic = 0.8f, float sceneEffects = 0.6f) {
     VolumeScene s{};
-    s.music = GameObject::Create("MusicSlider")->AddComponent<Slider>();
+    s.music = SceneObject::Create("MusicSlider")->AddComponent<Slider>();
     s.music->SetValueWithoutNotify(sceneMusic);
-    s.effects = GameObject::Create("EffectsSlider")->AddComponent<Slider>();
+    s.effects = SceneObject::Create("EffectsSlider")->AddComponent<Slider>();
     s.effects->SetValueWithoutNotify(sceneEffects);
-    auto* theme = GameObject::Create("Theme")->AddComponent<AudioSource>();
-    auto* click = GameObject::Create("Click")->AddComponent<AudioSource>();
+    auto* theme = SceneObject::Create("Theme")->AddComponent<AudioSource>();
+    auto* click = SceneObject::Create("Click")->AddComponent<AudioSource>();
     s.theme = theme;
     s.click = click;
-    GameObject* go = GameObject::Create("Volumes");
+    SceneObject* go = SceneObject::Create("Volumes");
     go->SetActive(false);
     s.manager = go->AddComponent<SoundMusicManager>();
     s.manager->MusicSlider = s.music;
@@ -214,7 +214,7 @@ TEST_F(SoundSettingsTest, LaterSceneHandsItsSourcesAndSlidersToTheKeptInstance) 
     EXPECT_EQ(second->click->clip, clip);
 
     AudioSource* other = Source("Other");
-    GameObject* idle = GameObject::Create("Idle");
+    SceneObject* idle = SceneObject::Create("Idle");
     idle->SetActive(false);
     idle->AddComponent<SoundMusicManager>()->SourceInMusic({other});  // called on any instance, it hands over
     second->music->setValue(0.6f);
@@ -222,15 +222,15 @@ TEST_F(SoundSettingsTest, LaterSceneHandsItsSourcesAndSlidersToTheKeptInstance) 
 }
 
 TEST_F(SoundSettingsTest, ClickSoundIsNotRestartedWhilePlaying) {
-    GameObject* speaker = GameObject::Create("Click");
+    SceneObject* speaker = SceneObject::Create("Click");
     speaker->SetActive(false);
     auto* sound = speaker->AddComponent<AudioSource>();
-    sound->playOnAwake = false;
+    sound->playOnCreate = false;
     sound->clip = std::make_shared<AudioClip>(AudioClip{"click", 0.5f});
     speaker->SetActive(true);
-    auto* a = GameObject::Create("A")->AddComponent<Button>();
-    auto* b = GameObject::Create("B")->AddComponent<Button>();
-    GameObject* go = GameObject::Create("Clicks");
+    auto* a = SceneObject::Create("A")->AddComponent<Button>();
+    auto* b = SceneObject::Create("B")->AddComponent<Button>();
+    SceneObject* go = SceneObject::Create("Clicks");
     go->SetActive(false);
     auto* list = go->AddComponent<UiSoundList>();
     list->ButtonList = {a, b};
@@ -248,20 +248,20 @@ TEST_F(SoundSettingsTest, ClickSoundIsNotRestartedWhilePlaying) {
 TEST_F(SoundSettingsTest, FrameRateReadoutRoundsTheRateOfEachPeriod) {
     // 59 frames pass in 0.98 real seconds, whatever the frame count; the game runs 30 frames a second.
     Time::SetRealtimeClock([] { return Time::frameCount() * (0.98 / 59.0); });
-    auto* label = GameObject::Create("Fps")->AddComponent<Text>();
+    auto* label = SceneObject::Create("Fps")->AddComponent<Text>();
     label->text = "placeholder";
-    auto* readout = GameObject::Create("Readout")->AddComponent<ShowFps>();
+    auto* readout = SceneObject::Create("Readout")->AddComponent<ShowFps>();
     readout->tt = label;
     Runtime::RunFor(0.9f, 1.0f / 30.0f);
     EXPECT_EQ(label->text, "") << "nothing to show before the first period has ended";
     Runtime::RunFor(0.2f, 1.0f / 30.0f);
     EXPECT_EQ(label->text, "FPS: 60");
 
-    Object::DestroyImmediate(readout->gameObject());
+    Object::DestroyImmediate(readout->sceneObject());
     Frames(70);
     EXPECT_EQ(label->text, "FPS: 60");
 
-    auto* quitter = GameObject::Create("Quit")->AddComponent<ShowFps>();
+    auto* quitter = SceneObject::Create("Quit")->AddComponent<ShowFps>();
     quitter->quick();
     EXPECT_TRUE(Application::quitRequested());
 }
@@ -269,7 +269,7 @@ TEST_F(SoundSettingsTest, FrameRateReadoutRoundsTheRateOfEachPeriod) {
 class ConsoleTest : public GameTest {
 protected:
     MeboLog* MakeConsole(Text* label) {
-        GameObject* go = GameObject::Create("Console");
+        SceneObject* go = SceneObject::Create("Console");
         go->SetActive(false);
         auto* console = go->AddComponent<MeboLog>();
         console->logtext = label;
@@ -280,7 +280,7 @@ protected:
 };
 
 TEST_F(ConsoleTest, KeepsTheLatestFiftyOneEntriesAndExceptionsBringTheirStackTrace) {
-    auto* label = GameObject::Create("ConsoleText")->AddComponent<Text>();
+    auto* label = SceneObject::Create("ConsoleText")->AddComponent<Text>();
     MeboLog* console = MakeConsole(label);
     ASSERT_EQ(console->myLogQueue.size(), 1u);
     EXPECT_EQ(label->text, "\n [Info] : 含有log输出");

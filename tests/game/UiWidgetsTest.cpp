@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/ScriptedInput.h"
-#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "game/ActiveObj.h"
 #include "game/ActiveObjDrag.h"
@@ -22,13 +22,13 @@ namespace {
 class LevelPagesTest : public GameTest {
 protected:
     LevelButtonScrollRect* Make(bool vset) {
-        auto* go = GameObject::Create("Levels");
+        auto* go = SceneObject::Create("Levels");
         view = go->AddComponent<ScrollRect>();
         view->contentSize = {400, 400};
         auto* pages = go->AddComponent<LevelButtonScrollRect>();
         pages->Vset = vset;
         for (int i = 0; i < 4; ++i) {
-            auto* t = GameObject::Create("Page" + std::to_string(i + 1))->AddComponent<Toggle>();
+            auto* t = SceneObject::Create("Page" + std::to_string(i + 1))->AddComponent<Toggle>();
             t->SetIsOnWithoutNotify(false);
             pages->toggleArray.emplace_back(t);
             toggles.push_back(t);
@@ -52,7 +52,7 @@ TEST_F(LevelPagesTest, GlidesToTheSelectedPageOnEitherAxis) {
         Frames(1);
         pages->MoveToPage3(false);
         EXPECT_EQ(pages->targetHorizontalPosition, c.vset ? 1.0f : 0.0f) << "page 1 until a page is selected";
-        pages->gameObject()->SendMessage("MoveToPage3", std::any(true));
+        pages->sceneObject()->SendByName("MoveToPage3", std::any(true));
         EXPECT_EQ(pages->targetHorizontalPosition, c.page3);
         float before = Axis(c.vset);
         Frames(1, 1.0f / 30.0f);
@@ -70,22 +70,22 @@ TEST_F(LevelPagesTest, ADragPausesTheGlideAndSnapsToTheNearestPageLowerOnATie) {
     Frames(1);
     view->contentSize = {300, 100};  // a 200-pixel range: 100 pixels is half of it
     view->setHorizontalNormalizedPosition(0.0f);
-    ExecuteEvents::BeginDrag(pages->gameObject(), {});
-    ExecuteEvents::Drag(pages->gameObject(), {{}, {-100.0f * 0.33333f, 0}});
+    PointerEvents::BeginDrag(pages->sceneObject(), {});
+    PointerEvents::Drag(pages->sceneObject(), {{}, {-100.0f * 0.33333f, 0}});
     EXPECT_TRUE(pages->isDraging);
     Frames(10);
     EXPECT_NEAR(view->horizontalNormalizedPosition(), 0.166665f, 1e-4f) << "no glide while dragged";
-    ExecuteEvents::EndDrag(pages->gameObject(), {});
+    PointerEvents::EndDrag(pages->sceneObject(), {});
     EXPECT_EQ(pages->targetHorizontalPosition, 0.0f) << "exactly between pages 1 and 2: page 1";
     EXPECT_TRUE(toggles[0]->isOn());
 
-    ExecuteEvents::DragGesture(pages->gameObject(), {0, 0}, {-120, 0});
+    PointerEvents::DragGesture(pages->sceneObject(), {0, 0}, {-120, 0});
     EXPECT_EQ(pages->targetHorizontalPosition, 0.66666f);
     EXPECT_TRUE(toggles[2]->isOn());
 }
 
 TEST_F(LevelPagesTest, VerticalTwinStartsAtTheBottomPage) {
-    auto* go = GameObject::Create("Levels");
+    auto* go = SceneObject::Create("Levels");
     view = go->AddComponent<ScrollRect>();
     auto* pages = go->AddComponent<LevelButtonScrollRectVertical>();
     Frames(1);
@@ -98,7 +98,7 @@ TEST_F(LevelPagesTest, VerticalTwinStartsAtTheBottomPage) {
 class TypewriterTest : public GameTest {
 protected:
     TextTypewriterEffect::TextTypewriterEffect* Make(const std::string& content, bool cursor = true) {
-        auto* go = GameObject::Create("Line");
+        auto* go = SceneObject::Create("Line");
         go->SetActive(false);
         label = go->AddComponent<Text>();
         label->text = content;
@@ -152,7 +152,7 @@ TEST_F(TypewriterTest, ReenablingTypesAgainFromTheStart) {
 
 TEST_F(TypewriterTest, WithoutATextItLogsAndDoesNothing) {
     LogCapture log;
-    auto* go = GameObject::Create("Bare");
+    auto* go = SceneObject::Create("Bare");
     go->AddComponent<TextTypewriterEffect::TextTypewriterEffect>();
     Frames(40, 0.1f);
     EXPECT_TRUE(log.Contains("This object does not contain text component!"));
@@ -162,25 +162,25 @@ TEST_F(TypewriterTest, WithoutATextItLogsAndDoesNothing) {
 }
 
 TEST_F(GameTest, DragWidgetTogglesItsGroupOnceAfterFiveQuietSeconds) {
-    auto* member = GameObject::Create("Member");
-    auto* group = GameObject::Create("Group")->AddComponent<ActiveObj>();
+    auto* member = SceneObject::Create("Member");
+    auto* group = SceneObject::Create("Group")->AddComponent<ActiveObj>();
     group->GO.emplace_back(member->transform());
-    auto* dragGroup = GameObject::Create("DragGroup")->AddComponent<ActiveObjDrag>();
-    auto* drag = GameObject::Create("Handle")->AddComponent<MeboDrag>();
+    auto* dragGroup = SceneObject::Create("DragGroup")->AddComponent<ActiveObjDrag>();
+    auto* drag = SceneObject::Create("Handle")->AddComponent<MeboDrag>();
     drag->AOJ = group;
     drag->AOD = dragGroup;
     Frames(1);
     EXPECT_FALSE(member->activeSelf()) << "the group starts hidden";
 
-    ExecuteEvents::BeginDrag(drag->gameObject(), {});
+    PointerEvents::BeginDrag(drag->sceneObject(), {});
     for (int i = 0; i < 40; ++i) {
         Frames(1, 1.0f / 60.0f);
-        ExecuteEvents::Drag(drag->gameObject(), {{float(i), 5}, {1, 0}});
+        PointerEvents::Drag(drag->sceneObject(), {{float(i), 5}, {1, 0}});
     }
     EXPECT_TRUE(dragGroup->drag) << "more than half a second of movement";
     dragGroup->setkey();
     EXPECT_FALSE(dragGroup->key) << "ignored during a long drag";
-    ExecuteEvents::EndDrag(drag->gameObject(), {});
+    PointerEvents::EndDrag(drag->sceneObject(), {});
     EXPECT_FALSE(dragGroup->drag);
     EXPECT_EQ(drag->transform()->position(), Vector3(0, 0, 0)) << "a root element returns to its start";
 
@@ -194,7 +194,7 @@ TEST_F(GameTest, DragWidgetTogglesItsGroupOnceAfterFiveQuietSeconds) {
 }
 
 TEST_F(GameTest, TickerWrapsAndPanelSlidesUpAndBack) {
-    auto* tickerGo = GameObject::Create("Ticker");
+    auto* tickerGo = SceneObject::Create("Ticker");
     tickerGo->transform()->setLocalPosition({10, 3, 7});
     tickerGo->SetActive(false);
     auto* ticker = tickerGo->AddComponent<MoveRighttoleftUI>();
@@ -206,9 +206,9 @@ TEST_F(GameTest, TickerWrapsAndPanelSlidesUpAndBack) {
     Frames(1, 0.25f);
     EXPECT_EQ(tickerGo->transform()->localPosition().x, 90.0f);
 
-    auto* panel = GameObject::Create("Panel");
+    auto* panel = SceneObject::Create("Panel");
     panel->transform()->setLocalPosition({0, -50, 0});
-    auto* host = GameObject::Create("Host");
+    auto* host = SceneObject::Create("Host");
     host->SetActive(false);
     auto* slide = host->AddComponent<ChickMoveUI>();
     slide->mytrans = panel->transform();
@@ -217,20 +217,20 @@ TEST_F(GameTest, TickerWrapsAndPanelSlidesUpAndBack) {
     slide->chick();
     Frames(40);
     EXPECT_NEAR(panel->transform()->localPosition().y, 40.0f, 1e-3f);
-    host->SendMessage("chick");
+    host->SendByName("chick");
     Frames(40);
     EXPECT_NEAR(panel->transform()->localPosition().y, -50.0f, 1e-3f);
 }
 
 TEST_F(GameTest, SimpleElementsAndToggleChild) {
-    auto* simple = GameObject::Create("Simple");
+    auto* simple = SceneObject::Create("Simple");
     auto* s = simple->AddComponent<SimpleActive>();
     EXPECT_FALSE(simple->activeSelf());
     s->toggle();
     EXPECT_TRUE(simple->activeSelf());
 
-    auto* child = GameObject::Create("Child");
-    auto* toggleGo = GameObject::Create("Toggle");
+    auto* child = SceneObject::Create("Child");
+    auto* toggleGo = SceneObject::Create("Toggle");
     auto* toggle = toggleGo->AddComponent<Toggle>();
     toggleGo->SetActive(false);
     toggleGo->AddComponent<ToggleIsOn>()->child = child->transform();

@@ -8,10 +8,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/CredentialStore.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "online/VornaManager.h"
@@ -42,7 +42,7 @@ protected:
     online::VornaManager* MakeManager(const std::string& root, const std::string& appId, const std::string& appSecret,
                                       float pingInterval = 0.0f) {
         // Built inactive, as a scene sets a component's fields before it wakes.
-        auto* go = engine::GameObject::Create("VornaManager");
+        auto* go = engine::SceneObject::Create("VornaManager");
         go->SetActive(false);
         auto* manager = go->AddComponent<online::VornaManager>();
         manager->appId = appId;

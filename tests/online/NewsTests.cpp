@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OnlineServiceFixture.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "online/News.h"
 #include "online/VornaNews.h"
 #include "online/VornaReply.h"
@@ -85,7 +85,7 @@ TEST_F(NewsTest, AReplyWithoutTotalOrARefusalIsNoPage) {
 
 TEST_F(NewsTest, TheNewsComponentLogsTheFirstPage) {
     Publish(2);
-    engine::GameObject::Create("News")->AddComponent<VornaNews>();
+    engine::SceneObject::Create("News")->AddComponent<VornaNews>();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Success: "); })) << log.Text();
     EXPECT_TRUE(log.Contains("Success: 2"));
     EXPECT_EQ(Last("news.php", "list").Fields(), (Fields{{"action", "list"}, {"Limit", "10"}, {"Page", "1"}}));

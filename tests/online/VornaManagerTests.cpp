@@ -144,7 +144,7 @@ TEST_F(VornaManagerTest, XmlKeyWinsOverModulusAndExponent) {
 
 TEST_F(VornaManagerTest, ASecondManagerRemovesItself) {
     auto* first = Connect();
-    auto* other = engine::GameObject::Create("Second");
+    auto* other = engine::SceneObject::Create("Second");
     other->AddComponent<VornaManager>();
     engine::Runtime::RunFrames(2);
     EXPECT_EQ(VornaManager::instance(), first);
@@ -157,7 +157,7 @@ TEST_F(VornaManagerTest, ASecondManagerRemovesItself) {
 TEST_F(VornaManagerTest, DestroyingTheManagerEndsInitialisationButKeepsThePlatform) {
     auto* m = Connect();
     auto* platform = VornaManager::platform();
-    engine::Object::Destroy(m->gameObject());
+    engine::Object::Destroy(m->sceneObject());
     engine::Runtime::RunFrames(1);
     EXPECT_FALSE(VornaManager::isInitialized());
     EXPECT_EQ(VornaManager::platform(), platform);

@@ -115,9 +115,9 @@ TEST_F(VornaRequestPipeTest, ARoutineThatEndsEarlyFreesThePipe) {
     Send("op-queued", [&](const std::string&, const std::string&) { slowAnswered = true; });
     engine::Runtime::RunFrames(2);
     ASSERT_TRUE(manager->isDownloading());
-    manager->gameObject()->SetActive(false);
+    manager->sceneObject()->SetActive(false);
     EXPECT_FALSE(manager->isDownloading());
-    manager->gameObject()->SetActive(true);
+    manager->sceneObject()->SetActive(true);
 
     std::string error = "unset";
     Send("op-later", [&](const std::string&, const std::string& e) { error = e; });

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVTrimeshBoxColliderData.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -25,7 +25,7 @@ protected:
     void TearDown() override { engine::Runtime::Reset(); }
 
     GVBoxCollider* Box(Vector3 position, Quaternion rotation = Quaternion::identity) {
-        auto* go = GameObject::Create("Box");
+        auto* go = SceneObject::Create("Box");
         go->transform()->SetPositionAndRotation(position, rotation);
         return go->AddComponent<GVBoxCollider>();
     }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -21,7 +21,7 @@
 #include "physics/dynamics/GVResetScale.h"
 #include "physics/dynamics/GVRigidbody.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 using namespace GV;
 using Mode = GVMassBehaviour::ComputeMode;
@@ -35,14 +35,14 @@ protected:
     void SetUp() override {
         engine::Runtime::Reset();
         engine::Time::setFixedDeltaTime(0.02f);
-        world = GameObject::Create("World")->AddComponent<GVEngine>();
+        world = SceneObject::Create("World")->AddComponent<GVEngine>();
     }
     void TearDown() override { engine::Runtime::Reset(); }
 
     /// An object with a platform shape and the engine collider on it, as a scene would author it.
     template <class Shape, class T>
     T* Make(const char* name, Vector3 position = {}) {
-        auto* go = GameObject::Create(name);
+        auto* go = SceneObject::Create(name);
         go->transform()->setPosition(position);
         go->AddComponent<Shape>();
         return go->AddComponent<T>();
@@ -52,14 +52,15 @@ protected:
 TEST_F(ColliderSetupTest, PrimitivesTakeTheirSizeAndMassFromThePlatformShape) {
     auto* box = Make<engine::BoxCollider, GVBoxCollider>("Box");
     box->GetComponent<engine::BoxCollider>()->setSize({1, 2, 3});
-    auto* boxMass = box->gameObject()->AddComponent<GVMassBehaviour>();
+    auto* boxMass = box->sceneObject()->AddComponent<GVMassBehaviour>();
     boxMass->value = 2;  // density
     auto* sphere = Make<engine::SphereCollider, GVSphereCollider>("Sphere");
     sphere->GetComponent<engine::SphereCollider>()->setRadius(0.25f);
-    auto* sphereMass = sphere->gameObject()->AddComponent<GVMassBehaviour>();
+    auto* sphereMass = sphere->sceneObject()->AddComponent<GVMassBehaviour>();
     sphereMass->computeMode = Mode::ValueIsFinalMass;
     sphereMass->value = 3;
-    auto* fixedMass = Make<engine::BoxCollider, GVBoxCollider>("Untouched")->gameObject()->AddComponent<GVMassBehaviour>();
+    auto* fixedMass =
+        Make<engine::BoxCollider, GVBoxCollider>("Untouched")->sceneObject()->AddComponent<GVMassBehaviour>();
     fixedMass->computeMode = Mode::DoNotCompute;
     world->ResetTransformsAndInitColliders();
 
@@ -74,8 +75,8 @@ TEST_F(ColliderSetupTest, PrimitivesTakeTheirSizeAndMassFromThePlatformShape) {
 
 TEST_F(ColliderSetupTest, ThePlatformOnlyDetectsOverlaps) {
     auto* box = Make<engine::BoxCollider, GVBoxCollider>("Box");
-    auto* platformBody = box->gameObject()->AddComponent<engine::Rigidbody>();
-    auto* meshObject = GameObject::Create("Mesh");
+    auto* platformBody = box->sceneObject()->AddComponent<engine::Rigidbody>();
+    auto* meshObject = SceneObject::Create("Mesh");
     auto* mesh = meshObject->AddComponent<engine::MeshCollider>();
     meshObject->AddComponent<GVPlaneCollider>();
     world->ResetTransformsAndInitColliders();
@@ -84,15 +85,15 @@ TEST_F(ColliderSetupTest, ThePlatformOnlyDetectsOverlaps) {
 }
 
 TEST_F(ColliderSetupTest, ACapsuleSizesItsThreeSpheres) {
-    auto* go = GameObject::Create("Capsule");
+    auto* go = SceneObject::Create("Capsule");
     go->AddComponent<engine::BoxCollider>()->setSize({1, 1, 3});
     GVSphereCollider* spheres[3];
     for (auto*& s : spheres) {
-        auto* child = GameObject::Create("Sphere", go->transform());
+        auto* child = SceneObject::Create("Sphere", go->transform());
         child->AddComponent<engine::SphereCollider>();
         s = child->AddComponent<GVSphereCollider>();
     }
-    auto* display = GameObject::Create("Display", go->transform())->AddComponent<engine::MeshRenderer>();
+    auto* display = SceneObject::Create("Display", go->transform())->AddComponent<engine::MeshRenderer>();
     auto* mb = go->AddComponent<GVMassBehaviour>();
     mb->computeMode = Mode::ValueIsFinalMass;
     mb->value = 5;
@@ -118,20 +119,20 @@ TEST_F(ColliderSetupTest, ACapsuleSizesItsThreeSpheres) {
 }
 
 TEST_F(ColliderSetupTest, TheScaleResetterBakesCapsulesAndRays) {
-    auto* capsuleObject = GameObject::Create("Capsule");
+    auto* capsuleObject = SceneObject::Create("Capsule");
     capsuleObject->AddComponent<engine::BoxCollider>();
     capsuleObject->transform()->setLocalScale({1, 1, 3});
     capsuleObject->AddComponent<GVResetScale>();
     auto* capsule = capsuleObject->AddComponent<GVCapsuleCollider>();
 
-    auto* rayObject = GameObject::Create("Ray");
+    auto* rayObject = SceneObject::Create("Ray");
     rayObject->transform()->setLocalScale({2, 2, 0.5f});
     rayObject->AddComponent<GVResetScale>();
     auto* line = rayObject->AddComponent<engine::LineRenderer>();
     auto* ray = rayObject->AddComponent<GVRayCollider>();
     ray->length = 4;
 
-    auto* sphereObject = GameObject::Create("Sphere");
+    auto* sphereObject = SceneObject::Create("Sphere");
     sphereObject->transform()->setLocalScale({2, 2, 4});
     auto* platformSphere = sphereObject->AddComponent<engine::SphereCollider>();
     sphereObject->AddComponent<GVResetScale>();

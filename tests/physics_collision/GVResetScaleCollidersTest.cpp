@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
@@ -20,7 +20,7 @@
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/dynamics/IGVUtilsEditor.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 using namespace GV;
 
@@ -47,7 +47,7 @@ protected:
         engine::Runtime::Reset();
         engine::Log::SetEcho(false);
         engine::Time::setFixedDeltaTime(h);
-        world = GameObject::Create("World")->AddComponent<GVEngine>();
+        world = SceneObject::Create("World")->AddComponent<GVEngine>();
     }
     void TearDown() override { engine::Runtime::Reset(); }
 
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ResetScaleCollidersTest, AScaledMeshFloorIsStretchedOnceThoughItsDisplaySharesTheMesh) {
     const std::shared_ptr<engine::Mesh> square = Square();
-    auto* go = GameObject::Create("Floor");
+    auto* go = SceneObject::Create("Floor");
     go->transform()->setLocalScale({2, 1, 2});
     go->AddComponent<engine::BoxCollider>()->setSize({4, 0.2f, 4});
     go->AddComponent<engine::MeshFilter>()->setSharedMesh(square);
@@ -75,7 +75,7 @@ TEST_F(ResetScaleCollidersTest, AScaledMeshFloorIsStretchedOnceThoughItsDisplayS
     floor->data = data;
 
     // Beyond the unscaled square, inside the scaled one.
-    auto* box = GameObject::Create("Box");
+    auto* box = SceneObject::Create("Box");
     box->transform()->setPosition({3, 1, -3});
     box->AddComponent<engine::BoxCollider>();
     box->AddComponent<GVMassBehaviour>();
@@ -100,7 +100,7 @@ TEST_F(ResetScaleCollidersTest, ATerrainIsHandedItsScaleAndReportsIt) {
     };
     for (const Case& c : {Case{{2, 1, 2}, true}, Case{Vector3::one, false}}) {
         engine::LogCapture log;
-        auto* go = GameObject::Create("Terrain");
+        auto* go = SceneObject::Create("Terrain");
         go->transform()->setLocalScale(c.scale);
         go->AddComponent<GVResetScale>();
         auto* terrain = go->AddComponent<GVTerrainCollider>();

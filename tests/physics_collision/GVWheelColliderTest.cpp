@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
@@ -22,7 +22,7 @@
 #include "physics/dynamics/GVMassBehaviour.h"
 #include "physics/dynamics/IGVUtilsEditor.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -45,13 +45,13 @@ protected:
         engine::Runtime::Reset();
         engine::Log::SetEcho(false);
         engine::Time::setFixedDeltaTime(0.02f);
-        world = GameObject::Create("World")->AddComponent<GVEngine>();
+        world = SceneObject::Create("World")->AddComponent<GVEngine>();
     }
     void TearDown() override { engine::Runtime::Reset(); }
 
     template <class T>
     T* Make(Vector3 position, Quaternion rotation = Quaternion::identity) {
-        auto* go = GameObject::Create("Collider");
+        auto* go = SceneObject::Create("Collider");
         go->transform()->SetPositionAndRotation(position, rotation);
         return go->AddComponent<T>();
     }
@@ -265,13 +265,13 @@ TEST_F(WheelTest, ThePairTableListsFivePartners) {
 TEST_F(WheelTest, TheProxySpheresAreHiddenAndNeverTakePart) {
     auto* wheel = Wheel({});
     auto* wheel2 = Wheel({5, 0, 0});
-    std::vector<GameObject*> helpers;
+    std::vector<SceneObject*> helpers;
     for (engine::Transform* child : world->transform()->children())
-        if (child->gameObject()->name().rfind("WheelHelper", 0) == 0) helpers.push_back(child->gameObject());
+        if (child->sceneObject()->name().rfind("WheelHelper", 0) == 0) helpers.push_back(child->sceneObject());
     ASSERT_EQ(2u, helpers.size()) << "shared by every wheel";
     EXPECT_EQ("WheelHelperA", helpers[0]->name());
     EXPECT_EQ("WheelHelperB", helpers[1]->name());
-    for (GameObject* helper : helpers) {
+    for (SceneObject* helper : helpers) {
         EXPECT_FALSE(helper->activeInHierarchy());
         auto* proxy = helper->GetComponent<GVSphereCollider>();
         ASSERT_NE(nullptr, proxy);
@@ -281,8 +281,8 @@ TEST_F(WheelTest, TheProxySpheresAreHiddenAndNeverTakePart) {
     }
     for (const auto& c : world->colliders) EXPECT_TRUE(c.get() == wheel || c.get() == wheel2);
     // Gone with the world's object: a query makes new ones under the new world.
-    engine::Object::DestroyImmediate(world->gameObject());
-    world = GameObject::Create("World 2")->AddComponent<GVEngine>();
+    engine::Object::DestroyImmediate(world->sceneObject());
+    world = SceneObject::Create("World 2")->AddComponent<GVEngine>();
     auto* sphere = Make<GVSphereCollider>({0, 0.7f, 0});
     sphere->radius = 0.2f;
     EXPECT_EQ(1, wheel->Collide(sphere, contacts));
@@ -306,7 +306,7 @@ protected:
 };
 
 TEST_F(WheelTest, InitialisationSizesTheTriggerFillsTheTorusMassAndBuildsTheMesh) {
-    auto* go = GameObject::Create("Wheel");
+    auto* go = SceneObject::Create("Wheel");
     auto* platform = go->AddComponent<engine::SphereCollider>();
     auto* mb = go->AddComponent<GVMassBehaviour>();
     auto* wheel = go->AddComponent<GVWheelCollider>();

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -20,7 +20,7 @@
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/dynamics/GVSurfaceParameters.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -37,7 +37,7 @@ protected:
         engine::Runtime::Reset();
         engine::Log::SetEcho(false);
         engine::Time::setFixedDeltaTime(h);
-        world = GameObject::Create("World")->AddComponent<GVEngine>();
+        world = SceneObject::Create("World")->AddComponent<GVEngine>();
         world->defaultSurfaceParameters->mu = 5;
         world->defaultSurfaceParameters->soft_cfm = 1e-4f;
     }
@@ -46,7 +46,7 @@ protected:
     void Steps(int n) {
         for (int i = 0; i < n; ++i) engine::Runtime::Frame(h);
     }
-    static GVMassBehaviour* Mass(GameObject* go, float mass) {
+    static GVMassBehaviour* Mass(SceneObject* go, float mass) {
         auto* mb = go->AddComponent<GVMassBehaviour>();
         mb->computeMode = GVMassBehaviour::ComputeMode::ValueIsFinalMass;
         mb->value = mass;
@@ -54,7 +54,7 @@ protected:
     }
     /// A wheel body with its platform sphere as trigger volume (sized to r + s at initialisation).
     GVWheelCollider* Wheel(Vector3 hub, Quaternion rotation, float r, float s, float mass) {
-        auto* go = GameObject::Create("Wheel");
+        auto* go = SceneObject::Create("Wheel");
         go->transform()->SetPositionAndRotation(hub, rotation);
         go->AddComponent<engine::SphereCollider>();
         Mass(go, mass);
@@ -66,7 +66,7 @@ protected:
     }
     /// A plane through `point` facing `rotation`'s up; its trigger volume is a slab around it.
     GVPlaneCollider* Ground(Vector3 point = {}, Quaternion rotation = Quaternion::identity) {
-        auto* go = GameObject::Create("Ground");
+        auto* go = SceneObject::Create("Ground");
         go->transform()->SetPositionAndRotation(point, rotation);
         go->AddComponent<engine::BoxCollider>()->setSize({40, 1, 40});
         return go->AddComponent<GVPlaneCollider>();
@@ -116,7 +116,7 @@ TEST_F(WheelScenarioTest, AWheelRollsDownASlopeWithoutSlipping) {
 }
 
 TEST_F(WheelScenarioTest, AWheelLandsOnABoxAsASphereOfRadiusRPlusS) {
-    auto* go = GameObject::Create("Block");
+    auto* go = SceneObject::Create("Block");
     go->transform()->setPosition({0, 0.5f, 0});
     go->AddComponent<engine::BoxCollider>()->setSize({2, 1, 2});
     go->AddComponent<GVBoxCollider>();
@@ -129,7 +129,7 @@ TEST_F(WheelScenarioTest, AWheelLandsOnABoxAsASphereOfRadiusRPlusS) {
 }
 
 TEST_F(WheelScenarioTest, AWheelDroppedOnAFixedWheelRestsOnItAsTwoSpheres) {
-    auto* fixed = GameObject::Create("Fixed wheel");
+    auto* fixed = SceneObject::Create("Fixed wheel");
     fixed->AddComponent<engine::SphereCollider>();
     auto* below = fixed->AddComponent<GVWheelCollider>();
     below->r = 0.4f;
@@ -154,7 +154,7 @@ protected:
     /// A 2 kg chassis hanging at axle height between four wheels on hinge-2 suspensions.
     void Build() {
         Ground();
-        auto* go = GameObject::Create("Chassis");
+        auto* go = SceneObject::Create("Chassis");
         go->transform()->setPosition({0, r + s, 0});
         go->AddComponent<engine::BoxCollider>()->setSize({1, 0.2f, 2});
         Mass(go, 2);
@@ -165,7 +165,7 @@ protected:
             for (float z : {-0.8f, 0.8f}) {
                 // The joint's right is the axle: the wheel's own forward.
                 auto* wheel = Wheel({x, r + s, z}, Quaternion::LookRotation(Vector3::right), r, s, 0.25f);
-                auto* joint = GameObject::Create("Suspension")->AddComponent<GVHinge2>();
+                auto* joint = SceneObject::Create("Suspension")->AddComponent<GVHinge2>();
                 joint->transform()->setPosition(wheel->transform()->position());
                 joint->body0 = chassisBody;
                 joint->body1 = wheel->GetComponent<GVRigidbody>();

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVPlaneCollider.h"
 #include "physics/collision/GVRayCollider.h"
 #include "physics/collision/GVSphereCollider.h"
 #include "physics/dynamics/GVCollision.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector2;
 using engine::Vector3;
@@ -28,7 +28,7 @@ protected:
 
     template <class T>
     T* Make(Vector3 position, Quaternion rotation = Quaternion::identity) {
-        auto* go = GameObject::Create("Collider");
+        auto* go = SceneObject::Create("Collider");
         go->transform()->SetPositionAndRotation(position, rotation);
         return go->AddComponent<T>();
     }

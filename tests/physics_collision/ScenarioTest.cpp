@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,7 +24,7 @@
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/dynamics/GVSurfaceParameters.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -41,7 +41,7 @@ protected:
         engine::Runtime::Reset();
         engine::Log::SetEcho(false);
         engine::Time::setFixedDeltaTime(h);
-        world = GameObject::Create("World")->AddComponent<GVEngine>();
+        world = SceneObject::Create("World")->AddComponent<GVEngine>();
     }
     void TearDown() override { engine::Runtime::Reset(); }
 
@@ -51,7 +51,7 @@ protected:
     /// A body whose object carries a platform shape of type Shape (its trigger volume) and the engine collider T.
     template <class Shape, class T>
     T* Body(const char* name, Vector3 position, float mass, Quaternion rotation = Quaternion::identity) {
-        auto* go = GameObject::Create(name);
+        auto* go = SceneObject::Create(name);
         go->transform()->SetPositionAndRotation(position, rotation);
         go->AddComponent<Shape>();
         auto* mb = go->AddComponent<GVMassBehaviour>();
@@ -73,12 +73,12 @@ protected:
     }
     /// The floor y = 0; its trigger volume is a slab around it.
     GVPlaneCollider* Floor() {
-        auto* go = GameObject::Create("Floor");
+        auto* go = SceneObject::Create("Floor");
         go->AddComponent<engine::BoxCollider>()->setSize({40, 1, 40});
         return go->AddComponent<GVPlaneCollider>();
     }
     GVBoxCollider* StaticBox(const char* name, Vector3 position, Vector3 size, Quaternion rotation) {
-        auto* go = GameObject::Create(name);
+        auto* go = SceneObject::Create(name);
         go->transform()->SetPositionAndRotation(position, rotation);
         go->AddComponent<engine::BoxCollider>()->setSize(size);
         return go->AddComponent<GVBoxCollider>();
@@ -101,7 +101,7 @@ TEST_F(ScenarioTest, ABoxRestsOnAPlaneWithFourContactsAndFallsAsleep) {
     EXPECT_NEAR(0.5f, box->transform()->position().y, 0.01f);
     Steps(100);
     EXPECT_FALSE(body->autoEnabled());
-    EXPECT_EQ(world->LAYER_STATIC, box->gameObject()->layer());
+    EXPECT_EQ(world->LAYER_STATIC, box->sceneObject()->layer());
     EXPECT_NEAR(0.5f, box->transform()->position().y, 0.01f);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ScenarioTest, AChassisOnTwoHinge2WheelsStandsOnItsSuspension) {
     std::vector<GVHinge2*> joints;
     for (float side : {-1.0f, 1.0f}) {
         auto* wheel = Ball("Wheel", {side * 0.8f, radius, 0}, radius, 0.5f);
-        auto* joint = GameObject::Create("Suspension")->AddComponent<GVHinge2>();
+        auto* joint = SceneObject::Create("Suspension")->AddComponent<GVHinge2>();
         joint->transform()->setPosition(wheel->transform()->position());
         joint->body0 = chassisBody;
         joint->body1 = wheel->GetComponent<GVRigidbody>();
@@ -204,7 +204,7 @@ TEST_F(ScenarioTest, ACapsuleLiesOnThePlaneOnItsChildSpheres) {
     capsule->GetComponent<engine::BoxCollider>()->setSize({1, 1, 3});
     GVSphereCollider* spheres[3];
     for (auto*& s : spheres) {
-        auto* child = GameObject::Create("Sphere", capsule->transform());
+        auto* child = SceneObject::Create("Sphere", capsule->transform());
         child->AddComponent<engine::SphereCollider>();
         s = child->AddComponent<GVSphereCollider>();
     }

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -31,7 +31,7 @@
 namespace fs = std::filesystem;
 using engine::Bounds;
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -82,7 +82,7 @@ protected:
         fs::remove_all(root);
     }
     GVTerrainCollider* Collider(std::shared_ptr<GVTerrainData> data, Vector3 position = {}) {
-        auto* go = GameObject::Create("Terrain");
+        auto* go = SceneObject::Create("Terrain");
         go->transform()->setPosition(position);
         auto* terrain = go->AddComponent<GVTerrainCollider>();
         terrain->terrainData = std::move(data);
@@ -90,7 +90,7 @@ protected:
     }
     template <class T>
     T* Make(Vector3 position) {
-        auto* go = GameObject::Create("Collider");
+        auto* go = SceneObject::Create("Collider");
         go->transform()->setPosition(position);
         return go->AddComponent<T>();
     }
@@ -240,7 +240,7 @@ TEST_F(TerrainTest, PairsTagContactsWithTheCellTriangle) {
 
 TEST_F(TerrainTest, AWheelOnTheTerrainTestsEachSharedEdgeOnce) {
     auto* terrain = Collider(Terrain(6, 6, [](int, int) { return 0.0f; }));
-    auto* go = GameObject::Create("Wheel");
+    auto* go = SceneObject::Create("Wheel");
     go->transform()->setPosition({2.3f, 0.55f, 2.4f});
     go->AddComponent<engine::SphereCollider>()->setRadius(0.6f);
     auto* wheel = go->AddComponent<GVWheelCollider>();
@@ -300,7 +300,7 @@ protected:
         engine::Runtime::Reset();
         engine::Log::SetEcho(false);
         engine::Time::setFixedDeltaTime(0.02f);
-        world = GameObject::Create("World")->AddComponent<GVEngine>();
+        world = SceneObject::Create("World")->AddComponent<GVEngine>();
     }
     void TearDown() override { engine::Runtime::Reset(); }
     void Steps(int n) {
@@ -308,7 +308,7 @@ protected:
     }
     template <class F>
     GVTerrainCollider* Ground(int n, F height) {
-        auto* go = GameObject::Create("Terrain");
+        auto* go = SceneObject::Create("Terrain");
         go->AddComponent<engine::BoxCollider>()->setSize({static_cast<float>(n), 8, static_cast<float>(n)});
         go->GetComponent<engine::BoxCollider>()->setCenter({n * 0.5f, 0, n * 0.5f});
         auto* terrain = go->AddComponent<GVTerrainCollider>();
@@ -317,7 +317,7 @@ protected:
     }
     template <class Shape, class T>
     T* Body(Vector3 position) {
-        auto* go = GameObject::Create("Body");
+        auto* go = SceneObject::Create("Body");
         go->transform()->setPosition(position);
         go->AddComponent<Shape>();
         auto* mb = go->AddComponent<GVMassBehaviour>();

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Mesh.h"
@@ -20,7 +20,7 @@
 #include "physics/dynamics/GVMassBehaviour.h"
 #include "physics/dynamics/IGVUtilsEditor.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 using namespace GV;
 
@@ -62,7 +62,7 @@ protected:
 
     template <class T>
     T* Make(Vector3 position) {
-        auto* go = GameObject::Create("Collider");
+        auto* go = SceneObject::Create("Collider");
         go->transform()->setPosition(position);
         return go->AddComponent<T>();
     }
@@ -78,7 +78,7 @@ protected:
         return sphere;
     }
     GVWheelCollider* Wheel(Vector3 position) {
-        auto* go = GameObject::Create("Wheel");
+        auto* go = SceneObject::Create("Wheel");
         go->transform()->setPosition(position);
         go->AddComponent<engine::SphereCollider>()->setRadius(0.6f);
         return go->AddComponent<GVWheelCollider>();
@@ -219,7 +219,7 @@ TEST_F(TrimeshColliderTest, AWheelPairOnTheMesh) {
 }
 
 TEST_F(TrimeshColliderTest, MassComesFromThePlatformBoxAndAMissingAssetGivesNoContacts) {
-    auto* go = GameObject::Create("Moving mesh");
+    auto* go = SceneObject::Create("Moving mesh");
     go->AddComponent<engine::BoxCollider>()->setSize({2, 1, 3});
     auto* mb = go->AddComponent<GVMassBehaviour>();
     mb->computeMode = GVMassBehaviour::ComputeMode::ValueIsFinalMass;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -25,7 +25,7 @@
 #include "physics/dynamics/GVSurfaceParameters.h"
 #include "physics/dynamics/IGVUtilsEditor.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -53,7 +53,7 @@ protected:
         engine::Runtime::Reset();
         engine::Log::SetEcho(false);
         engine::Time::setFixedDeltaTime(h);
-        world = GameObject::Create("World")->AddComponent<GVEngine>();
+        world = SceneObject::Create("World")->AddComponent<GVEngine>();
     }
     void TearDown() override { engine::Runtime::Reset(); }
 
@@ -78,7 +78,7 @@ protected:
     }
     /// A static mesh whose platform mesh collider (the same triangles) is its trigger partner.
     GVTrimeshCollider* StaticMesh(std::shared_ptr<engine::Mesh> mesh, Vector3 position, Quaternion rotation) {
-        auto* go = GameObject::Create("Mesh");
+        auto* go = SceneObject::Create("Mesh");
         go->transform()->SetPositionAndRotation(position, rotation);
         go->AddComponent<engine::MeshCollider>()->setSharedMesh(mesh);
         return AddMesh(go, mesh);
@@ -87,14 +87,14 @@ protected:
     /// resetter.
     GVTrimeshCollider* ScaledMesh(std::shared_ptr<engine::Mesh> mesh, Vector3 position, Quaternion rotation,
                                   Vector3 scale, Vector3 boxSize) {
-        auto* go = GameObject::Create("Scaled mesh");
+        auto* go = SceneObject::Create("Scaled mesh");
         go->transform()->SetPositionAndRotation(position, rotation);
         go->transform()->setLocalScale(scale);
         go->AddComponent<engine::BoxCollider>()->setSize(boxSize);
         go->AddComponent<GVResetScale>();
         return AddMesh(go, mesh);
     }
-    GVTrimeshCollider* AddMesh(GameObject* go, std::shared_ptr<engine::Mesh> mesh) {
+    GVTrimeshCollider* AddMesh(SceneObject* go, std::shared_ptr<engine::Mesh> mesh) {
         auto data = std::make_shared<GVTrimeshData>();
         data->mesh = mesh;
         NoEditor editor;
@@ -105,7 +105,7 @@ protected:
     }
     template <class Shape, class T>
     T* Body(const char* name, Vector3 position, float mass) {
-        auto* go = GameObject::Create(name);
+        auto* go = SceneObject::Create(name);
         go->transform()->setPosition(position);
         go->AddComponent<Shape>();
         auto* mb = go->AddComponent<GVMassBehaviour>();

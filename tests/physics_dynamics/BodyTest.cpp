@@ -3,7 +3,7 @@
 #include "WorldFixture.h"
 #include "physics/dynamics/TransformExtension.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -11,7 +11,7 @@ using namespace gvtest;
 
 namespace {
 
-GVMassBehaviour* AddSphereMass(GameObject* go, float mass, GVMassBehaviour::ComputeMode mode) {
+GVMassBehaviour* AddSphereMass(SceneObject* go, float mass, GVMassBehaviour::ComputeMode mode) {
     auto* mb = go->AddComponent<GVMassBehaviour>();
     mb->computeMode = mode;
     mb->value = mass;
@@ -23,10 +23,10 @@ TEST_F(WorldTest, SetMassMovesTheBodyToTheCentreOfItsChildColliders) {
     MakeWorld();
     auto* body = MakeBody("Body", {0, 0, 0});
     body->transform()->setRotation(Quaternion::Euler(0, 30, 0));
-    GameObject* spheres[2];
+    SceneObject* spheres[2];
     const Vector3 at[2] = {{1, 0, 0}, {3, 0, 0}};
     for (int i = 0; i < 2; ++i) {
-        spheres[i] = GameObject::Create("Sphere", body->transform());
+        spheres[i] = SceneObject::Create("Sphere", body->transform());
         spheres[i]->transform()->setPosition(at[i]);
         AddSphereMass(spheres[i], 1, GVMassBehaviour::ComputeMode::ValueIsFinalMass);
     }
@@ -58,7 +58,7 @@ TEST_F(WorldTest, ZeroMassCollidersGiveTheFallbackBoxWithoutMovingTheBody) {
     auto* body = MakeBody("Body", {0, 0, 0});
     body->noGravity = true;
     for (float x : {1.0f, 3.0f}) {
-        auto* go = GameObject::Create("Sphere", body->transform());
+        auto* go = SceneObject::Create("Sphere", body->transform());
         go->transform()->setPosition({x, 0, 0});
         AddSphereMass(go, 1, GVMassBehaviour::ComputeMode::DoNotCompute);
     }
@@ -77,7 +77,7 @@ TEST_F(WorldTest, MassBehaviourReplacesANonPositiveValueUnlessItDoesNotCompute) 
                  {GVMassBehaviour::ComputeMode::DoNotCompute, 0}};
     for (auto c : cases) {
         // Created on an inactive object, so the creation hook runs with the scene's values on activation.
-        auto* go = GameObject::Create("Mass");
+        auto* go = SceneObject::Create("Mass");
         go->SetActive(false);
         auto* mb = go->AddComponent<GVMassBehaviour>();
         mb->computeMode = c.mode;
@@ -109,7 +109,7 @@ TEST_F(WorldTest, NoSamplesMeansNoAveragingAndNoSleep) {
     auto* body = MakeBody("Body", {0, 0, 0});
     body->autoDisable.average_samples = 0;
     body->noGravity = true;
-    GameObject::Create("Link")->AddComponent<TestJoint>()->body1 = body;
+    SceneObject::Create("Link")->AddComponent<TestJoint>()->body1 = body;
     body->velocities.current.linear = {1, 0, 0};
     Frames(20);
     EXPECT_EQ(Vector3(), body->velocities.average.linear);
@@ -130,7 +130,7 @@ TEST_F(WorldTest, BodiesIntegrateParentsFirstAndReParentingUpdatesTheDepth) {
     EXPECT_EQ(parent->GetInstanceID() < sibling->GetInstanceID() ? -1 : 1, parent->CompareTo(*sibling));
 
     // The child sleeps; its parent falls and carries it, and the child's own step puts it back afterwards.
-    GameObject::Create("Link")->AddComponent<TestJoint>()->body1 = child;
+    SceneObject::Create("Link")->AddComponent<TestJoint>()->body1 = child;
     Frames(1);
     child->setAutoEnabled(false);
     Vector3 before = child->transform()->position();
@@ -142,11 +142,11 @@ TEST_F(WorldTest, BodiesIntegrateParentsFirstAndReParentingUpdatesTheDepth) {
 TEST_F(WorldTest, CollidersSkipNestedBodies) {
     MakeWorld();
     auto* body = MakeBody("Body", {0, 0, 0});
-    auto* own = body->gameObject()->AddComponent<TestBall>();
-    auto* child = GameObject::Create("Child", body->transform())->AddComponent<TestBall>();
+    auto* own = body->sceneObject()->AddComponent<TestBall>();
+    auto* child = SceneObject::Create("Child", body->transform())->AddComponent<TestBall>();
     auto* nested = MakeBody("Nested", {0, 0, 0});
     nested->transform()->SetParent(body->transform());
-    auto* nestedCollider = GameObject::Create("NestedCollider", nested->transform())->AddComponent<TestBall>();
+    auto* nestedCollider = SceneObject::Create("NestedCollider", nested->transform())->AddComponent<TestBall>();
     auto colliders = body->Colliders();
     ASSERT_EQ(2u, colliders.size());
     EXPECT_EQ(own, colliders[0]);
@@ -160,15 +160,15 @@ TEST_F(WorldTest, AnAwakeBodyPullsASleepingOneIntoItsIslandAndWakesIt) {
     auto* b = MakeBody("B", {0, 1, 0});
     a->noGravity = b->noGravity = true;
     world->handleAutoDisablingOfBodies = false;
-    auto* joint = GameObject::Create("Joint")->AddComponent<TestJoint>();
+    auto* joint = SceneObject::Create("Joint")->AddComponent<TestJoint>();
     joint->body0 = a;
     joint->body1 = b;
     Frames(1);
     b->setAutoEnabled(false);
-    EXPECT_EQ(8, b->gameObject()->layer());
+    EXPECT_EQ(8, b->sceneObject()->layer());
     Frames(1);
     EXPECT_TRUE(b->autoEnabled());
-    EXPECT_EQ(9, b->gameObject()->layer());
+    EXPECT_EQ(9, b->sceneObject()->layer());
     a->setAutoEnabled(false);
     b->setAutoEnabled(false);
     Frames(1);
@@ -178,8 +178,8 @@ TEST_F(WorldTest, AnAwakeBodyPullsASleepingOneIntoItsIslandAndWakesIt) {
 
 TEST(TransformExtension, DepthAxesAndColours) {
     engine::Runtime::Reset();
-    auto* root = GameObject::Create("Root");
-    auto* child = GameObject::Create("Child", root->transform());
+    auto* root = SceneObject::Create("Root");
+    auto* child = SceneObject::Create("Child", root->transform());
     EXPECT_EQ(1, TransformExtension::GetDepthInHierarchy(root->transform()));
     EXPECT_EQ(2, TransformExtension::GetDepthInHierarchy(child->transform()));
     const Axis bad = static_cast<Axis>(7);

@@ -2,7 +2,7 @@
 #include "physics/dynamics/GVResetScale.h"
 #include "physics/dynamics/GVTimeSettings.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Time;
 using engine::Vector3;
@@ -13,7 +13,7 @@ namespace {
 
 TEST_F(WorldTest, TimeSettingsDriveThePlatformClockEveryFrame) {
     Time::setFixedDeltaTime(0.05f);
-    auto* settings = GameObject::Create("Clock")->AddComponent<GVTimeSettings>();
+    auto* settings = SceneObject::Create("Clock")->AddComponent<GVTimeSettings>();
     Frames(1);
     EXPECT_FLOAT_EQ(0.02f, Time::fixedDeltaTime());
     EXPECT_FLOAT_EQ(0.02f, Time::maximumDeltaTime());
@@ -28,11 +28,11 @@ TEST_F(WorldTest, TimeSettingsDriveThePlatformClockEveryFrame) {
 
 TEST_F(WorldTest, ResettersBakeShallowestFirstAndKeepTheWorldPose) {
     MakeWorld();
-    auto* parent = GameObject::Create("Parent");
+    auto* parent = SceneObject::Create("Parent");
     parent->transform()->setPosition({1, 2, 3});
     parent->transform()->setRotation(Quaternion::Euler(0, 90, 0));
     parent->transform()->setLocalScale({2, 2, 2});
-    auto* child = GameObject::Create("Child", parent->transform());
+    auto* child = SceneObject::Create("Child", parent->transform());
     child->transform()->setLocalPosition({1, 0, 0});
     child->transform()->setLocalScale({3, 3, 3});
     auto* childResetter = child->AddComponent<GVResetScale>();

@@ -46,13 +46,13 @@ protected:
         WorldTest::SetUp();
         world = MakeWorld();
         world->transform()->SetPositionAndRotation({3, -2, 5}, Quaternion::Euler(10, 70, -30));
-        ground = engine::GameObject::Create("Ground")->AddComponent<ThreePointGround>();
+        ground = engine::SceneObject::Create("Ground")->AddComponent<ThreePointGround>();
         ball = MakeBall("Ball", {0, 0.4f, 0});
         Frames(1);
     }
     /// Where SetPositionAndRotation puts an object of the contact's parent for a point.
     static void ExpectPose(const GV::GVContact* contact, const GV::GVContactGeom& geom) {
-        auto* reference = engine::GameObject::Create("Reference", contact->transform()->parent());
+        auto* reference = engine::SceneObject::Create("Reference", contact->transform()->parent());
         reference->transform()->SetPositionAndRotation(geom.pos, Quaternion::LookRotation(geom.normal));
         ExpectSameBits(contact->transform()->localPosition(), reference->transform()->localPosition());
         ExpectSameBits(contact->transform()->localRotation(), reference->transform()->localRotation());
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(ContactPoseTest, EveryPointPlacesItsContactAsAWorldPoseWithALookRotation) {
-    ball->GetComponent<TestBall>()->registerCollision(ground->gameObject());
+    ball->GetComponent<TestBall>()->registerCollision(ground->sceneObject());
     ASSERT_EQ(world->currentContact, 3);
     ASSERT_EQ(world->collisions.size(), 1u);
     const auto& geoms = world->collisions[0]->contactGeoms;
@@ -77,7 +77,7 @@ TEST_F(ContactPoseTest, AHandlerThatMovesTheParentTurnsTheNextPointsWithIt) {
         contact->transform()->parent()->Rotate(Vector3{0, 1, 0}, 25.0f, engine::Space::World);
         ++handled;
     };
-    ball->GetComponent<TestBall>()->registerCollision(ground->gameObject());
+    ball->GetComponent<TestBall>()->registerCollision(ground->sceneObject());
     EXPECT_EQ(handled, 3);
 }
 

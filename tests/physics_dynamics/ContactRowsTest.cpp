@@ -4,7 +4,7 @@
 #include "physics/dynamics/GVContact.h"
 #include "physics/dynamics/GVSolver.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 using namespace GV;
 using namespace gvtest;
@@ -27,7 +27,7 @@ protected:
         surface = world->GetComponent<GVSurfaceParameters>();
         a = MakeBody("A", {0, 1, 0});
         b = MakeBody("B", {0, 0, 0});
-        contact = GameObject::Create("Contact")->AddComponent<GVContact>();
+        contact = SceneObject::Create("Contact")->AddComponent<GVContact>();
         contact->contactInfo.surface = surface;
         contact->contactGeom = {{0, 0.5f, 0}, {0, 1, 0}, 0.1f, 0, 0};
         Constraint::fps = 1.0f / h;

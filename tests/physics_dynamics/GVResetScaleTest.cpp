@@ -5,7 +5,7 @@
 #include "engine/render/MeshFilter.h"
 #include "physics/dynamics/GVResetScale.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(ResetScaleTest, ABoxKeepsItsWorldSizeAndPoseWithScaleOne) {
-    auto* go = GameObject::Create("Cube");
+    auto* go = SceneObject::Create("Cube");
     const Quaternion turn = Quaternion::Euler(10, 30, 0);
     go->transform()->SetPositionAndRotation({1, 2, 3}, turn);
     go->transform()->setLocalScale({2, 1, 3});
@@ -63,14 +63,14 @@ std::shared_ptr<engine::Mesh> Cube() {
 
 TEST_F(ResetScaleTest, TheObjectsOwnMeshCopyIsScaledAndTheSharedAssetIsNot) {
     const std::shared_ptr<engine::Mesh> asset = Cube();
-    auto* go = GameObject::Create("Cube");
+    auto* go = SceneObject::Create("Cube");
     go->transform()->SetPositionAndRotation({4, 0, 0}, Quaternion::Euler(0, 45, 0));
     go->transform()->setLocalScale({2, 1, 3});
     auto* filter = go->AddComponent<engine::MeshFilter>();
     filter->setSharedMesh(asset);
     go->AddComponent<engine::BoxCollider>();
     auto* resetter = go->AddComponent<GVResetScale>();
-    auto* other = GameObject::Create("Unscaled cube")->AddComponent<engine::MeshFilter>();
+    auto* other = SceneObject::Create("Unscaled cube")->AddComponent<engine::MeshFilter>();
     other->setSharedMesh(asset);
     world->ResetTransformsAndInitColliders();
 
@@ -93,7 +93,7 @@ TEST_F(ResetScaleTest, TheObjectsOwnMeshCopyIsScaledAndTheSharedAssetIsNot) {
 }
 
 TEST_F(ResetScaleTest, ABoxSizeSetAfterTheResetterWasAddedIsTheOneBaked) {
-    auto* go = GameObject::Create("Slab");
+    auto* go = SceneObject::Create("Slab");
     go->transform()->setLocalScale({2, 2, 2});
     auto* box = go->AddComponent<engine::BoxCollider>();
     go->AddComponent<GVResetScale>();
@@ -103,7 +103,7 @@ TEST_F(ResetScaleTest, ABoxSizeSetAfterTheResetterWasAddedIsTheOneBaked) {
 }
 
 TEST_F(ResetScaleTest, ABakeAfterAReEnableLeavesEveryBakedSizeAsItIs) {
-    auto* go = GameObject::Create("Scaled");
+    auto* go = SceneObject::Create("Scaled");
     go->transform()->setLocalScale({2, 3, 4});
     auto* box = go->AddComponent<engine::BoxCollider>();
     auto* sphere = go->AddComponent<engine::SphereCollider>();
@@ -123,10 +123,10 @@ TEST_F(ResetScaleTest, ABakeAfterAReEnableLeavesEveryBakedSizeAsItIs) {
 }
 
 TEST_F(ResetScaleTest, CollidersWithTheirOwnScaleAreHandedTheBakedWorldScale) {
-    auto* parent = GameObject::Create("Parent");
+    auto* parent = SceneObject::Create("Parent");
     parent->transform()->setLocalScale({2, 2, 2});
     parent->AddComponent<GVResetScale>();
-    auto* child = GameObject::Create("Mesh", parent->transform());
+    auto* child = SceneObject::Create("Mesh", parent->transform());
     child->transform()->setLocalScale({1, 3, 0.5f});
     child->transform()->setLocalRotation(Quaternion::Euler(0, 90, 0));
     auto* collider = child->AddComponent<ScaleKeepingCollider>();

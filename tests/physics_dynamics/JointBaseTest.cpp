@@ -7,7 +7,7 @@
 #include "physics/dynamics/GVSolver.h"
 #include "physics/dynamics/SetJointSpringAndDamping.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -39,7 +39,7 @@ protected:
     }
     template <class T = TestJoint>
     T* Join(GVRigidbody* first, GVRigidbody* second) {
-        auto* joint = GameObject::Create("Joint")->AddComponent<T>();
+        auto* joint = SceneObject::Create("Joint")->AddComponent<T>();
         joint->body1 = first;
         joint->body0 = second;
         joint->setEnabled(false);
@@ -208,7 +208,7 @@ TEST_F(JointTest, ATwoSidedStopGetsNoPushAndBounceOnlyRaisesAtTheLowStop) {
 
 TEST_F(WorldTest, SpringAndDampingSetTheJointsErpAndCfm) {
     MakeWorld();
-    auto* go = GameObject::Create("Spring");
+    auto* go = SceneObject::Create("Spring");
     auto* joint = go->AddComponent<TestJoint>();
     go->AddComponent<SetJointSpringAndDamping>();
     Frames(1);
@@ -218,8 +218,8 @@ TEST_F(WorldTest, SpringAndDampingSetTheJointsErpAndCfm) {
 
 TEST(ColliderSwitch, DispatchesByExactTypeAndRefusesDuplicates) {
     engine::Runtime::Reset();
-    auto* ball = GameObject::Create("Ball")->AddComponent<TestBall>();
-    auto* ground = GameObject::Create("Ground")->AddComponent<TestGround>();
+    auto* ball = SceneObject::Create("Ball")->AddComponent<TestBall>();
+    auto* ground = SceneObject::Create("Ground")->AddComponent<TestGround>();
     CanHandleCollisionSwitch table;
     table.Case<TestBall>([](TestBall*) { return true; }).Default(false);
     EXPECT_TRUE(table.Switch(ball));

@@ -16,7 +16,7 @@
 #include "physics/dynamics/SetJointSpringAndDamping.h"
 #include "physics/dynamics/Vector3Extension.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Quaternion;
 using engine::Vector3;
 using namespace GV;
@@ -48,7 +48,7 @@ protected:
     /// A joint object at `at` joining body1 = first and body0 = second, attached and captured.
     template <class T>
     T* Join(GVRigidbody* first, GVRigidbody* second, Vector3 at = {}) {
-        auto* go = GameObject::Create("Joint");
+        auto* go = SceneObject::Create("Joint");
         go->transform()->setPosition(at);
         auto* joint = go->AddComponent<T>();
         joint->body1 = first;
@@ -100,7 +100,7 @@ TEST_F(JointKindsTest, JointsWithoutTheirBodiesOrCaptureWriteNoRowsAndReadZero) 
     EXPECT_EQ(0.0f, hinge->GetAngleRate());
 
     // Attached but not yet through a pending pass: nothing captured.
-    auto* go = GameObject::Create("Fresh");
+    auto* go = SceneObject::Create("Fresh");
     auto* fixed = go->AddComponent<GVFixed>();
     fixed->body1 = a;
     fixed->setEnabled(false);
@@ -111,7 +111,7 @@ TEST_F(JointKindsTest, JointsWithoutTheirBodiesOrCaptureWriteNoRowsAndReadZero) 
 
     auto* slider = Join<GVSlider>(a, b);
     EXPECT_EQ(5, Rows(slider));
-    engine::Object::DestroyImmediate(b->gameObject());
+    engine::Object::DestroyImmediate(b->sceneObject());
     EXPECT_EQ(0, Rows(slider)) << "the second body it captured with is gone";
     EXPECT_EQ(0.0f, slider->GetPosition());
 }
@@ -419,9 +419,9 @@ TEST_F(Hinge2Test, EachJointWritesExactlyTheRowsItCounts) {
 
 class DistanceTest : public JointKindsTest {
 protected:
-    GameObject* pivot = nullptr;
+    SceneObject* pivot = nullptr;
     GVDistance* Rope(float target, bool low, bool high) {
-        pivot = GameObject::Create("Pivot");
+        pivot = SceneObject::Create("Pivot");
         auto* rope = Join<GVDistance>(a, nullptr);
         rope->endPoint0 = pivot->transform();
         rope->targetDistance = target;
@@ -486,7 +486,7 @@ TEST_F(DistanceTest, CoincidingEndsOrNothingToReadGiveNoRowAndOneWarning) {
 }
 
 TEST_F(DistanceTest, TheDisplayDrawsFromEndZeroToEndOne) {
-    auto* go = GameObject::Create("Drawn");
+    auto* go = SceneObject::Create("Drawn");
     go->AddComponent<DrawGVDistance>();
     auto* rope = go->GetComponent<GVDistance>();
     auto* line = go->GetComponent<engine::LineRenderer>();
@@ -508,7 +508,7 @@ TEST_F(DistanceTest, TheDisplayDrawsFromEndZeroToEndOne) {
 TEST_F(WorldTest, SpringAndDampingRefusesANonPositiveSumAndAMissingJoint) {
     MakeWorld();
     engine::LogCapture log;
-    auto* go = GameObject::Create("Spring");
+    auto* go = SceneObject::Create("Spring");
     auto* joint = go->AddComponent<GVBall>();
     auto* spring = go->AddComponent<SetJointSpringAndDamping>();
     spring->spring = -100;  // h * spring + damping = -1
@@ -520,7 +520,7 @@ TEST_F(WorldTest, SpringAndDampingRefusesANonPositiveSumAndAMissingJoint) {
     Frames(1);
     EXPECT_FLOAT_EQ(1.0f / 1.02f, joint->cfm);
 
-    GameObject::Create("Nothing to drive")->AddComponent<SetJointSpringAndDamping>();
+    SceneObject::Create("Nothing to drive")->AddComponent<SetJointSpringAndDamping>();
     Frames(2);
     EXPECT_EQ(1, log.Count("finds no GVJoint"));
 }
@@ -530,9 +530,9 @@ TEST_F(WorldTest, SpringAndDampingRefusesANonPositiveSumAndAMissingJoint) {
 TEST_F(WorldTest, DistanceRodPendulumKeepsTheIdealPeriod) {
     MakeWorld();
     const float L = 1.0f, g = 9.81f;
-    auto* pivot = engine::GameObject::Create("Pivot");
+    auto* pivot = engine::SceneObject::Create("Pivot");
     auto* bob = MakeBody("Bob", {L * std::sin(10 * kDeg), -L * std::cos(10 * kDeg), 0});
-    auto* rod = engine::GameObject::Create("Rod")->AddComponent<GVDistance>();
+    auto* rod = engine::SceneObject::Create("Rod")->AddComponent<GVDistance>();
     rod->body1 = bob;
     rod->endPoint0 = pivot->transform();
     rod->targetDistance = L;
@@ -555,7 +555,7 @@ TEST_F(WorldTest, DistanceRodPendulumKeepsTheIdealPeriod) {
 TEST_F(WorldTest, HingeArmFallsToItsLowStopAndRestsThere) {
     MakeWorld();
     auto* arm = MakeBody("Arm", {1, 0, 0});
-    auto* hinge = engine::GameObject::Create("Hinge")->AddComponent<GVHinge>();
+    auto* hinge = engine::SceneObject::Create("Hinge")->AddComponent<GVHinge>();
     hinge->axis = Axis::Z;
     hinge->limot.lostop = -30;
     hinge->limot.histop = 30;

@@ -3,7 +3,7 @@
 #include "physics/dynamics/LogoGUI.h"
 #include "physics/dynamics/LogoResource.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::LogCapture;
 using namespace GV;
 using namespace gvtest;
@@ -11,7 +11,7 @@ using namespace gvtest;
 namespace {
 
 LogoGUI* FindLogo() {
-    for (GameObject* go : engine::Runtime::allObjects())
+    for (SceneObject* go : engine::Runtime::allObjects())
         if (auto* gui = go->GetComponent<LogoGUI>()) return gui;
     return nullptr;
 }

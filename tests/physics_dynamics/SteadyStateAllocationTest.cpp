@@ -39,7 +39,7 @@ TEST_F(WorldTest, NoSteadyStateStepAllocates) {
     auto* ground = MakeGround();
     std::vector<GVRigidbody*> balls;
     for (int i = 0; i < 4; ++i) balls.push_back(MakeBall("Ball", {i * 2.0f, 0.45f, 0}));
-    auto* pin = engine::GameObject::Create("Pin")->AddComponent<TestJoint>();
+    auto* pin = engine::SceneObject::Create("Pin")->AddComponent<TestJoint>();
     pin->rows = 1;
     pin->body0 = balls[0];
     pin->body1 = balls[1];

@@ -1,9 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "physics/dynamics/GVCollider.h"
@@ -64,28 +64,28 @@ protected:
         engine::Time::SetRealtimeClock(nullptr);
     }
 
-    GV::GVEngine* MakeWorld() { return engine::GameObject::Create("World")->AddComponent<GV::GVEngine>(); }
+    GV::GVEngine* MakeWorld() { return engine::SceneObject::Create("World")->AddComponent<GV::GVEngine>(); }
     GV::GVRigidbody* MakeBody(const char* name, engine::Vector3 position) {
-        auto* go = engine::GameObject::Create(name);
+        auto* go = engine::SceneObject::Create(name);
         go->transform()->setPosition(position);
         return go->AddComponent<GV::GVRigidbody>();
     }
     /// A body with a ball collider of mass 1 on its own object.
     GV::GVRigidbody* MakeBall(const char* name, engine::Vector3 position, float radius = 0.5f) {
-        auto* go = engine::GameObject::Create(name);
+        auto* go = engine::SceneObject::Create(name);
         go->transform()->setPosition(position);
         auto* mb = go->AddComponent<GV::GVMassBehaviour>();
         mb->computeMode = GV::GVMassBehaviour::ComputeMode::ValueIsFinalMass;
         go->AddComponent<TestBall>()->radius = radius;
         return go->AddComponent<GV::GVRigidbody>();
     }
-    TestGround* MakeGround() { return engine::GameObject::Create("Ground")->AddComponent<TestGround>(); }
+    TestGround* MakeGround() { return engine::SceneObject::Create("Ground")->AddComponent<TestGround>(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::Runtime::Frame(h);
     }
     /// What the platform's trigger detection reports between two steps: every ball overlapping the ground.
     static void ReportTouches(TestGround* ground, std::initializer_list<GV::GVRigidbody*> balls) {
-        for (auto* b : balls) b->GetComponent<TestBall>()->registerCollision(ground->gameObject());
+        for (auto* b : balls) b->GetComponent<TestBall>()->registerCollision(ground->sceneObject());
     }
 };
 

@@ -6,7 +6,7 @@
 #include "physics/dynamics/GVProfiler.h"
 #include "physics/dynamics/GVResetScale.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::LogCapture;
 using engine::Vector3;
 using namespace GV;
@@ -73,7 +73,7 @@ TEST_F(WorldTest, PairTableGrowsAtTheDocumentedIdsAndKeepsItsStamps) {
     const int sides[] = {150, 225, 337, 505};
     std::vector<TestBall*> extra;
     for (int k = 0, next = 2; k < 4; ++k) {
-        for (; next <= ids[k]; ++next) extra.push_back(GameObject::Create("Extra")->AddComponent<TestBall>());
+        for (; next <= ids[k]; ++next) extra.push_back(SceneObject::Create("Extra")->AddComponent<TestBall>());
         EXPECT_EQ(ids[k], extra.back()->colliderId);
         EXPECT_EQ(sides[k], world->collisionTableSize());
     }
@@ -87,7 +87,7 @@ TEST_F(WorldTest, RepeatedReportsOfOnePairMakeOneRecordPerStep) {
     auto* ball = MakeBall("Ball", {0, 0.4f, 0});
     Frames(1);
     ReportTouches(ground, {ball});
-    ground->registerCollision(ball->gameObject());
+    ground->registerCollision(ball->sceneObject());
     ReportTouches(ground, {ball});
     ASSERT_EQ(1u, world->collisions.size());
     EXPECT_EQ(ground, world->collisions[0]->col0.get()) << "the ground handles the pair whoever reports it";
@@ -119,13 +119,13 @@ TEST_F(WorldTest, PairFilters) {
     auto* ground = MakeGround();
     auto* otherGround = MakeGround();
     auto* body = MakeBall("Ball", {0, 0.4f, 0});
-    auto* child = GameObject::Create("Child", body->transform())->AddComponent<TestBall>();
+    auto* child = SceneObject::Create("Child", body->transform())->AddComponent<TestBall>();
     Frames(1);
-    otherGround->registerCollision(ground->gameObject());
-    body->GetComponent<TestBall>()->registerCollision(child->gameObject());
+    otherGround->registerCollision(ground->sceneObject());
+    body->GetComponent<TestBall>()->registerCollision(child->sceneObject());
     EXPECT_TRUE(world->collisions.empty()) << "two static colliders, or two colliders of one body";
     ground->setEnabled(false);
-    body->GetComponent<TestBall>()->registerCollision(ground->gameObject());
+    body->GetComponent<TestBall>()->registerCollision(ground->sceneObject());
     EXPECT_TRUE(world->collisions.empty()) << "a disabled collider takes no part";
     EXPECT_EQ(body, child->gvRigidbody.get());
 }
@@ -134,17 +134,17 @@ TEST_F(WorldTest, JoinedBodiesCollideOnlyWhenAllowed) {
     auto* world = MakeWorld();
     auto* a = MakeBall("A", {0, 0, 0});
     auto* b = MakeBall("B", {0, 0.5f, 0});
-    auto* joint = GameObject::Create("Joint")->AddComponent<TestJoint>();
+    auto* joint = SceneObject::Create("Joint")->AddComponent<TestJoint>();
     joint->body0 = a;
     joint->body1 = b;
     Frames(1);
     EXPECT_TRUE(GVRigidbody::AreConnected(a, b));
     EXPECT_TRUE(GVRigidbody::AreConnected(b, a));
     EXPECT_FALSE(GVRigidbody::AreConnected(a, nullptr));
-    a->GetComponent<TestBall>()->registerCollision(b->gameObject());
+    a->GetComponent<TestBall>()->registerCollision(b->sceneObject());
     EXPECT_TRUE(world->collisions.empty());
     world->collisionBetweenConnectedBodies = true;
-    a->GetComponent<TestBall>()->registerCollision(b->gameObject());
+    a->GetComponent<TestBall>()->registerCollision(b->sceneObject());
     EXPECT_EQ(1u, world->collisions.size()) << "no handler for ball-ball: a record without contacts";
     EXPECT_TRUE(world->collisions[0]->contactGeoms.empty());
 }
@@ -160,7 +160,7 @@ TEST_F(WorldTest, PoolsAreTrimmedToOneAndAHalfTimesTheirPeak) {
     Frames(1);  // trim with a peak of 6: nothing to remove
     ASSERT_EQ(6u, world->collisionsPool.size());
     ASSERT_EQ(6u, world->contactsPool.size());
-    EXPECT_EQ("Contact 005", world->contactsPool[5]->gameObject()->name());
+    EXPECT_EQ("Contact 005", world->contactsPool[5]->sceneObject()->name());
     for (int i = 0; i < 3; ++i) ReportTouches(ground, {balls[i]});
     clock = 7.0;
     Frames(1);
@@ -173,34 +173,34 @@ TEST_F(WorldTest, PoolsAreTrimmedToOneAndAHalfTimesTheirPeak) {
     Frames(1);
     EXPECT_EQ(0, world->transform()->Find("Contacts")->childCount()) << "trimmed contact objects are destroyed";
     ReportTouches(ground, {balls[0]});
-    EXPECT_EQ("Contact 000", world->contactsPool[0]->gameObject()->name());
+    EXPECT_EQ("Contact 000", world->contactsPool[0]->sceneObject()->name());
 }
 
 TEST_F(WorldTest, DestroyedBeforeThePendingPassIsSkipped) {
     MakeWorld();
     Frames(1);
-    auto* ball = GameObject::Create("Ball")->AddComponent<TestBall>();
+    auto* ball = SceneObject::Create("Ball")->AddComponent<TestBall>();
     auto* body = MakeBody("Body", {0, 1, 0});
-    auto* joint = GameObject::Create("Joint")->AddComponent<TestJoint>();
+    auto* joint = SceneObject::Create("Joint")->AddComponent<TestJoint>();
     joint->body1 = body;
     joint->setEnabled(false);
     joint->setEnabled(true);  // attached and queued now
-    auto* resetter = GameObject::Create("Scaled")->AddComponent<GVResetScale>();
+    auto* resetter = SceneObject::Create("Scaled")->AddComponent<GVResetScale>();
     resetter->transform()->setLocalScale({2, 2, 2});
-    engine::Object::DestroyImmediate(ball->gameObject());
-    engine::Object::DestroyImmediate(resetter->gameObject());
-    engine::Object::DestroyImmediate(joint->gameObject());
+    engine::Object::DestroyImmediate(ball->sceneObject());
+    engine::Object::DestroyImmediate(resetter->sceneObject());
+    engine::Object::DestroyImmediate(joint->sceneObject());
     Frames(1);
     EXPECT_EQ(0, TestBall::initCount);
     EXPECT_EQ(0, TestJoint::initCount);
 }
 
 TEST_F(WorldTest, AColliderOfNoWorldKeepsTheDefaultLayersAndIsIgnoredInPairs) {
-    auto* orphan = GameObject::Create("Orphan")->AddComponent<TestBall>();
-    EXPECT_EQ(8, orphan->gameObject()->layer());
+    auto* orphan = SceneObject::Create("Orphan")->AddComponent<TestBall>();
+    EXPECT_EQ(8, orphan->sceneObject()->layer());
     auto* parent = MakeBody("Parent", {0, 0, 0});
     orphan->transform()->SetParent(parent->transform());
-    EXPECT_EQ(9, orphan->gameObject()->layer());
+    EXPECT_EQ(9, orphan->sceneObject()->layer());
     orphan->setEnabled(false);
     orphan->setEnabled(true);
     EXPECT_EQ(-1, orphan->colliderId);
@@ -208,7 +208,7 @@ TEST_F(WorldTest, AColliderOfNoWorldKeepsTheDefaultLayersAndIsIgnoredInPairs) {
     auto* world = MakeWorld();
     auto* ground = MakeGround();
     Frames(1);
-    ground->registerCollision(orphan->gameObject());
+    ground->registerCollision(orphan->sceneObject());
     EXPECT_TRUE(world->collisions.empty());
 }
 
@@ -226,8 +226,8 @@ TEST_F(WorldTest, ContactsOfADisabledBodyAreUnlinkedAtTheEndOfTheStep) {
 
 TEST_F(WorldTest, AColliderKeepsItsIdAcrossReEnabling) {
     MakeWorld();
-    auto* a = GameObject::Create("A")->AddComponent<TestBall>();
-    auto* b = GameObject::Create("B")->AddComponent<TestBall>();
+    auto* a = SceneObject::Create("A")->AddComponent<TestBall>();
+    auto* b = SceneObject::Create("B")->AddComponent<TestBall>();
     Frames(1);
     a->setEnabled(false);
     a->setEnabled(true);

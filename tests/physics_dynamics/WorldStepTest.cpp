@@ -6,7 +6,7 @@
 #include "physics/dynamics/GVContact.h"
 #include "physics/dynamics/Vector3Extension.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vector3;
 using namespace GV;
 using namespace gvtest;
@@ -42,20 +42,20 @@ TEST_F(WorldTest, ABodySleepsAtItsTenthIdlePassAndWakesOnAddForce) {
     auto* world = MakeWorld();
     auto* body = MakeBody("Sleeper", {0, 1, 0});
     body->noGravity = true;
-    auto* joint = GameObject::Create("Link")->AddComponent<TestJoint>();
+    auto* joint = SceneObject::Create("Link")->AddComponent<TestJoint>();
     joint->body1 = body;
-    EXPECT_EQ(world->LAYER_DYNAMIC, body->gameObject()->layer());
+    EXPECT_EQ(world->LAYER_DYNAMIC, body->sceneObject()->layer());
     Frames(9);
     EXPECT_TRUE(body->autoEnabled());
     Frames(1);
     EXPECT_FALSE(body->autoEnabled());
-    EXPECT_EQ(8, body->gameObject()->layer());
+    EXPECT_EQ(8, body->sceneObject()->layer());
     Vector3 asleepAt = body->transform()->position();
     Frames(5);
     EXPECT_EQ(asleepAt, body->transform()->position());
     body->AddForce({0, 0, 1});
     EXPECT_TRUE(body->autoEnabled());
-    EXPECT_EQ(9, body->gameObject()->layer());
+    EXPECT_EQ(9, body->sceneObject()->layer());
     Frames(1);
     EXPECT_GT(body->velocities.current.linear.z, 0.0f);
 }
@@ -64,7 +64,7 @@ TEST_F(WorldTest, OneMovingPassRestartsTheIdleCount) {
     MakeWorld();
     auto* body = MakeBody("Sleeper", {0, 1, 0});
     body->noGravity = true;
-    GameObject::Create("Link")->AddComponent<TestJoint>()->body1 = body;
+    SceneObject::Create("Link")->AddComponent<TestJoint>()->body1 = body;
     Frames(5);
     body->velocities.average.linear = {1, 0, 0};
     body->HandleAutoDisabling();
@@ -76,7 +76,7 @@ TEST_F(WorldTest, AOneRowJointPinsABodyWhileAFreeOneFalls) {
     MakeWorld();
     auto* pinned = MakeBody("Pinned", {0, 5, 0});
     auto* free = MakeBody("Free", {2, 5, 0});
-    auto* joint = GameObject::Create("Pin")->AddComponent<TestJoint>();
+    auto* joint = SceneObject::Create("Pin")->AddComponent<TestJoint>();
     joint->rows = 1;
     joint->body1 = pinned;
     Frames(50);
@@ -87,7 +87,7 @@ TEST_F(WorldTest, AOneRowJointPinsABodyWhileAFreeOneFalls) {
 TEST_F(WorldTest, NaNConstraintForcesAreDroppedForTheStep) {
     MakeWorld();
     auto* pinned = MakeBody("Pinned", {0, 5, 0});
-    auto* joint = GameObject::Create("Pin")->AddComponent<TestJoint>();
+    auto* joint = SceneObject::Create("Pin")->AddComponent<TestJoint>();
     joint->rows = 1;
     joint->body1 = pinned;
     Frames(1);

@@ -7,7 +7,7 @@
 #include "physics/tools/CameraControl.h"
 #include "physics/tools/MouseCameraControl.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::KeyCode;
 using engine::ScriptedInput;
 using engine::Vector2;
@@ -21,7 +21,7 @@ protected:
     MouseCameraControl* cam = nullptr;
     void SetUp() override {
         ToolsTest::SetUp();
-        cam = GameObject::Create("Camera")->AddComponent<MouseCameraControl>();
+        cam = SceneObject::Create("Camera")->AddComponent<MouseCameraControl>();
         ScriptedInput::SetMousePosition({500, 500});
         Step();  // the first frame takes the pointer's place as its previous position
     }
@@ -119,7 +119,7 @@ TEST_F(MouseCameraTest, MouseIsIgnoredForTwoFramesAfterTheFocusReturns) {
 class PadCameraTest : public ToolsTest {};
 
 TEST_F(PadCameraTest, ItMovesOnUnscaledTimeAndKeepsItsPoseInTheAsset) {
-    auto* pad = GameObject::Create("Pad")->AddComponent<GV::CameraControl>();
+    auto* pad = SceneObject::Create("Pad")->AddComponent<GV::CameraControl>();
     auto pose = std::make_shared<GV::CameraSavePosRot>();
     pose->position = {1, 2, 3};
     pad->cameraSavePosRot = pose;
@@ -138,7 +138,7 @@ TEST_F(PadCameraTest, ItMovesOnUnscaledTimeAndKeepsItsPoseInTheAsset) {
 
 TEST_F(PadCameraTest, StartPausesAndResumesTheWorldEvenWithTimeStopped) {
     auto* world = MakeWorld();
-    GameObject::Create("Pad")->AddComponent<GV::CameraControl>();
+    SceneObject::Create("Pad")->AddComponent<GV::CameraControl>();
     engine::Time::setTimeScale(0);
     const struct {
         bool enabledAfter;

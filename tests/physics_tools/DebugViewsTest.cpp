@@ -12,18 +12,18 @@
 #include "physics/tools/ShowPhysxSleeping.h"
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::GUI;
 using GV::GVGUI;
 
 namespace {
 
-/// Adds one line from its first Update, as the grabbing hand does.
-class AddsInUpdate : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(AddsInUpdate, engine::MonoBehaviour)
+/// Adds one line from its first OnFrame, as the grabbing hand does.
+class AddsInUpdate : public engine::Behaviour {
+    ENGINE_COMPONENT(AddsInUpdate, engine::Behaviour)
 public:
     bool once = true;
-    void Update() override {
+    void OnFrame() override {
         if (once) GVGUI::Instance()->AddTextU("hello", Color::red, 0);
         once = false;
     }
@@ -34,14 +34,14 @@ protected:
     GVGUI* gui = nullptr;
     void SetUp() override {
         ToolsTest::SetUp();
-        gui = GameObject::Create("GUI")->AddComponent<GVGUI>();
+        gui = SceneObject::Create("GUI")->AddComponent<GVGUI>();
     }
     /// The overlay's labels of the last GUI pass.
     std::vector<GUI::LabelRecord> Shown() const { return GUI::labels(); }
 };
 
 TEST_F(OverlayTest, ALineOfDurationZeroIsDrawnInItsFrameOnly) {
-    gui->gameObject()->AddComponent<AddsInUpdate>();
+    gui->sceneObject()->AddComponent<AddsInUpdate>();
     Step();
     ASSERT_EQ(1u, Shown().size());
     EXPECT_EQ("hello", Shown()[0].text);
@@ -95,7 +95,7 @@ TEST_F(OverlayTest, TwinLinesShareTheirRemovals) {
 
 TEST_F(OverlayTest, ASecondOverlayIsReportedAndIgnored) {
     engine::LogCapture log;
-    auto* second = GameObject::Create("GUI2")->AddComponent<GVGUI>();
+    auto* second = SceneObject::Create("GUI2")->AddComponent<GVGUI>();
     EXPECT_EQ(gui, GVGUI::Instance());
     EXPECT_NE(second, GVGUI::Instance());
     EXPECT_TRUE(log.Contains("Got a second instance of the class GV.GVGUI"));
@@ -103,7 +103,7 @@ TEST_F(OverlayTest, ASecondOverlayIsReportedAndIgnored) {
 
 class DisplayTest : public ToolsTest {
 protected:
-    static engine::MeshRenderer* Painted(GameObject* go, Color c) {
+    static engine::MeshRenderer* Painted(SceneObject* go, Color c) {
         auto material = std::make_shared<engine::Material>("Paint");
         material->setColor(c);
         auto* r = go->AddComponent<engine::MeshRenderer>();
@@ -114,8 +114,8 @@ protected:
 
 TEST_F(DisplayTest, ShowAutodisabledFollowsTheWorldsLayers) {
     auto* world = MakeWorld();
-    auto* go = GameObject::Create("Body");
-    auto* child = GameObject::Create("Display", go->transform());
+    auto* go = SceneObject::Create("Body");
+    auto* child = SceneObject::Create("Display", go->transform());
     auto* renderer = Painted(child, Color::blue);
     auto* show = go->AddComponent<GV::ShowAutodisabled>();
     const Color yellow{1, 1, 64.0f / 255, 1};
@@ -134,7 +134,7 @@ TEST_F(DisplayTest, ShowAutodisabledFollowsTheWorldsLayers) {
 }
 
 TEST_F(DisplayTest, ShowPhysxSleepingGreysASleepingBuiltInBody) {
-    auto* go = GameObject::Create("Box");
+    auto* go = SceneObject::Create("Box");
     go->AddComponent<engine::BoxCollider>();
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->setUseGravity(false);
@@ -152,9 +152,9 @@ TEST_F(DisplayTest, ShowPhysxSleepingGreysASleepingBuiltInBody) {
 }
 
 TEST_F(DisplayTest, CapsuleHelperSizesItsDisplayToTheCollider) {
-    auto* go = GameObject::Create("Capsule");
+    auto* go = SceneObject::Create("Capsule");
     auto* capsule = go->AddComponent<engine::CapsuleCollider>();
-    auto* display = GameObject::Create("Display", go->transform());
+    auto* display = SceneObject::Create("Display", go->transform());
     Painted(display, Color::green);
     auto* helper = go->AddComponent<GV::CapsuleHelper>();
     const struct {
@@ -171,9 +171,9 @@ TEST_F(DisplayTest, CapsuleHelperSizesItsDisplayToTheCollider) {
 }
 
 TEST_F(DisplayTest, CapsuleHelperColoursOnlyWithABody) {
-    auto* go = GameObject::Create("Capsule");
+    auto* go = SceneObject::Create("Capsule");
     go->AddComponent<engine::CapsuleCollider>();
-    auto* display = GameObject::Create("Display", go->transform());
+    auto* display = SceneObject::Create("Display", go->transform());
     auto* renderer = Painted(display, Color::green);
     go->AddComponent<GV::CapsuleHelper>();
     Step();

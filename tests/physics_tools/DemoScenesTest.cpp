@@ -18,7 +18,7 @@
 #include "physics/tools/demo_chain.h"
 #include "physics/tools/demo_friction.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::KeyCode;
 using engine::Object;
 using engine::ScriptedInput;
@@ -50,10 +50,10 @@ protected:
     }
     static std::vector<std::string> ChildNames(engine::Transform* t) {
         std::vector<std::string> names;
-        for (engine::Transform* child : t->children()) names.push_back(child->gameObject()->name());
+        for (engine::Transform* child : t->children()) names.push_back(child->sceneObject()->name());
         return names;
     }
-    static std::vector<GVRigidbody*> Bodies() { return Object::FindObjectsOfType<GVRigidbody>(); }
+    static std::vector<GVRigidbody*> Bodies() { return Object::FindAll<GVRigidbody>(); }
     static float FastestBody() {
         float fastest = 0;
         for (GVRigidbody* b : Bodies()) fastest = std::max(fastest, b->velocities.current.linear.magnitude());
@@ -61,8 +61,8 @@ protected:
     }
     static void ExpectAllFinite() {
         for (GVRigidbody* b : Bodies()) {
-            EXPECT_TRUE(Finite(b->transform()->position())) << b->gameObject()->name();
-            EXPECT_TRUE(Finite(b->velocities.current.angular)) << b->gameObject()->name();
+            EXPECT_TRUE(Finite(b->transform()->position())) << b->sceneObject()->name();
+            EXPECT_TRUE(Finite(b->velocities.current.angular)) << b->sceneObject()->name();
         }
     }
 };
@@ -91,7 +91,7 @@ TEST_F(DemoTest, EveryDemoDrawsItsHelpBar) {
 TEST_F(DemoTest, BasketNamesAndCountsItsSpawnsAndDeleteEmptiesIt) {
     Load("basket");
     Step();
-    auto* basket = Object::FindObjectOfType<demo_basket>();
+    auto* basket = Object::FindFirst<demo_basket>();
     EXPECT_EQ(std::vector<std::string>{"Sphere 0"}, ChildNames(basket->transform())) << "one sphere at the start";
     for (int i = 0; i < 3; ++i) Press(KeyCode::B, true);
     Press(KeyCode::S, true);
@@ -126,14 +126,14 @@ TEST_F(DemoTest, BasketCatchesWhatFallsAndItComesToRest) {
     EXPECT_EQ(5u, Bodies().size());
     for (GVRigidbody* b : Bodies()) {
         const Vector3 p = b->transform()->position();
-        EXPECT_LT(std::fabs(p.x), 3.8f) << b->gameObject()->name() << " stays inside the walls";
-        EXPECT_LT(std::fabs(p.z), 3.8f) << b->gameObject()->name();
+        EXPECT_LT(std::fabs(p.x), 3.8f) << b->sceneObject()->name() << " stays inside the walls";
+        EXPECT_LT(std::fabs(p.z), 3.8f) << b->sceneObject()->name();
         // On the floor, or on what landed there before: everything drops from one point.
-        EXPECT_GT(p.y, 0.1f) << b->gameObject()->name() << " rests on the floor";
-        EXPECT_LT(p.y, 1.5f) << b->gameObject()->name();
+        EXPECT_GT(p.y, 0.1f) << b->sceneObject()->name() << " rests on the floor";
+        EXPECT_LT(p.y, 1.5f) << b->sceneObject()->name();
     }
     EXPECT_LT(FastestBody(), 0.05f);
-    for (auto* b : Object::FindObjectsOfType<engine::Rigidbody>()) {
+    for (auto* b : Object::FindAll<engine::Rigidbody>()) {
         if (!b->isKinematic()) {
             EXPECT_GT(b->position().y, 0.0f) << "the built-in bodies land in the basket too";
         }
@@ -143,7 +143,7 @@ TEST_F(DemoTest, BasketCatchesWhatFallsAndItComesToRest) {
 TEST_F(DemoTest, BoxStackNamesByOneCounterAndCountsByTheOther) {
     Load("boxstack");
     Step();
-    auto* stack = Object::FindObjectOfType<demo_boxstack>();
+    auto* stack = Object::FindFirst<demo_boxstack>();
     Press(KeyCode::B);
     Press(KeyCode::C, true);
     Press(KeyCode::S, true);
@@ -154,11 +154,11 @@ TEST_F(DemoTest, BoxStackNamesByOneCounterAndCountsByTheOther) {
               ChildNames(stack->transform()));
     EXPECT_EQ(1, stack->numBodies);
     EXPECT_EQ(4, stack->numPhysxBodies);
-    GameObject* compound = stack->transform()->GetChild(4)->gameObject();
+    SceneObject* compound = stack->transform()->GetChild(4)->sceneObject();
     EXPECT_EQ((std::vector<std::string>{"PhysxSphere 1", "Capsule 1", "PhysxBox 1"}), ChildNames(compound->transform()));
     EXPECT_NE(nullptr, compound->GetComponent<engine::Rigidbody>());
     for (engine::Transform* part : compound->transform()->children())
-        EXPECT_EQ(nullptr, part->GetComponent<engine::Rigidbody>()) << part->gameObject()->name();
+        EXPECT_EQ(nullptr, part->GetComponent<engine::Rigidbody>()) << part->sceneObject()->name();
     Press(KeyCode::Delete);
     Step();
     EXPECT_EQ(std::vector<std::string>{"spawnPoint"}, ChildNames(stack->transform()));
@@ -169,7 +169,7 @@ TEST_F(DemoTest, BoxStackNamesByOneCounterAndCountsByTheOther) {
 TEST_F(DemoTest, BoxStackSpawnsAreSizedAndPlacedWithinTheirRanges) {
     Load("boxstack");
     Step();
-    auto* stack = Object::FindObjectOfType<demo_boxstack>();
+    auto* stack = Object::FindFirst<demo_boxstack>();
     for (int i = 0; i < 10; ++i) Press(KeyCode::B);
     for (int i = 1; i <= 10; ++i) {
         engine::Transform* box = stack->transform()->GetChild(i);
@@ -204,8 +204,8 @@ TEST_F(DemoTest, AnEngineCompoundIsOneBodyWhosePartsKeepTheirPlaces) {
     Step();
     Press(KeyCode::X);
     Step();
-    auto* stack = Object::FindObjectOfType<demo_boxstack>();
-    GameObject* compound = stack->transform()->GetChild(1)->gameObject();
+    auto* stack = Object::FindFirst<demo_boxstack>();
+    SceneObject* compound = stack->transform()->GetChild(1)->sceneObject();
     ASSERT_EQ("Compound 0", compound->name());
     ASSERT_EQ(1u, Bodies().size()) << "the parts gave up their own bodies";
     EXPECT_EQ(compound->GetComponent<GVRigidbody>(), Bodies()[0]);
@@ -236,20 +236,20 @@ TEST_F(DemoTest, EveryKindOfBoxStackSpawnSettlesOnTheGround) {
     ExpectAllFinite();
     EXPECT_EQ(5u, Bodies().size());
     for (GVRigidbody* b : Bodies()) {
-        EXPECT_GT(b->transform()->position().y, -1.5f) << b->gameObject()->name() << " did not fall through";
-        EXPECT_LT(b->velocities.current.linear.magnitude(), 0.05f) << b->gameObject()->name();
+        EXPECT_GT(b->transform()->position().y, -1.5f) << b->sceneObject()->name() << " did not fall through";
+        EXPECT_LT(b->velocities.current.linear.magnitude(), 0.05f) << b->sceneObject()->name();
     }
 }
 
 TEST_F(DemoTest, TheChainHangsOnBallJointsAndIsShakenAtItsEnd) {
     Load("chain");
     Step();
-    auto* chain = Object::FindObjectOfType<demo_chain>();
+    auto* chain = Object::FindFirst<demo_chain>();
     ASSERT_EQ(10u, chain->rigidBodies.size());
     for (int i = 0; i < 10; ++i) {
         GVRigidbody* body = chain->rigidBodies[i];
         ASSERT_NE(nullptr, body);
-        EXPECT_EQ("Sphere " + std::to_string(i), body->gameObject()->name());
+        EXPECT_EQ("Sphere " + std::to_string(i), body->sceneObject()->name());
         EXPECT_EQ(chain->rigidBodies[0]->mass, body->mass) << "one shared mass record";
         EXPECT_FALSE(body->massFromAttachedMassBehaviours);
     }
@@ -279,7 +279,7 @@ TEST_F(DemoTest, TheChainHangsOnBallJointsAndIsShakenAtItsEnd) {
 
 TEST_F(DemoTest, FrictionCubesArePushedAlongXAndWeighMoreAlongZ) {
     Load("friction");
-    auto* friction = Object::FindObjectOfType<demo_friction>();
+    auto* friction = Object::FindFirst<demo_friction>();
     EXPECT_EQ(Vector3(0, -0.5f, 0), GVEngine::Instance()->Gravity);
     Step();
     auto cube = [&](int i, int j) { return friction->body[i][j]->GetComponent<GVRigidbody>(); };
@@ -306,7 +306,7 @@ protected:
         DemoTest::SetUp();
         Load("buggy");
         Step(100);  // settled on its springs
-        buggy = Object::FindObjectOfType<Buggy1>();
+        buggy = Object::FindFirst<Buggy1>();
     }
 };
 
@@ -316,7 +316,7 @@ TEST_F(BuggyTest, WithoutArrowsTheDrivenWheelsBrake) {
         EXPECT_FLOAT_EQ(0.1f, joint->limot1.fmax);
     }
     const float h2 = h * 200;
-    for (GVHinge2* joint : Object::FindObjectsOfType<GVHinge2>()) {
+    for (GVHinge2* joint : Object::FindAll<GVHinge2>()) {
         EXPECT_FLOAT_EQ(h2 / (h2 + 10), joint->susp_erp);
         EXPECT_FLOAT_EQ(1 / (h2 + 10), joint->susp_cfm);
     }

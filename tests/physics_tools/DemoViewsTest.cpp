@@ -12,7 +12,7 @@
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/tools/PhysicsDemoScenes.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::KeyCode;
 using engine::Object;
 using engine::ScriptedInput;
@@ -33,7 +33,7 @@ protected:
         if (shift) ScriptedInput::ReleaseKey(KeyCode::LeftShift);
     }
     /// Some renderer on the object or under it draws a mesh with vertices.
-    static bool Shown(GameObject* go) {
+    static bool Shown(SceneObject* go) {
         for (engine::MeshRenderer* renderer : go->GetComponentsInChildren<engine::MeshRenderer>()) {
             auto* filter = renderer->GetComponent<engine::MeshFilter>();
             if (renderer->enabled() && filter && filter->sharedMesh() && filter->sharedMesh()->vertexCount() > 0)
@@ -53,17 +53,17 @@ TEST_F(DemoViewsTest, EveryDemoHasAMainCameraASunAndShowsEveryBody) {
         Step(5);
         ASSERT_NE(engine::Camera::main(), nullptr);
         bool sun = false;
-        for (engine::Light* light : Object::FindObjectsOfType<engine::Light>())
+        for (engine::Light* light : Object::FindAll<engine::Light>())
             sun = sun || (light->lightType == engine::LightType::Directional && light->isActiveAndEnabled());
         EXPECT_TRUE(sun);
         int bodies = 0;
-        for (GV::GVRigidbody* body : Object::FindObjectsOfType<GV::GVRigidbody>()) {
+        for (GV::GVRigidbody* body : Object::FindAll<GV::GVRigidbody>()) {
             ++bodies;
-            EXPECT_TRUE(Shown(body->gameObject())) << body->gameObject()->name();
+            EXPECT_TRUE(Shown(body->sceneObject())) << body->sceneObject()->name();
         }
-        for (engine::Rigidbody* body : Object::FindObjectsOfType<engine::Rigidbody>()) {
+        for (engine::Rigidbody* body : Object::FindAll<engine::Rigidbody>()) {
             ++bodies;
-            EXPECT_TRUE(Shown(body->gameObject())) << body->gameObject()->name();
+            EXPECT_TRUE(Shown(body->sceneObject())) << body->sceneObject()->name();
         }
         EXPECT_GT(bodies, 0);
     }

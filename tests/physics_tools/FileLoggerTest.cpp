@@ -6,7 +6,7 @@
 #include "engine/core/AtomicFile.h"
 #include "physics/tools/FileLogger.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::LogType;
 using GV::FileLogger;
 
@@ -62,14 +62,14 @@ TEST_F(FileLoggerTest, LinesHoldClockFrameStepTimesKindTextAndStack) {
 }
 
 TEST_F(FileLoggerTest, TheFileIsNamedAfterTheEnablingOnTheTwelveHourClock) {
-    auto* logger = GameObject::Create("Logger")->AddComponent<FileLogger>();
+    auto* logger = SceneObject::Create("Logger")->AddComponent<FileLogger>();
     EXPECT_EQ(dataDir + "/log20260304010509.txt", logger->logName());
 }
 
 TEST_F(FileLoggerTest, EveryMessageIsAppendedAsOneLineWithFrameAndStep) {
     MakeWorld();
     Step(1);
-    auto* logger = GameObject::Create("Logger")->AddComponent<FileLogger>();
+    auto* logger = SceneObject::Create("Logger")->AddComponent<FileLogger>();
     Step(2);
     engine::Log::Warning("first");
     engine::Log::Info("second");
@@ -80,7 +80,7 @@ TEST_F(FileLoggerTest, EveryMessageIsAppendedAsOneLineWithFrameAndStep) {
 }
 
 TEST_F(FileLoggerTest, NothingIsWrittenWhileDisabledAndReEnablingStartsANewFile) {
-    auto* logger = GameObject::Create("Logger")->AddComponent<FileLogger>();
+    auto* logger = SceneObject::Create("Logger")->AddComponent<FileLogger>();
     const std::string first = logger->logName();
     engine::Log::Info("one");
     logger->setEnabled(false);
@@ -94,7 +94,7 @@ TEST_F(FileLoggerTest, NothingIsWrittenWhileDisabledAndReEnablingStartsANewFile)
 }
 
 TEST_F(FileLoggerTest, AnExistingFileOfTheSameNameIsAppendedTo) {
-    auto* go = GameObject::Create("Logger");
+    auto* go = SceneObject::Create("Logger");
     go->SetActive(false);
     auto* logger = go->AddComponent<FileLogger>();
     ASSERT_TRUE(engine::AtomicFile::Write(logger->logName(), "earlier\r\n"));
@@ -109,7 +109,7 @@ TEST_F(FileLoggerTest, AFileThatCannotBeWrittenIsReportedOnceAndNothingBreaks) {
     const std::string blocked = dataDir + "/blocked";
     ASSERT_TRUE(engine::AtomicFile::Write(blocked, "x"));
     engine::Application::SetPersistentDataPath(blocked);
-    GameObject::Create("Logger")->AddComponent<FileLogger>();
+    SceneObject::Create("Logger")->AddComponent<FileLogger>();
     engine::Log::Info("a");
     engine::Log::Info("b");
     EXPECT_EQ(1, log.Count("FileLogger: cannot write"));
@@ -118,7 +118,7 @@ TEST_F(FileLoggerTest, AFileThatCannotBeWrittenIsReportedOnceAndNothingBreaks) {
 
 TEST_F(FileLoggerTest, WhatStandsAtTheLogsPlaceAndCannotBeReadIsLeftAlone) {
     engine::LogCapture log;
-    auto* go = GameObject::Create("Logger");
+    auto* go = SceneObject::Create("Logger");
     go->SetActive(false);
     auto* logger = go->AddComponent<FileLogger>();
     // A folder of that name, holding a file: it must not be replaced by a one-line log.
@@ -131,9 +131,9 @@ TEST_F(FileLoggerTest, WhatStandsAtTheLogsPlaceAndCannotBeReadIsLeftAlone) {
 }
 
 TEST_F(FileLoggerTest, DestroyingTheLoggerUnsubscribesIt) {
-    auto* logger = GameObject::Create("Logger")->AddComponent<FileLogger>();
+    auto* logger = SceneObject::Create("Logger")->AddComponent<FileLogger>();
     const std::string path = logger->logName();
-    engine::Object::DestroyImmediate(logger->gameObject());
+    engine::Object::DestroyImmediate(logger->sceneObject());
     engine::Log::Info("after");
     EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -13,7 +13,7 @@
 #include "physics/tools/PhysicsHand.h"
 #include "physics/tools/testrbody.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::ScriptedInput;
 using engine::Vector3;
 using namespace GV;
@@ -27,11 +27,11 @@ protected:
     void SetUp() override {
         ToolsTest::SetUp();
         world = MakeWorld();
-        auto* camera = GameObject::Create("Main Camera");
+        auto* camera = SceneObject::Create("Main Camera");
         camera->setTag("MainCamera");
         camera->transform()->setPosition({0, 1, -10});
         camera->AddComponent<engine::Camera>();
-        auto* handObject = GameObject::Create("Hand");
+        auto* handObject = SceneObject::Create("Hand");
         handObject->AddComponent<engine::LineRenderer>();
         handObject->AddComponent<GVRayCollider>()->length = 100;
         hand = handObject->AddComponent<PhysicsHand>();
@@ -39,7 +39,7 @@ protected:
     }
     /// A GV box with its platform trigger volume; static without a body.
     GVBoxCollider* Box(const char* name, Vector3 position, bool body) {
-        auto* go = GameObject::Create(name);
+        auto* go = SceneObject::Create(name);
         go->transform()->setPosition(position);
         go->AddComponent<engine::BoxCollider>();
         auto* box = go->AddComponent<GVBoxCollider>();
@@ -50,7 +50,7 @@ protected:
         return box;
     }
     engine::Rigidbody* PlatformBox(const char* name, Vector3 position) {
-        auto* go = GameObject::Create(name);
+        auto* go = SceneObject::Create(name);
         go->transform()->setPosition(position);
         go->AddComponent<engine::BoxCollider>();
         auto* body = go->AddComponent<engine::Rigidbody>();
@@ -127,7 +127,7 @@ TEST_F(PhysicsHandTest, AHeldBodyThatIsDestroyedIsSkipped) {
     auto* box = Box("Box", {0, 1, 0}, true);
     Step();
     Press();
-    engine::Object::Destroy(box->gameObject());
+    engine::Object::Destroy(box->sceneObject());
     Step(3);
     EXPECT_EQ(nullptr, hand->gvRigidBody.get());
 }
@@ -146,14 +146,14 @@ TEST_F(PhysicsHandTest, TheHelpBarIsShownOnRequest) {
 class HandTest : public ToolsTest {};
 
 TEST_F(HandTest, TouchedObjectsAreListedGrabbedAndReleased) {
-    GameObject::Create("GUI")->AddComponent<GVGUI>();
-    auto* handObject = GameObject::Create("Hand");
+    SceneObject::Create("GUI")->AddComponent<GVGUI>();
+    auto* handObject = SceneObject::Create("Hand");
     handObject->AddComponent<engine::BoxCollider>()->setIsTrigger(true);
     handObject->AddComponent<engine::Rigidbody>()->setIsKinematic(true);
     auto* hand = handObject->AddComponent<Hand>();
     hand->grabbed = handObject->transform();
     // An object with two colliders is listed once for each.
-    auto* toy = GameObject::Create("Toy");
+    auto* toy = SceneObject::Create("Toy");
     toy->transform()->setPosition({0, 0, 0.2f});
     toy->AddComponent<engine::BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
     toy->AddComponent<engine::BoxCollider>()->setSize({0.2f, 0.2f, 0.2f});
@@ -185,7 +185,7 @@ TEST_F(HandTest, TouchedObjectsAreListedGrabbedAndReleased) {
 
 TEST_F(HandTest, TestrbodySpinsItsBodyAboutItsOwnAxis) {
     MakeWorld();
-    auto* go = GameObject::Create("Spinner");
+    auto* go = SceneObject::Create("Spinner");
     go->transform()->setRotation(engine::Quaternion::Euler(0, 90, 0));
     go->AddComponent<engine::BoxCollider>();
     go->AddComponent<GVBoxCollider>();

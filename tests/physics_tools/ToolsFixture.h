@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/RuntimeTest.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -25,7 +25,7 @@ protected:
         engine::Input::Reset();
         engine::Time::SetRealtimeClock(nullptr);
     }
-    GV::GVEngine* MakeWorld() { return engine::GameObject::Create("World")->AddComponent<GV::GVEngine>(); }
+    GV::GVEngine* MakeWorld() { return engine::SceneObject::Create("World")->AddComponent<GV::GVEngine>(); }
     /// One frame of one fixed step, with the real-time clock moved along.
     void Step(int n = 1) {
         for (int i = 0; i < n; ++i) {

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/net/WebRequest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "online/VornaManager.h"
 #include "online/VornaDemoWordpress.h"
+#include "online/VornaManager.h"
 #include "online/VornaPlatform.h"
 #include "scenes/OnlineDemoScenes.h"
 #include "tests/online/ServiceRelay.h"
@@ -42,10 +42,10 @@ protected:
     }
     template <class T>
     static T* Find(const char* path) {
-        auto* go = GameObject::Find(path);
+        auto* go = SceneObject::Find(path);
         return go ? go->GetComponent<T>() : nullptr;
     }
-    static bool Active(const char* path) { return GameObject::Find(path) != nullptr; }
+    static bool Active(const char* path) { return SceneObject::Find(path) != nullptr; }
     static std::string Shown(const char* path) {
         auto* label = Find<Text>(path);
         return label ? label->text : "<hidden>";

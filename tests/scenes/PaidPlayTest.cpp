@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/CredentialStore.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/net/WebRequest.h"
 #include "engine/sdk/GameServicesStore.h"
@@ -66,19 +66,19 @@ protected:
         settings.passwordIterations = 1000;
         service = std::make_unique<server::VornaService>(settings);
         ASSERT_GT(service->Start(), 0) << service->error();
-        GameObject* client = GameObject::Create("VornaManager");
+        SceneObject* client = SceneObject::Create("VornaManager");
         client->SetActive(false);
         auto* manager = client->AddComponent<online::VornaManager>();
         manager->appId = app.appId;
         manager->appSecret = app.appSecret;
         manager->urlRootProduction = service->url();
         client->SetActive(true);
-        GameObject::Create("Services")->AddComponent<MeboPlayGameScript>();
+        SceneObject::Create("Services")->AddComponent<MeboPlayGameScript>();
         ASSERT_TRUE(RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }, 3000));
         ASSERT_EQ(MeboPlayGameScript::loginState(), OnlineLogin::LoggedIn) << log.Text();
         SceneManager::LoadSceneNow(scenes::kPlaySceneIndex);
         Runtime::RunFor(7.0f, kStep);  // the pile fills and settles
-        info = Object::FindObjectOfType<GameInfo>();
+        info = Object::FindFirst<GameInfo>();
         ASSERT_TRUE(info);
     }
     /// A restart: everything in memory goes, the files stay.
@@ -88,13 +88,13 @@ protected:
         Prefs::Reload();
     }
     AutoPlayer* Play(int plays) {
-        auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+        auto* player = SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
         player->plays = plays;
         EXPECT_TRUE(RunUntil([player] { return player->done(); }, 1500 * plays)) << log.Text();
         return player;
     }
     std::string Shown() const {
-        return GameObject::Find("Canvas/Credits")->GetComponent<RichTextLabel>()->shownText();
+        return SceneObject::Find("Canvas/Credits")->GetComponent<RichTextLabel>()->shownText();
     }
     /// The service's copy, read by logging in to the account again.
     std::optional<int> ServiceBalance() {

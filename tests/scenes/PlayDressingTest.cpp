@@ -9,12 +9,12 @@
 #include "effects/CoolGaussianBlur.h"
 #include "effects/KwoMeshColor.h"
 #include "effects/ScreenBlurBox.h"
-#include "effects/Screenwater_UI.h"
 #include "effects/ScreenTexture.h"
+#include "effects/Screenwater_UI.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
 #include "engine/net/WebRequest.h"
@@ -82,11 +82,11 @@ protected:
     /// Loads the play scene and lets the pile settle, with credit in memory and the countdown held.
     void Load() {
         SceneManager::LoadSceneNow(scenes::kPlaySceneIndex);
-        claw = Object::FindObjectOfType<KwoClawEngine>();
+        claw = Object::FindFirst<KwoClawEngine>();
         ASSERT_TRUE(claw);
         Runtime::RunFor(7.0f, kStep);
-        Object::FindObjectOfType<GameInfo>()->ticket = 99;
-        Object::FindObjectOfType<GameSystem>()->TimeKey = false;
+        Object::FindFirst<GameInfo>()->ticket = 99;
+        Object::FindFirst<GameSystem>()->TimeKey = false;
     }
 
     static bool RunUntil(const std::function<bool()>& done, int maxFrames) {
@@ -98,7 +98,7 @@ protected:
             maxFrames, kStep);
     }
 
-    static GameObject* Shown(const char* path) { return GameObject::Find(path); }
+    static SceneObject* Shown(const char* path) { return SceneObject::Find(path); }
     static bool Active(const char* path) { return Shown(path) && Shown(path)->activeInHierarchy(); }
 
     KwoClawEngine* claw = nullptr;
@@ -168,9 +168,9 @@ TEST_F(PlayDressingTest, ThePosterAndTheVersionComeFromTheGamesContentFolder) {
 
 /// The index of the front trim's red bulb, or -1 when none is red.
 int RedBulb() {
-    Transform* row = GameObject::Find("Dressing/TrimFront")->transform();
+    Transform* row = SceneObject::Find("Dressing/TrimFront")->transform();
     for (int i = 0; i < row->childCount(); ++i) {
-        const auto& colors = row->GetChild(i)->gameObject()->GetComponent<KwoMeshColor>()->mesh->colors();
+        const auto& colors = row->GetChild(i)->sceneObject()->GetComponent<KwoMeshColor>()->mesh->colors();
         if (!colors.empty() && colors[0] == Color::red) return i;
     }
     return -1;
@@ -215,7 +215,7 @@ TEST_F(PlayDressingTest, TheShadowsAndTheTrimLightsShowAroundThePlay) {
     Vector3 sun = Shown("View/Light")->transform()->forward();
     Vector4 published = Shader::GetGlobalVector("lightdir");
     EXPECT_LT((Vector3(published.x, published.y, published.z) - sun).magnitude(), 1e-4f);
-    GameObject* shadowCamera = Shown("Dressing/ShadowCamera");
+    SceneObject* shadowCamera = Shown("Dressing/ShadowCamera");
     EXPECT_LT((shadowCamera->transform()->forward() - sun).magnitude(), 1e-4f);
     auto* shadow = shadowCamera->GetComponent<CoolGaussianBlur>();
     ASSERT_TRUE(shadow->tt);

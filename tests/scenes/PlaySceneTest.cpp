@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -45,18 +45,18 @@ protected:
     void LoadCabinet(int seed) {
         Random::InitState(seed);
         SceneManager::LoadSceneNow(scenes::kPlaySceneIndex);
-        claw = Object::FindObjectOfType<KwoClawEngine>();
-        stick = GameObject::Find("Canvas/Move")->GetComponent<OnScreenJoystick>();
-        drop = GameObject::Find("Canvas/Drop")->GetComponent<Button>();
-        chute = GameObject::Find("Cabinet/Chute")->GetComponent<PlaneColl>();
+        claw = Object::FindFirst<KwoClawEngine>();
+        stick = SceneObject::Find("Canvas/Move")->GetComponent<OnScreenJoystick>();
+        drop = SceneObject::Find("Canvas/Drop")->GetComponent<Button>();
+        chute = SceneObject::Find("Cabinet/Chute")->GetComponent<PlaneColl>();
         Runtime::RunFor(7.0f, kStep);
         // No online account in these plays: credit in memory lets the drops run, uncharged; and the round's
         // countdown holds, so that only the test drops the claw.
-        Object::FindObjectOfType<GameInfo>()->ticket = 99;
-        Object::FindObjectOfType<GameSystem>()->TimeKey = false;
+        Object::FindFirst<GameInfo>()->ticket = 99;
+        Object::FindFirst<GameSystem>()->TimeKey = false;
     }
 
-    static std::vector<GifSet*> LivePrizes() { return Object::FindObjectsOfType<GifSet>(); }
+    static std::vector<GifSet*> LivePrizes() { return Object::FindAll<GifSet>(); }
 
     /// What a player aims at: the reachable prize with the most room around it.
     GifSet* PickTarget() const {
@@ -90,8 +90,8 @@ protected:
             }
             // The head's axes point along world -x and -z: pushing left (negative x) raises world x; forward
             // (positive y) lowers world z at full speed, back raises it in proportion.
-            float gx = std::abs(dx) < 0.015f ? 0.0f : Mathf::Clamp(-dx * 5.0f, -1.0f, 1.0f);
-            float gy = std::abs(dz) < 0.015f ? 0.0f : (dz < 0 ? 0.3f : Mathf::Clamp(-dz * 5.0f, -1.0f, -0.2f));
+            float gx = std::abs(dx) < 0.015f ? 0.0f : Maths::Clamp(-dx * 5.0f, -1.0f, 1.0f);
+            float gy = std::abs(dz) < 0.015f ? 0.0f : (dz < 0 ? 0.3f : Maths::Clamp(-dz * 5.0f, -1.0f, -0.2f));
             stick->Drag(Vector2(gx, gy));
             Frames(1, kStep);
         }
@@ -112,8 +112,8 @@ TEST_F(PlaySceneTest, CabinetFillsWithThirtyPrizesOfEveryLevelOnTheirLayer) {
     EXPECT_EQ(prizes.size(), 30u);
     std::vector<int> levels(8, 0);
     for (GifSet* p : prizes) {
-        EXPECT_EQ(p->gameObject()->tag(), "bear");
-        EXPECT_EQ(p->gameObject()->layer(), 8);
+        EXPECT_EQ(p->sceneObject()->tag(), "bear");
+        EXPECT_EQ(p->sceneObject()->layer(), 8);
         Vector3 at = p->transform()->position();
         EXPECT_LT(at.y, -2.4f) << "settled on the bed";
         EXPECT_GT(at.y, -3.0f);
@@ -127,7 +127,7 @@ TEST_F(PlaySceneTest, CabinetFillsWithThirtyPrizesOfEveryLevelOnTheirLayer) {
 
 TEST_F(PlaySceneTest, SteeringStaysInsideTheCabinet) {
     LoadCabinet(2);
-    Object::FindObjectOfType<GameSystem>()->setEnabled(false);  // no countdown drop while steering
+    Object::FindFirst<GameSystem>()->setEnabled(false);  // no countdown drop while steering
     claw->setGameKey_P(true);
     for (Vector2 push : {Vector2(-1, 0), Vector2(0, -1), Vector2(1, 0), Vector2(0, 1)}) {
         stick->Drag(push);
@@ -147,18 +147,18 @@ TEST_F(PlaySceneTest, ClawGrabsAPrizeAndDropsItIntoTheChute) {
     std::string report;
     for (int seed = 1; seed <= 5; ++seed) {
         LoadCabinet(seed);
-        Object::FindObjectOfType<GameInfo>()->ticket = 5;  // offline: credit in memory, nothing charged
+        Object::FindFirst<GameInfo>()->ticket = 5;  // offline: credit in memory, nothing charged
         claw->setGameKey_P(true);
         Handle<GifSet> target = PickTarget();
         ASSERT_TRUE(target) << "seed " << seed;
-        Handle<GameObject> prize = target->gameObject();
+        Handle<SceneObject> prize = target->sceneObject();
         ASSERT_TRUE(SteerOver(prize->transform()->position())) << "seed " << seed;
 
         std::vector<std::string> events;
-        claw->lockAtion.Add([&](GameObject*) { events.push_back("lock"); });
-        claw->controlAtion.Add([&](GameObject*) { events.push_back("opened"); });
+        claw->lockAtion.Add([&](SceneObject*) { events.push_back("lock"); });
+        claw->controlAtion.Add([&](SceneObject*) { events.push_back("opened"); });
         bool landed = false;
-        chute->hitAtion.Add([&](GameObject* other) { landed |= other == prize.get(); });
+        chute->hitAtion.Add([&](SceneObject* other) { landed |= other == prize.get(); });
         drop->Click();
         float highest = -10;
         int steps = 0;

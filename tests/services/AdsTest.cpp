@@ -19,8 +19,8 @@ namespace {
 class AdsTest : public PlatformTest {
 protected:
     GoogleBanner* MakeBanner() {
-        label = GameObject::Create("AdText")->AddComponent<Text>();
-        auto* go = GameObject::Create("Banner");
+        label = SceneObject::Create("AdText")->AddComponent<Text>();
+        auto* go = SceneObject::Create("Banner");
         go->SetActive(false);
         auto* b = go->AddComponent<GoogleBanner>();
         b->AdText = label;
@@ -138,17 +138,17 @@ TEST_F(AdsTest, EventsForABannerWhoseComponentIsGoneAreDropped) {
     auto* b = LoadedBanner();
     auto view = b->bannerView;
     view->Click();
-    Object::DestroyImmediate(b->gameObject());
+    Object::DestroyImmediate(b->sceneObject());
     Deliver();
     EXPECT_TRUE(view->isDestroyed());
     EXPECT_EQ(AccountTicket(), 1);
 }
 
 TEST_F(AdsTest, OneTopBannerPerSceneAndTheNextSceneTakesOver) {
-    SceneManager::Register(60, "AdsScene", [] { GameObject::Create("Ads")->AddComponent<GoogleAdsMust>(); });
+    SceneManager::Register(60, "AdsScene", [] { SceneObject::Create("Ads")->AddComponent<GoogleAdsMust>(); });
     SceneManager::LoadSceneNow(60);
     auto* first = GoogleAdsMust::instance().get();
-    Handle<GoogleAdsMust> duplicate = GameObject::Create("Ads2")->AddComponent<GoogleAdsMust>();
+    Handle<GoogleAdsMust> duplicate = SceneObject::Create("Ads2")->AddComponent<GoogleAdsMust>();
     EXPECT_EQ(GoogleAdsMust::instance().get(), first);
     Frames(1);
     EXPECT_FALSE(IsAlive(duplicate));

@@ -4,8 +4,8 @@
 
 #include "PlatformTest.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleDownload.h"
-#include "engine/assets/Caching.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Prefs.h"
 #include "server/Database.h"
@@ -27,8 +27,8 @@ protected:
         PlatformTest::SetUp();
         ContentServer::root = service->contentUrl();
         LoadABs::ForgetCommonBundleForTests();
-        Templates::Register("ContentLobby", [](GameObject& root) { GameObject::Create("Sign", root.transform()); });
-        Templates::Register("ContentPrizes", [](GameObject&) {});
+        Templates::Register("ContentLobby", [](SceneObject& root) { SceneObject::Create("Sign", root.transform()); });
+        Templates::Register("ContentPrizes", [](SceneObject&) {});
     }
     void TearDown() override {
         LoadABs::ForgetCommonBundleForTests();
@@ -38,7 +38,7 @@ protected:
     void Publish(int generation, int version) {
         ContentFolder::Plan plan = ContentFolder::DefaultPlan(generation, version);
         ContentFolder::Bundle prizes{"prizes", version, {}};
-        prizes.contents.entries.push_back({"prizes", "GameObject", "ContentPrizes"});
+        prizes.contents.entries.push_back({"prizes", "SceneObject", "ContentPrizes"});
         plan.bundles.push_back(prizes);
         std::string error;
         ASSERT_TRUE(ContentFolder::Write(contentDir, plan, &error)) << error;
@@ -52,18 +52,18 @@ protected:
         Slider* slider;
         Text* progress;
         Text* news;
-        GameObject* panel;
+        SceneObject* panel;
         int loaded = 0;
     };
     std::unique_ptr<Scene> Build(std::vector<std::string> bundles, bool withNews = false) {
         auto s = std::make_unique<Scene>();
-        s->panel = GameObject::Create("Panel");
-        s->slider = GameObject::Create("Slider", s->panel->transform())->AddComponent<Slider>();
-        s->progress = GameObject::Create("Progress")->AddComponent<Text>();
-        s->news = withNews ? GameObject::Create("News")->AddComponent<Text>() : nullptr;
+        s->panel = SceneObject::Create("Panel");
+        s->slider = SceneObject::Create("Slider", s->panel->transform())->AddComponent<Slider>();
+        s->progress = SceneObject::Create("Progress")->AddComponent<Text>();
+        s->news = withNews ? SceneObject::Create("News")->AddComponent<Text>() : nullptr;
         if (s->news) s->news->text = "scene text";
         s->panel->SetActive(false);
-        GameObject* content = GameObject::Create("Content");
+        SceneObject* content = SceneObject::Create("Content");
         content->SetActive(false);
         s->loader = content->AddComponent<LoadABs>();
         s->loader->assetsname = std::move(bundles);
@@ -105,15 +105,15 @@ TEST_F(ContentDownloadTest, AFreshRunDownloadsCachesAndPlacesEveryBundle) {
 
     ASSERT_EQ(Placed(*s), 2u);
     Transform* lobby = s->loader->transform()->GetChild(0);
-    EXPECT_EQ(lobby->gameObject()->name(), "lobby(Clone)");
+    EXPECT_EQ(lobby->sceneObject()->name(), "lobby(Clone)");
     EXPECT_EQ(lobby->localPosition(), Vector3(0, 0, 0));
     EXPECT_TRUE(lobby->Find("Sign"));
-    EXPECT_EQ(s->loader->GG.get(), s->loader->transform()->GetChild(1)->gameObject());
+    EXPECT_EQ(s->loader->GG.get(), s->loader->transform()->GetChild(1)->sceneObject());
     EXPECT_EQ(s->slider->value(), 1.0f);
     EXPECT_FALSE(s->panel->activeSelf());
     ASSERT_EQ(LoadABs::commonAssets().size(), 2u);  // the notice and the file list
     for (const char* name : {"common", "lobby", "prizes"})
-        EXPECT_TRUE(Caching::IsVersionCached(LoadABs::BundleUrl(name, ContentServer::kBundleSuffix), 4)) << name;
+        EXPECT_TRUE(BundleCache::IsVersionCached(LoadABs::BundleUrl(name, ContentServer::kBundleSuffix), 4)) << name;
 }
 
 TEST_F(ContentDownloadTest, ASecondRunWithAnUnchangedListTransfersNoBundle) {
@@ -141,9 +141,9 @@ TEST_F(ContentDownloadTest, ASecondPassInOneRunSkipsTheCommonBundle) {
     Publish(1, 4);
     auto first = Build({"lobby"});
     ASSERT_TRUE(RunUntil([&] { return first->loaded > 0; }));
-    Object::Destroy(first->loader->gameObject());
+    Object::Destroy(first->loader->sceneObject());
     Frames(1);
-    Caching::ClearCache();  // so every bundle asked for is a transfer
+    BundleCache::ClearCache();  // so every bundle asked for is a transfer
     Prefs::SetInt("P_Frist", 1);
     int before = BundleDownload::transfersStarted();
     auto second = Build({"lobby"});
@@ -196,7 +196,7 @@ TEST_F(ContentDownloadTest, ADamagedBundleIsRefusedAndNotCached) {
     Frames(5);
     EXPECT_EQ(s->loaded, 0);
     EXPECT_EQ(Placed(*s), 0u);
-    EXPECT_FALSE(Caching::IsVersionCached(LoadABs::BundleUrl("lobby", ContentServer::kBundleSuffix), 4));
+    EXPECT_FALSE(BundleCache::IsVersionCached(LoadABs::BundleUrl("lobby", ContentServer::kBundleSuffix), 4));
 }
 
 TEST_F(ContentDownloadTest, AFailedCommonBundleIsTriedAgainAtTheNextEntry) {
@@ -270,10 +270,10 @@ TEST_F(ContentDownloadTest, TheProgressOfOneBundleIsItsShareOfTheWhole) {
 }
 
 TEST_F(ContentDownloadTest, TheVersionListConfiguresTheLoader) {
-    auto* loader = GameObject::Create("L")->AddComponent<LoadABs>();
+    auto* loader = SceneObject::Create("L")->AddComponent<LoadABs>();
     loader->assetsname = {"a", "b", "c"};
     loader->SmallVersion = 9;
-    auto* check = loader->gameObject()->AddComponent<CsvCheck>();
+    auto* check = loader->sceneObject()->AddComponent<CsvCheck>();
     check->LAB = loader;
     LogCapture log;
     Prefs::SetInt("cache", 3);
@@ -310,28 +310,28 @@ TEST_F(ContentDownloadTest, AFirstRunResetsTheStoredGenerationSoGenerationOneFlu
 
 TEST_F(ContentDownloadTest, TheWebSiteLoadersPlaceTheirTemplates) {
     WebAdress::url_pre = service->contentUrl();
-    Templates::Register("Poster1a", [](GameObject&) {});
+    Templates::Register("Poster1a", [](SceneObject&) {});
     ContentFolder::Plan plan;
     ContentFolder::Bundle ui{"ui", 0, {}};
-    ui.contents.entries = {{"lobby", "GameObject", "ContentLobby"}, {"prizes", "GameObject", "ContentPrizes"}};
+    ui.contents.entries = {{"lobby", "SceneObject", "ContentLobby"}, {"prizes", "SceneObject", "ContentPrizes"}};
     ContentFolder::Bundle font{"notosans", 0, {}};
     font.contents.entries = {{"notosans", "Font", "font data"}};
     ContentFolder::Bundle poster{"post1a", 0, {}};
-    poster.contents.entries = {{"post1a", "GameObject", "Poster1a"}};
+    poster.contents.entries = {{"post1a", "SceneObject", "Poster1a"}};
     plan.bundles = {ui, font, poster};
     ASSERT_TRUE(ContentFolder::Write(contentDir, plan));
 
-    GameObject* go = GameObject::Create("UI");
+    SceneObject* go = SceneObject::Create("UI");
     go->SetActive(false);
-    auto* slider = GameObject::Create("Slider")->AddComponent<Slider>();
+    auto* slider = SceneObject::Create("Slider")->AddComponent<Slider>();
     auto* many = go->AddComponent<LoadABsUI>();
     many->BundleName = "ui";
     many->assetsname = {"lobby", "prizes"};
     many->SS = slider;
-    auto* senes = GameObject::Create("Poster")->AddComponent<LoadSenes>();
+    auto* senes = SceneObject::Create("Poster")->AddComponent<LoadSenes>();
     go->SetActive(true);
     ASSERT_TRUE(RunUntil([&] { return go->transform()->childCount() == 2 && senes->GG; }));
-    EXPECT_FALSE(slider->gameObject()->activeSelf());
+    EXPECT_FALSE(slider->sceneObject()->activeSelf());
     ASSERT_TRUE(senes->FF);
     EXPECT_EQ(senes->FF->text(), "font data");
     EXPECT_EQ(senes->GG->name(), "post1a(Clone)");

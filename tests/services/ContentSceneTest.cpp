@@ -23,7 +23,7 @@ protected:
         PlatformTest::SetUp();
         ContentServer::root = service->contentUrl();
         LoadABs::ForgetCommonBundleForTests();
-        SceneManager::Register(kAfterContent, "AfterContent", [] { GameObject::Create("after-content"); });
+        SceneManager::Register(kAfterContent, "AfterContent", [] { SceneObject::Create("after-content"); });
         scenes::ContentSceneSettings settings;
         settings.nextScene = kAfterContent;
         scenes::RegisterContentScenes(settings);
@@ -41,9 +41,9 @@ TEST_F(ContentSceneTest, TheLobbyIsPlacedAndTheNextSceneFollows) {
     ASSERT_TRUE(ContentFolder::Write(contentDir, ContentFolder::DefaultPlan(1, 2), &error)) << error;
     LogCapture log;
     SceneManager::LoadScene(scenes::kContentSceneIndex);
-    ASSERT_TRUE(RunUntil([] { return GameObject::Find("Content/lobby(Clone)/Title") != nullptr; })) << log.Text();
-    EXPECT_EQ(GameObject::Find("Content/lobby(Clone)/Title")->GetComponent<Text>()->text, "Prize Parade");
-    ASSERT_TRUE(RunUntil([] { return GameObject::Find("after-content") != nullptr; })) << log.Text();
+    ASSERT_TRUE(RunUntil([] { return SceneObject::Find("Content/lobby(Clone)/Title") != nullptr; })) << log.Text();
+    EXPECT_EQ(SceneObject::Find("Content/lobby(Clone)/Title")->GetComponent<Text>()->text, "Prize Parade");
+    ASSERT_TRUE(RunUntil([] { return SceneObject::Find("after-content") != nullptr; })) << log.Text();
     EXPECT_TRUE(log.Contains("gc collect"));
     EXPECT_EQ(LoadABs::commonAssets().front()->text(), "Welcome to Prize Parade!");
 }
@@ -53,6 +53,6 @@ TEST_F(ContentSceneTest, WithoutItsBundlesTheSceneStaysBehindItsProgressPanel) {
     SceneManager::LoadScene(scenes::kContentSceneIndex);
     ASSERT_TRUE(RunUntil([&] { return log.Contains("csv error: "); }));
     Frames(10);
-    EXPECT_TRUE(GameObject::Find("Canvas/Progress"));
-    EXPECT_FALSE(GameObject::Find("after-content"));
+    EXPECT_TRUE(SceneObject::Find("Canvas/Progress"));
+    EXPECT_FALSE(SceneObject::Find("after-content"));
 }

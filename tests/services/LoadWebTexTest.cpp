@@ -25,7 +25,7 @@ protected:
         white = std::make_shared<Texture2D>(1, 1);
     }
     LoadWebTex* StartPoster(const std::string& sceneUrl = "", float retryDelay = 1.0f) {
-        auto* go = GameObject::Create("Poster");
+        auto* go = SceneObject::Create("Poster");
         go->SetActive(false);
         poster = go->AddComponent<LoadWebTex>();
         poster->PostMat = material;
@@ -42,10 +42,10 @@ protected:
     bool PosterShown() const { return material->mainTexture() && material->mainTexture() != placeholder; }
     /// A main camera at the origin looking along +z, and the clickable poster's collider `distance` ahead.
     void Scene(float distance, int layer = 9) {
-        auto* cam = GameObject::Create("Main Camera");
+        auto* cam = SceneObject::Create("Main Camera");
         cam->setTag("MainCamera");
         cam->AddComponent<Camera>();
-        auto* board = GameObject::Create("PosterBoard");
+        auto* board = SceneObject::Create("PosterBoard");
         board->setLayer(layer);
         board->transform()->setPosition({0, 0, distance});
         board->AddComponent<BoxCollider>()->setSize({4, 4, 0.2f});
@@ -91,7 +91,7 @@ TEST_F(LoadWebTexTest, TheChosenPosterIsShownAndItsLinkOpensOnTheFirstTapOnly) {
     Tap();
     EXPECT_EQ(Application::openedURLs().size(), 1u);
 
-    Object::DestroyImmediate(poster->gameObject());
+    Object::DestroyImmediate(poster->sceneObject());
     EXPECT_EQ(material->mainTexture(), white);
 }
 
@@ -137,7 +137,7 @@ TEST_F(LoadWebTexTest, MalformedListsChooseNoRow) {
         p->CsvRead(c.list);
         EXPECT_EQ(p->tempname, c.wantName);
         EXPECT_EQ(p->tempurl, "");
-        Object::DestroyImmediate(p->gameObject());
+        Object::DestroyImmediate(p->sceneObject());
     }
 }
 

@@ -2,8 +2,8 @@
 // each screen shows.
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Image.h"
 #include "services/LoadScenes.h"
@@ -22,23 +22,23 @@ class LoadingScreenTest : public RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
-        SceneManager::Register(kNext, "LoadingNext", [] { GameObject::Create("next-scene-object"); });
+        SceneManager::Register(kNext, "LoadingNext", [] { SceneObject::Create("next-scene-object"); });
     }
-    static bool Arrived() { return GameObject::Find("next-scene-object") != nullptr; }
+    static bool Arrived() { return SceneObject::Find("next-scene-object") != nullptr; }
     /// A slider kept across the scene load, so a test can read it after the loader is gone.
     static Slider* KeptSlider() {
-        GameObject* go = GameObject::Create("Slider");
-        Object::DontDestroyOnLoad(go);
+        SceneObject* go = SceneObject::Create("Slider");
+        Object::KeepAcrossScenes(go);
         return go->AddComponent<Slider>();
     }
     LoadScenes* MakeLoadScenes(bool autokey, Slider* slider) {
-        GameObject* go = GameObject::Create("Loading");
+        SceneObject* go = SceneObject::Create("Loading");
         go->SetActive(false);
         auto* loader = go->AddComponent<LoadScenes>();
         loader->levelint = kNext;
         loader->autokey = autokey;
         loader->SD = slider;
-        loader->IG = GameObject::Create("Image", go->transform())->AddComponent<Image>();
+        loader->IG = SceneObject::Create("Image", go->transform())->AddComponent<Image>();
         go->SetActive(true);
         return loader;
     }
@@ -60,7 +60,7 @@ TEST_F(LoadingScreenTest, LoadScenesWithAutokeyActivatesAtTheHoldPoint) {
 TEST_F(LoadingScreenTest, LoadScenesHoldsAFullSliderUntilAKeyOrItsCall) {
     for (bool byKey : {true, false}) {
         Runtime::Reset();
-        SceneManager::Register(kNext, "LoadingNext", [] { GameObject::Create("next-scene-object"); });
+        SceneManager::Register(kNext, "LoadingNext", [] { SceneObject::Create("next-scene-object"); });
         LogCapture log;
         Slider* slider = KeptSlider();
         LoadScenes* loader = MakeLoadScenes(false, slider);
@@ -72,7 +72,7 @@ TEST_F(LoadingScreenTest, LoadScenesHoldsAFullSliderUntilAKeyOrItsCall) {
         if (byKey)
             ScriptedInput::PressKey(KeyCode::Space);
         else
-            loader->gameObject()->SendMessage("LoadScene");
+            loader->sceneObject()->SendByName("LoadScene");
         Frames(3);
         EXPECT_TRUE(Arrived()) << (byKey ? "key" : "call");
         ScriptedInput::ReleaseKey(KeyCode::Space);
@@ -80,7 +80,7 @@ TEST_F(LoadingScreenTest, LoadScenesHoldsAFullSliderUntilAKeyOrItsCall) {
 }
 
 TEST_F(LoadingScreenTest, APressLoaderWaitsForItsButtonThenActivatesAtOnce) {
-    GameObject* go = GameObject::Create("Loading");
+    SceneObject* go = SceneObject::Create("Loading");
     go->SetActive(false);
     auto* loader = go->AddComponent<LoadScenespress>();
     loader->levelint = kNext;
@@ -88,19 +88,19 @@ TEST_F(LoadingScreenTest, APressLoaderWaitsForItsButtonThenActivatesAtOnce) {
     Frames(10);
     EXPECT_FALSE(Arrived());
     EXPECT_FALSE(loader->operation());
-    go->SendMessage("press");
+    go->SendByName("press");
     Frames(5);
     EXPECT_TRUE(Arrived());
 }
 
 TEST_F(LoadingScreenTest, ThePanelLoaderShowsItsPanelAndAFullPercentageAtTheHoldPoint) {
-    GameObject* kept = GameObject::Create("Kept");
-    Object::DontDestroyOnLoad(kept);
-    GameObject* panel = GameObject::Create("Panel", kept->transform());
-    auto* text = GameObject::Create("Percent", kept->transform())->AddComponent<Text>();
-    auto* slider = GameObject::Create("Slider", kept->transform())->AddComponent<Slider>();
+    SceneObject* kept = SceneObject::Create("Kept");
+    Object::KeepAcrossScenes(kept);
+    SceneObject* panel = SceneObject::Create("Panel", kept->transform());
+    auto* text = SceneObject::Create("Percent", kept->transform())->AddComponent<Text>();
+    auto* slider = SceneObject::Create("Slider", kept->transform())->AddComponent<Slider>();
 
-    GameObject* go = GameObject::Create("Loading");
+    SceneObject* go = SceneObject::Create("Loading");
     go->SetActive(false);
     auto* loader = go->AddComponent<LoadScenespress_panel>();
     loader->levelint = kNext;
@@ -119,13 +119,13 @@ TEST_F(LoadingScreenTest, ThePanelLoaderShowsItsPanelAndAFullPercentageAtTheHold
 }
 
 TEST_F(LoadingScreenTest, ThePanelLoaderTakesWhatItLacksFromTheScenesSet) {
-    auto* set = GameObject::Create("Set")->AddComponent<LoadScenesSet>();
-    set->Transbg = GameObject::Create("SharedPanel")->transform();
-    set->SD = GameObject::Create("SharedSlider")->AddComponent<Slider>();
-    set->TTT = GameObject::Create("SharedText")->AddComponent<Text>();
-    auto* own = GameObject::Create("OwnText")->AddComponent<Text>();
+    auto* set = SceneObject::Create("Set")->AddComponent<LoadScenesSet>();
+    set->Transbg = SceneObject::Create("SharedPanel")->transform();
+    set->SD = SceneObject::Create("SharedSlider")->AddComponent<Slider>();
+    set->TTT = SceneObject::Create("SharedText")->AddComponent<Text>();
+    auto* own = SceneObject::Create("OwnText")->AddComponent<Text>();
 
-    GameObject* go = GameObject::Create("Loading");
+    SceneObject* go = SceneObject::Create("Loading");
     go->SetActive(false);
     auto* loader = go->AddComponent<LoadScenespress_panel>();
     loader->TTT = own;

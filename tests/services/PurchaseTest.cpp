@@ -23,13 +23,13 @@ protected:
     /// The play scene's credit keeper and claw, and the store component wired to them.
     void StartScene() {
         rig = std::make_unique<ClawRig>();
-        auto* infoObject = GameObject::Create("GameInfo");
+        auto* infoObject = SceneObject::Create("GameInfo");
         infoObject->SetActive(false);
         info = infoObject->AddComponent<GameInfo>();
         info->LMC = rig->claw;
         infoObject->SetActive(true);
-        status = GameObject::Create("StoreStatus")->AddComponent<RichTextLabel>();
-        auto* go = GameObject::Create("Store");
+        status = SceneObject::Create("StoreStatus")->AddComponent<RichTextLabel>();
+        auto* go = SceneObject::Create("Store");
         go->SetActive(false);
         store = go->AddComponent<PurchaseManager>();
         store->showtext = status;
@@ -171,7 +171,7 @@ TEST_F(PurchaseTest, ACancelledPurchaseGrantsNothing) {
 class MeboPurchasesTest : public PlatformTest {
 protected:
     IAPCustom::MeboPurchases* Make() {
-        return GameObject::Create("MeboPurchases")->AddComponent<IAPCustom::MeboPurchases>();
+        return SceneObject::Create("MeboPurchases")->AddComponent<IAPCustom::MeboPurchases>();
     }
     LogCapture log;
 };
@@ -221,7 +221,7 @@ TEST_F(MeboPurchasesTest, ProductsReportedByTheStoreArePassedOrFailedByName) {
 TEST_F(MeboPurchasesTest, ALaterInstanceUsesTheStoreOfTheFirstAndRestoresOnlyOnApplePlatforms) {
     auto* first = Make();
     Frames(3);
-    Object::DestroyImmediate(first->gameObject());
+    Object::DestroyImmediate(first->sceneObject());
     auto* later = Make();
     Frames(3);
     EXPECT_EQ(InAppPurchasing::initializations(), 1);
@@ -318,12 +318,12 @@ TEST_F(PurchasingStandInTest, APendingAnswerKeepsThePurchaseUntilItIsConfirmed) 
 }
 
 TEST_F(PurchasingStandInTest, ADestroyedSceneListenerHearsNothingAndItsPurchaseStays) {
-    auto* store = GameObject::Create("Store")->AddComponent<PurchaseManager>();
+    auto* store = SceneObject::Create("Store")->AddComponent<PurchaseManager>();
     Frames(2);
     ASSERT_TRUE(RunUntil([&] { return store->controller != nullptr; }, 10));
     auto controller = store->controller;
     controller->InitiatePurchase(kGold);
-    Object::DestroyImmediate(store->gameObject());
+    Object::DestroyImmediate(store->sceneObject());
     Frames(3);
     EXPECT_EQ(PurchaseStore::pending().size(), 1u);
     EXPECT_TRUE(PurchaseStore::completed().empty());

@@ -20,7 +20,7 @@ namespace {
 
 class SignInTest : public PlatformTest {
 protected:
-    GoogleAu* StartGoogleAu() { return GameObject::Create("GoogleAu")->AddComponent<GoogleAu>(); }
+    GoogleAu* StartGoogleAu() { return SceneObject::Create("GoogleAu")->AddComponent<GoogleAu>(); }
     /// Runs the game-services reply, then lets the sign-in service's workers finish.
     static void Settle() {
         Frames(3);
@@ -132,7 +132,7 @@ protected:
 TEST_F(DemoGameCenterTest, WaitsWithoutEndWhileTheClientNeverInitialises) {
     SignInToGameServices("Mia");
     MakeManager("not-the-secret");
-    GameObject::Create("Demo")->AddComponent<DemoGameCenter>();
+    SceneObject::Create("Demo")->AddComponent<DemoGameCenter>();
     RunUntil([] { return false; }, 600);
     EXPECT_FALSE(GameServices::Instance().IsAuthenticated()) << "no sign-in was asked for";
     EXPECT_FALSE(log.Contains("GameCenter login failed"));
@@ -142,7 +142,7 @@ TEST_F(DemoGameCenterTest, WaitsWithoutEndWhileTheClientNeverInitialises) {
 TEST_F(DemoGameCenterTest, LinksThePlatformAccountAndStoresItsName) {
     SignInToGameServices("Mia");
     Connect();
-    GameObject::Create("Demo")->AddComponent<DemoGameCenter>();
+    SceneObject::Create("Demo")->AddComponent<DemoGameCenter>();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("User updated: ["); }));
     auto user = VornaManager::localUser();
     ASSERT_TRUE(user && user->authenticated());
@@ -155,7 +155,7 @@ TEST_F(DemoGameCenterTest, AFailedSocialSignInAndAFailedUpdateAreLogged) {
     GameServices::InitializeInstance({});
     GameServices::Activate();  // nobody on the device
     Connect();
-    GameObject::Create("Demo")->AddComponent<DemoGameCenter>();
+    SceneObject::Create("Demo")->AddComponent<DemoGameCenter>();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("GameCenter login failed"); }));
 
     // A name too long for the service's request limit makes the account update fail.
@@ -163,7 +163,7 @@ TEST_F(DemoGameCenterTest, AFailedSocialSignInAndAFailedUpdateAreLogged) {
     log.Clear();
     SignInToGameServices(std::string(2 << 20, 'm'));
     Connect();
-    GameObject::Create("Demo")->AddComponent<DemoGameCenter>();
+    SceneObject::Create("Demo")->AddComponent<DemoGameCenter>();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("User update failed: "); }));
     EXPECT_FALSE(log.Contains("User updated"));
     EXPECT_FALSE(log.Contains("Score:"));
@@ -184,7 +184,7 @@ TEST_F(SignInTest, TheStatusBarIsSetOnAndroidOnly) {
                    Case{RuntimePlatform::LinuxPlayer, false, S::Hidden, false, S::Visible, 0}}) {
         Runtime::Reset();
         Application::SetPlatform(c.platform);
-        auto* go = GameObject::Create("Bar");
+        auto* go = SceneObject::Create("Bar");
         go->SetActive(false);
         auto* bar = go->AddComponent<AppStatusBar>();
         bar->statusBar = c.statusBar;

@@ -12,10 +12,10 @@ namespace {
 class VersionCheckTest : public PlatformTest {
 protected:
     void StartCheck() {
-        label = GameObject::Create("VersionText")->AddComponent<Text>();
-        panel = GameObject::Create("UpdatePanel");
+        label = SceneObject::Create("VersionText")->AddComponent<Text>();
+        panel = SceneObject::Create("UpdatePanel");
         panel->SetActive(false);
-        auto* go = GameObject::Create("VersionCheck");
+        auto* go = SceneObject::Create("VersionCheck");
         go->SetActive(false);
         check = go->AddComponent<VersionCheck>();
         check->urltext = label;
@@ -30,7 +30,7 @@ protected:
     }
 
     Text* label = nullptr;
-    GameObject* panel = nullptr;
+    SceneObject* panel = nullptr;
     VersionCheck* check = nullptr;
     LogCapture log;
 };
@@ -55,7 +55,7 @@ TEST_F(VersionCheckTest, TheSameOrALowerVersionShowsNoPanel) {
         WaitForReplies();
         EXPECT_EQ(label->text, std::string("New Version\xEF\xBC\x9A") + site + "  Current Version\xEF\xBC\x9A" "1.000025");
         EXPECT_FALSE(panel->activeSelf());
-        Object::DestroyImmediate(check->gameObject());
+        Object::DestroyImmediate(check->sceneObject());
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(VersionCheckTest, AFailedRequestIsLoggedAndSaysNoInternetOnlyWhenOffline)
 
     Application::SetInternetReachability(NetworkReachability::NotReachable);
     log.Clear();
-    Object::DestroyImmediate(check->gameObject());
+    Object::DestroyImmediate(check->sceneObject());
     StartCheck();
     WaitForReplies();
     EXPECT_EQ(label->text, "No internet");

@@ -2,11 +2,11 @@
 // unloading at the last release, progress, failures, file lists and streamed scenes.
 #include <gtest/gtest.h>
 
+#include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleDownload.h"
-#include "engine/assets/Caching.h"
 #include "engine/assets/StreamingAssets.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "services/tessel/AssetBundleLoader.h"
 #include "services/tessel/AssetBundleManager.h"
@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         BundleHostTest::SetUp();
         Application::SetPlatform(RuntimePlatform::Android);
-        Templates::Register("FlagTemplate", [](GameObject& root) { root.transform()->setLocalPosition({0, 2, 0}); });
-        Serve("ab/Android/flags", ListedBundle({{"Flag", "GameObject", "FlagTemplate"},
+        Templates::Register("FlagTemplate", [](SceneObject& root) { root.transform()->setLocalPosition({0, 2, 0}); });
+        Serve("ab/Android/flags", ListedBundle({{"Flag", "SceneObject", "FlagTemplate"},
                                                 {"readme", "TextAsset", "hello"}}));
     }
     /// A bundle of assets with its file list "list" naming them.
@@ -38,9 +38,9 @@ protected:
     }
     AssetBundleLoader* MakeLoader(const std::string& url, const std::string& asset = "", bool place = false,
                                   bool indicator = false) {
-        GameObject* go = GameObject::Create("Loader");
+        SceneObject* go = SceneObject::Create("Loader");
         go->SetActive(false);
-        if (indicator) GameObject::Create("load", go->transform());
+        if (indicator) SceneObject::Create("load", go->transform());
         auto* loader = go->AddComponent<AssetBundleLoader>();
         loader->SetURL(url);
         loader->AssetName(asset);
@@ -69,11 +69,11 @@ TEST_F(AssetBundleManagerTest, TwoLoadersShareOneDownloadUntilTheLastLetsGo) {
     ASSERT_TRUE(a->Asset());
     EXPECT_EQ(a->Asset()->name(), "Flag");
 
-    Object::Destroy(a->gameObject());
+    Object::Destroy(a->sceneObject());
     Frames(1);
     EXPECT_EQ(manager->CountOf(Url("ab/Android/flags")), 1);
     EXPECT_FALSE(log.Contains("Unload"));
-    Object::Destroy(b->gameObject());
+    Object::Destroy(b->sceneObject());
     Frames(1);
     EXPECT_FALSE(manager->HasLoaded(Url("ab/Android/flags")));
     EXPECT_TRUE(log.Contains("AssetBundleManager:\n\tUnload " + Url("ab/Android/flags")));
@@ -89,24 +89,24 @@ TEST_F(AssetBundleManagerTest, ThePlatformPlaceholderIsReplacedInTheKey) {
     EXPECT_TRUE(manager->HasLoaded(Url("ab/Android/flags")));
     EXPECT_FALSE(manager->HasLoaded(withPlaceholder));
     EXPECT_TRUE(log.Contains("AssetBundleManager:\n\tLoadBundle " + Url("ab/Android/flags")));
-    EXPECT_EQ(AssetBundleManager::Instance()->gameObject()->name(), "AssetBundleManager");
+    EXPECT_EQ(AssetBundleManager::Instance()->sceneObject()->name(), "AssetBundleManager");
 }
 
 TEST_F(AssetBundleManagerTest, OnlyAVersionedLoadGoesThroughTheCache) {
     auto* plain = MakeLoader(Url("ab/Android/flags"));
     ASSERT_TRUE(RunUntil([&] { return plain->IsLoaded(); }));
-    EXPECT_TRUE(Caching::entries().empty());
-    Object::DestroyImmediate(plain->gameObject());
+    EXPECT_TRUE(BundleCache::entries().empty());
+    Object::DestroyImmediate(plain->sceneObject());
 
-    auto* versioned = GameObject::Create("Versioned")->AddComponent<AssetBundleLoader>();
+    auto* versioned = SceneObject::Create("Versioned")->AddComponent<AssetBundleLoader>();
     versioned->SetURL(Url("ab/Android/flags"));
     versioned->LoadFromCacheOrDownload(3);
     ASSERT_TRUE(RunUntil([&] { return versioned->IsLoaded(); }));
-    EXPECT_TRUE(Caching::IsVersionCached(Url("ab/Android/flags"), 3));
+    EXPECT_TRUE(BundleCache::IsVersionCached(Url("ab/Android/flags"), 3));
 }
 
 TEST_F(AssetBundleManagerTest, ProgressIsZeroWithoutAContainerAndOneAtTheEnd) {
-    GameObject* go = GameObject::Create("Idle");
+    SceneObject* go = SceneObject::Create("Idle");
     go->SetActive(false);
     auto* idle = go->AddComponent<AssetBundleLoader>();
     EXPECT_EQ(idle->Progress(), 0.0f);
@@ -166,7 +166,7 @@ TEST_F(AssetBundleManagerTest, APlacedTemplateKeepsItsOwnPlacementUnderTheLoader
     // The loading indicator is gone; the placed copy is the only child.
     ASSERT_EQ(loader->transform()->childCount(), 1);
     Transform* placed = loader->transform()->GetChild(0);
-    EXPECT_EQ(placed->gameObject()->name(), "Flag(Clone)");
+    EXPECT_EQ(placed->sceneObject()->name(), "Flag(Clone)");
     EXPECT_EQ(placed->localPosition(), Vector3(0, 2, 0));
 }
 
@@ -204,7 +204,7 @@ TEST_F(AssetBundleManagerTest, GivingBackADownloadStillRunningClearsItsEntry) {
 }
 
 TEST_F(AssetBundleManagerTest, StreamedScenesOpenOnlyScenesTheAppRegistered) {
-    SceneManager::Register(60, "BonusRoom", [] { GameObject::Create("bonus-object"); });
+    SceneManager::Register(60, "BonusRoom", [] { SceneObject::Create("bonus-object"); });
     AssetBundleFile::Contents scenes;
     scenes.streamedScenes = true;
     scenes.entries = {{"Assets/Scenes/Bonus.scene", "Scene", "BonusRoom"}, {"Assets/Scenes/Ghost.scene", "Scene", "Nope"}};
@@ -217,7 +217,7 @@ TEST_F(AssetBundleManagerTest, StreamedScenesOpenOnlyScenesTheAppRegistered) {
     EXPECT_FALSE(c->LoadStreamedScene("Assets/Scenes/Elsewhere"));
     EXPECT_TRUE(c->LoadStreamedScene("Assets/Scenes/Bonus.scene"));
     Frames(1);
-    EXPECT_TRUE(GameObject::Find("bonus-object"));
+    EXPECT_TRUE(SceneObject::Find("bonus-object"));
     // The manager lives on across the scene load.
     EXPECT_TRUE(AssetBundleManager::Instance()->HasLoaded(Url("ab/Android/scenes")));
 
@@ -229,7 +229,7 @@ TEST_F(AssetBundleManagerTest, DestroyingTheInstanceStartsAFreshTable) {
     auto* manager = AssetBundleManager::Instance();
     Ready(manager->LoadBundleAsync(Url("ab/Android/flags")));
     AssetBundleManager::DestroyInstance();
-    EXPECT_FALSE(GameObject::Find("AssetBundleManager"));
+    EXPECT_FALSE(SceneObject::Find("AssetBundleManager"));
     EXPECT_EQ(AssetBundleManager::Instance()->bundleCount(), 0u);
 }
 
@@ -265,7 +265,7 @@ TEST_F(AssetBundleLoaderSettingsTest, APlatformFolderIsInsertedOnceAndReplacedWh
                  {"main", "$(Platform)/main", "Android/main"},
                  {"bundles/$(Platform)/main", "bundles/$(Platform)/main", "bundles/Android/main"}};
     for (auto& c : cases) {
-        GameObject* go = GameObject::Create("L");
+        SceneObject* go = SceneObject::Create("L");
         go->SetActive(false);
         auto* loader = go->AddComponent<AssetBundleLoader>();
         loader->SetURL(c.path);
@@ -277,7 +277,7 @@ TEST_F(AssetBundleLoaderSettingsTest, APlatformFolderIsInsertedOnceAndReplacedWh
 }
 
 TEST_F(AssetBundleLoaderSettingsTest, StreamingAssetPathsAndChecksums) {
-    auto* loader = GameObject::Create("L")->AddComponent<AssetBundleLoader>();
+    auto* loader = SceneObject::Create("L")->AddComponent<AssetBundleLoader>();
     StreamingAssets::SetPath("/app/streaming");
     loader->SetStreamingAssetsPath("bundles\\ggg");
     Application::SetPlatform(RuntimePlatform::LinuxPlayer);

@@ -4,7 +4,7 @@
 #include "engine/assets/BundleDownload.h"
 #include "engine/assets/StreamingAssets.h"
 #include "engine/core/AtomicFile.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -32,10 +32,10 @@ protected:
     void SetUp() override {
         BundleHostTest::SetUp();
         Application::SetPlatform(RuntimePlatform::Android);
-        Templates::Register("SampleFlag", [](GameObject&) {});
+        Templates::Register("SampleFlag", [](SceneObject&) {});
         AssetBundleFile::Contents c;
-        c.entries = {{"Flag", "GameObject", "SampleFlag"},
-                     {"ggg", "GameObject", "SampleFlag"},
+        c.entries = {{"Flag", "SceneObject", "SampleFlag"},
+                     {"ggg", "SceneObject", "SampleFlag"},
                      {"list", BundleAssetList::kType, BundleAssetList::ToText({"Flag", "ggg"})}};
         flags = AssetBundleFile::Pack(c);
         Serve("samples/Android/flags", flags);
@@ -49,7 +49,7 @@ TEST_F(SamplesTest, LoadAssetBundleSharesOneDownloadBelowThePlatformFolder) {
     LogCapture log;
     int before = BundleDownload::transfersStarted();
     for (const char* name : {"A", "B"}) {
-        GameObject* go = GameObject::Create(name);
+        SceneObject* go = SceneObject::Create(name);
         go->SetActive(false);
         auto* sample = go->AddComponent<LoadAssetBundle>();
         sample->BaseURL = Url("samples/");
@@ -61,14 +61,14 @@ TEST_F(SamplesTest, LoadAssetBundleSharesOneDownloadBelowThePlatformFolder) {
     EXPECT_EQ(BundleDownload::transfersStarted(), before + 1);
     EXPECT_EQ(AssetBundleManager::Instance()->CountOf(Url("samples/Android/flags")), 2);
     EXPECT_EQ(log.Count("ggg in AssetBundleManager"), 2);
-    GameObject* placed = GameObject::Find("Flag(Clone)");
+    SceneObject* placed = SceneObject::Find("Flag(Clone)");
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->transform()->position(), Vector3(1, 2, 3));
 }
 
 TEST_F(SamplesTest, LoadAssetBundleLogsAFailedDownload) {
     LogCapture log;
-    GameObject* go = GameObject::Create("A");
+    SceneObject* go = SceneObject::Create("A");
     go->SetActive(false);
     auto* sample = go->AddComponent<LoadAssetBundle>();
     sample->BaseURL = Url("samples/");
@@ -76,18 +76,18 @@ TEST_F(SamplesTest, LoadAssetBundleLogsAFailedDownload) {
     go->SetActive(true);
     ASSERT_TRUE(RunUntil([&] { return log.Contains("HTTP/1.1 404"); }));
     Frames(2);
-    EXPECT_FALSE(GameObject::Find("Flag(Clone)"));
+    EXPECT_FALSE(SceneObject::Find("Flag(Clone)"));
 }
 
 TEST_F(SamplesTest, LoadAssetBundleWithLoaderPlacesItsTemplateAndRemovesTheLoader) {
     StreamingAssets::SetPath(dataDir + "/streaming");
     ASSERT_TRUE(AtomicFile::CreateDirectories(dataDir + "/streaming/bundles"));
     ASSERT_TRUE(AtomicFile::Write(dataDir + "/streaming/bundles/flags", flags));
-    GameObject* go = GameObject::Create("Sample");
+    SceneObject* go = SceneObject::Create("Sample");
     go->SetActive(false);
     go->AddComponent<LoadAssetBundleWithLoader>()->AssetBundlePath = "bundles\\flags";
     go->SetActive(true);
-    ASSERT_TRUE(RunUntil([] { return GameObject::Find("ggg(Clone)") != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return SceneObject::Find("ggg(Clone)") != nullptr; }));
     EXPECT_EQ(go->GetComponent<AssetBundleLoader>(), nullptr);
     // Its only user gave the bundle back.
     EXPECT_EQ(AssetBundleManager::Instance()->bundleCount(), 0u);
@@ -96,8 +96,8 @@ TEST_F(SamplesTest, LoadAssetBundleWithLoaderPlacesItsTemplateAndRemovesTheLoade
 
 TEST_F(SamplesTest, ProgressTextShowsThePercentageAndStopsLoggingAtTheEnd) {
     LogCapture log;
-    auto* loader = GameObject::Create("Loader")->AddComponent<AssetBundleLoader>();
-    GameObject* label = GameObject::Create("Label");
+    auto* loader = SceneObject::Create("Loader")->AddComponent<AssetBundleLoader>();
+    SceneObject* label = SceneObject::Create("Label");
     label->SetActive(false);
     auto* text = label->AddComponent<Text>();
     auto* progress = label->AddComponent<ProgressText>();
@@ -120,14 +120,14 @@ TEST_F(SamplesTest, ProgressTextShowsThePercentageAndStopsLoggingAtTheEnd) {
 }
 
 TEST_F(SamplesTest, LoadAssetsPlacesOneNamedAssetOrEveryAssetByItsDownload) {
-    auto* sample = GameObject::Create("Sample")->AddComponent<LoadAssets>();
+    auto* sample = SceneObject::Create("Sample")->AddComponent<LoadAssets>();
     sample->BundleURL = Url("samples/Android/flags");
     sample->AssetName = "Flag";
     sample->loadWWWNoStored();
-    ASSERT_TRUE(RunUntil([] { return GameObject::Find("Flag(Clone)") != nullptr; }));
-    EXPECT_FALSE(GameObject::Find("ggg(Clone)"));
+    ASSERT_TRUE(RunUntil([] { return SceneObject::Find("Flag(Clone)") != nullptr; }));
+    EXPECT_FALSE(SceneObject::Find("ggg(Clone)"));
     sample->LoadWWWStored();
-    ASSERT_TRUE(RunUntil([] { return GameObject::Find("ggg(Clone)") != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return SceneObject::Find("ggg(Clone)") != nullptr; }));
 
     LogCapture log;
     sample->BundleURL = Url("samples/Android/absent");
@@ -136,9 +136,9 @@ TEST_F(SamplesTest, LoadAssetsPlacesOneNamedAssetOrEveryAssetByItsDownload) {
 }
 
 TEST_F(SamplesTest, SwingFlagReversesInTheFrameAfterASecondHasPassed) {
-    auto* flag = GameObject::Create("Flag")->AddComponent<SwingFlag>();
+    auto* flag = SceneObject::Create("Flag")->AddComponent<SwingFlag>();
     flag->transform()->setLocalPosition({0, 0.5f, 0});
-    Frames(1, 0.25f);  // Start, then a quarter second
+    Frames(1, 0.25f);  // OnFirstFrame, then a quarter second
     EXPECT_EQ(flag->toAx, 30.0f);
     Frames(4, 0.25f);  // time reaches 1.25, still the first swing
     EXPECT_EQ(flag->toX, -2.0f);
@@ -152,9 +152,9 @@ TEST_F(SamplesTest, SwingFlagReversesInTheFrameAfterASecondHasPassed) {
 
 TEST_F(SamplesTest, SelectFlagDressesTheClothWithTheChosenImage) {
     auto material = std::make_shared<Material>("FlagCloth");
-    GameObject* flagObject = GameObject::Create("Flag");
+    SceneObject* flagObject = SceneObject::Create("Flag");
     flagObject->SetActive(false);
-    auto* cloth = GameObject::Create("Cloth", flagObject->transform())->AddComponent<MeshRenderer>();
+    auto* cloth = SceneObject::Create("Cloth", flagObject->transform())->AddComponent<MeshRenderer>();
     cloth->setSharedMaterial(material);
     auto* select = flagObject->AddComponent<SelectFlag>();
     auto red = std::make_shared<Texture2D>(2, 2);
@@ -167,9 +167,9 @@ TEST_F(SamplesTest, SelectFlagDressesTheClothWithTheChosenImage) {
     EXPECT_EQ(material->mainTexture(), nullptr);  // the shared material is left alone
 
     LogCapture log;
-    GameObject* other = GameObject::Create("Other");
+    SceneObject* other = SceneObject::Create("Other");
     other->SetActive(false);
-    GameObject::Create("Cloth", other->transform())->AddComponent<MeshRenderer>();
+    SceneObject::Create("Cloth", other->transform())->AddComponent<MeshRenderer>();
     other->AddComponent<SelectFlag>()->FlagID = 3;
     other->SetActive(true);
     Frames(1);
@@ -187,20 +187,20 @@ TEST_F(SamplesTest, LoadAssetsOpensBundleFilesOfTheProjectFolder) {
     };
     ASSERT_TRUE(AtomicFile::CreateDirectories("Assets/AssetBundles"));
     ASSERT_TRUE(AtomicFile::CreateDirectories(dataDir + "/AssetBundles"));
-    ASSERT_TRUE(AtomicFile::Write("Assets/AssetBundles/Sphere",
-                                  pack({{"sphere", "GameObject", "SampleFlag"}, {"cube", "GameObject", "SampleFlag"}})));
-    ASSERT_TRUE(AtomicFile::Write("Assets/AssetBundles/earth11", pack({{"earth11", "GameObject", "SampleFlag"}})));
+    ASSERT_TRUE(AtomicFile::Write(
+        "Assets/AssetBundles/Sphere", pack({{"sphere", "SceneObject", "SampleFlag"}, {"cube", "SceneObject", "SampleFlag"}})));
+    ASSERT_TRUE(AtomicFile::Write("Assets/AssetBundles/earth11", pack({{"earth11", "SceneObject", "SampleFlag"}})));
     ASSERT_TRUE(AtomicFile::Write("Assets/AssetBundles/AssetBundles",
                                   pack({{"AssetBundleManifest", "AssetBundleManifest", "earth: materials\n"}})));
     ASSERT_TRUE(AtomicFile::Write(dataDir + "/AssetBundles/materials", pack({{"stone", "Material", ""}})));
-    ASSERT_TRUE(AtomicFile::Write(dataDir + "/AssetBundles/earth", pack({{"earth", "GameObject", "SampleFlag"}})));
+    ASSERT_TRUE(AtomicFile::Write(dataDir + "/AssetBundles/earth", pack({{"earth", "SceneObject", "SampleFlag"}})));
 
     LogCapture log;
-    auto* sample = GameObject::Create("Sample")->AddComponent<LoadAssets>();
+    auto* sample = SceneObject::Create("Sample")->AddComponent<LoadAssets>();
     auto count = [](const char* name) {
         int n = 0;
-        for (auto* go : Object::FindObjectsOfType<Transform>())
-            if (go->gameObject()->name() == name) ++n;
+        for (auto* go : Object::FindAll<Transform>())
+            if (go->sceneObject()->name() == name) ++n;
         return n;
     };
     sample->LoadOne();

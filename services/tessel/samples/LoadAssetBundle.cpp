@@ -1,6 +1,6 @@
 #include "services/tessel/samples/LoadAssetBundle.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "services/tessel/AssetBundleManager.h"
 #include "services/tessel/DebugUtility.h"
 
@@ -10,9 +10,9 @@ namespace tessel {
 
 using DebugUtility::Debug;
 
-void LoadAssetBundle::Start() { StartCoroutine(Load()); }
+void LoadAssetBundle::OnFirstFrame() { StartRoutine(Load()); }
 
-engine::Coroutine LoadAssetBundle::Load() {
+engine::Routine LoadAssetBundle::Load() {
     std::string url = BaseURL + AssetBundleManager::GetPlatformFolder(engine::Application::platform()) + "/" +
                       AssetBundleName;
     engine::Handle<AssetBundleContainer> container = AssetBundleManager::Instance()->LoadBundleAsync(url);
@@ -23,11 +23,11 @@ engine::Coroutine LoadAssetBundle::Load() {
         co_return;
     }
     for (auto& info : container->FileList.value_or(std::vector<BundleAssetInfo>{}))
-        Debug::Log(info.Name + " in " + container->gameObject()->name());
+        Debug::Log(info.Name + " in " + container->sceneObject()->name());
     auto flag = container->AssetBundle->LoadAsset("Flag", engine::BundleAsset::kTemplate);
     Debug::Log(flag ? "Flag" : "Flag: none");
     if (!flag) co_return;
-    engine::GameObject* copy = flag->Instantiate();
+    engine::SceneObject* copy = flag->Instantiate();
     if (!copy) co_return;
     copy->transform()->setPosition(transform()->position());
     copy->transform()->setRotation(transform()->rotation());

@@ -1,14 +1,14 @@
 #pragma once
 #include <string>
 
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace tessel {
 
 /// Sample: loads a bundle through the manager (a plain download, shared and counted), logs its file list and
 /// places its template "Flag" at this object. The bundle stays loaded for the rest of the run.
-class LoadAssetBundle : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LoadAssetBundle, engine::MonoBehaviour)
+class LoadAssetBundle : public engine::Behaviour {
+    ENGINE_COMPONENT(LoadAssetBundle, engine::Behaviour)
 public:
     LoadAssetBundle() = default;
     LoadAssetBundle(const LoadAssetBundle&) = default;
@@ -18,10 +18,10 @@ public:
     /// The bundle's file name below the platform folder.
     std::string AssetBundleName;
 
-    void Start() override;
+    void OnFirstFrame() override;
 
 private:
-    engine::Coroutine Load();
+    engine::Routine Load();
 };
 
 }  // namespace tessel

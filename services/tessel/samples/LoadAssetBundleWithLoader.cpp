@@ -1,16 +1,16 @@
 #include "services/tessel/samples/LoadAssetBundleWithLoader.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 #include "services/tessel/AssetBundleLoader.h"
 
 ENGINE_REGISTER_COMPONENT(tessel::LoadAssetBundleWithLoader);
 
 namespace tessel {
 
-void LoadAssetBundleWithLoader::Start() { StartCoroutine(Load()); }
+void LoadAssetBundleWithLoader::OnFirstFrame() { StartRoutine(Load()); }
 
-engine::Coroutine LoadAssetBundleWithLoader::Load() {
-    engine::Handle<AssetBundleLoader> loader = gameObject()->AddComponent<AssetBundleLoader>();
+engine::Routine LoadAssetBundleWithLoader::Load() {
+    engine::Handle<AssetBundleLoader> loader = sceneObject()->AddComponent<AssetBundleLoader>();
     loader->SetStreamingAssetsPath(AssetBundlePath);
     loader->AssetName("ggg");
     loader->Load();

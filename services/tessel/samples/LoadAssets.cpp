@@ -2,11 +2,11 @@
 
 #include <sstream>
 
+#include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleDownload.h"
-#include "engine/assets/Caching.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 ENGINE_REGISTER_COMPONENT(tessel::LoadAssets);
 
@@ -103,11 +103,11 @@ void LoadAssets::LoadNoManifest() {
     bundle->Unload(false);
 }
 
-void LoadAssets::loadWWWNoStored() { StartCoroutine(NoStored()); }
+void LoadAssets::loadWWWNoStored() { StartRoutine(NoStored()); }
 
-void LoadAssets::LoadWWWStored() { StartCoroutine(Stored()); }
+void LoadAssets::LoadWWWStored() { StartRoutine(Stored()); }
 
-engine::Coroutine LoadAssets::NoStored() {
+engine::Routine LoadAssets::NoStored() {
     auto download = engine::BundleDownload::Get(BundleURL);
     co_await download;
     if (!download->error().empty()) {
@@ -121,8 +121,8 @@ engine::Coroutine LoadAssets::NoStored() {
     download->Dispose();
 }
 
-engine::Coroutine LoadAssets::Stored() {
-    while (!engine::Caching::ready()) co_await engine::NextFrame{};
+engine::Routine LoadAssets::Stored() {
+    while (!engine::BundleCache::ready()) co_await engine::NextFrame{};
     auto download = engine::BundleDownload::LoadFromCacheOrDownload(BundleURL, 0);
     co_await download;
     if (!download->error().empty()) {

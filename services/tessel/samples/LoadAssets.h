@@ -2,14 +2,14 @@
 #include <string>
 
 #include "engine/assets/AssetBundle.h"
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace tessel {
 
 /// Sample: seven operations for scene buttons that load bundles with the platform's bundle functions directly:
 /// from files below the project folder, by a plain download, through the versioned cache, and with a manifest.
-class LoadAssets : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(LoadAssets, engine::MonoBehaviour)
+class LoadAssets : public engine::Behaviour {
+    ENGINE_COMPONENT(LoadAssets, engine::Behaviour)
 public:
     LoadAssets();
     LoadAssets(const LoadAssets&) = default;
@@ -28,8 +28,8 @@ public:
     void LoadWWWStored();
 
 private:
-    engine::Coroutine NoStored();
-    engine::Coroutine Stored();
+    engine::Routine NoStored();
+    engine::Routine Stored();
     /// Opens a bundle file, logging when it cannot.
     static engine::AssetBundlePtr Open(const std::string& path);
 };

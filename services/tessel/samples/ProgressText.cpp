@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 ENGINE_REGISTER_COMPONENT(tessel::ProgressText);
 
@@ -50,9 +50,9 @@ std::string ProgressText::FormatValue(const std::string& format, float value) {
     return format.substr(0, open) + shown + format.substr(close + 1);
 }
 
-void ProgressText::Start() { text = gameObject()->GetComponent<engine::Text>(); }
+void ProgressText::OnFirstFrame() { text = sceneObject()->GetComponent<engine::Text>(); }
 
-void ProgressText::Update() {
+void ProgressText::OnFrame() {
     if (!loader || !text) return;
     float progress = loader->Progress();
     text->text = FormatValue(format, progress * 100.0f);

@@ -1,16 +1,16 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
-#include "engine/core/MonoBehaviour.h"
 #include "engine/ui/Text.h"
 #include "services/tessel/AssetBundleLoader.h"
 
 namespace tessel {
 
 /// Sample: shows a loader's download progress as a percentage in the label on its own object.
-class ProgressText : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(ProgressText, engine::MonoBehaviour)
+class ProgressText : public engine::Behaviour {
+    ENGINE_COMPONENT(ProgressText, engine::Behaviour)
 public:
     ProgressText() = default;
     ProgressText(const ProgressText&) = default;
@@ -20,8 +20,8 @@ public:
     std::string format = "{0}";
     engine::Handle<engine::Text> text;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 
     /// `format` with the value put into its first placeholder.
     static std::string FormatValue(const std::string& format, float value);

@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace tessel {
 
 /// Sample: swings its object between its start angle and +-30 degrees and slides it between its start x and
 /// +-2, reversing every second.
-class SwingFlag : public engine::MonoBehaviour {
-    ENGINE_COMPONENT(SwingFlag, engine::MonoBehaviour)
+class SwingFlag : public engine::Behaviour {
+    ENGINE_COMPONENT(SwingFlag, engine::Behaviour)
 public:
     SwingFlag() = default;
     SwingFlag(const SwingFlag&) = default;
@@ -15,8 +15,8 @@ public:
     float fromAx = 0.0f, toAx = 0.0f;
     float time = 0.0f;
 
-    void Start() override;
-    void Update() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
 };
 
 }  // namespace tessel

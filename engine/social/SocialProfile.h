@@ -6,9 +6,9 @@
 namespace engine {
 
 /// A user of a social platform as other users see it.
-class IUserProfile {
+class SocialProfile {
 public:
-    virtual ~IUserProfile() = default;
+    virtual ~SocialProfile() = default;
     virtual std::string userName() const = 0;
     virtual std::string id() const = 0;
     virtual bool isFriend() const = 0;

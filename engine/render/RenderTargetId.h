@@ -5,7 +5,7 @@
 
 namespace engine {
 
-enum class BuiltinRenderTextureType {
+enum class BuiltinTarget {
     None,
     CurrentActive,  ///< the target being drawn when the command runs
     CameraTarget,   ///< the camera's own target (its target texture or the screen)
@@ -13,15 +13,15 @@ enum class BuiltinRenderTextureType {
 
 /// Names a render target inside a command buffer: a built-in target, a temporary taken by GetTemporaryRT under a
 /// property id, or a texture.
-struct RenderTargetIdentifier {
-    BuiltinRenderTextureType builtin = BuiltinRenderTextureType::None;
+struct RenderTargetId {
+    BuiltinTarget builtin = BuiltinTarget::None;
     int nameID = -1;
     std::shared_ptr<Texture> texture;
 
-    RenderTargetIdentifier() = default;
-    RenderTargetIdentifier(BuiltinRenderTextureType type) : builtin(type) {}
-    RenderTargetIdentifier(int propertyID) : nameID(propertyID) {}
-    RenderTargetIdentifier(std::shared_ptr<Texture> t) : texture(std::move(t)) {}
+    RenderTargetId() = default;
+    RenderTargetId(BuiltinTarget type) : builtin(type) {}
+    RenderTargetId(int propertyID) : nameID(propertyID) {}
+    RenderTargetId(std::shared_ptr<Texture> t) : texture(std::move(t)) {}
 };
 
 }  // namespace engine

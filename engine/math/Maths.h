@@ -8,7 +8,7 @@ namespace engine {
 
 /// Scalar math of the platform. Angles are in radians for the trigonometric functions and in degrees for the
 /// angle helpers (LerpAngle, DeltaAngle, MoveTowardsAngle).
-struct Mathf {
+struct Maths {
     static constexpr float PI = 3.14159265358979f;
     static constexpr float Deg2Rad = PI / 180.0f;
     static constexpr float Rad2Deg = 180.0f / PI;

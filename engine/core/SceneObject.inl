@@ -1,5 +1,5 @@
 #pragma once
-// Template members of GameObject and Component; included at the end of GameObject.h.
+// Template members of SceneObject and Component; included at the end of SceneObject.h.
 #include <tuple>
 
 #include "engine/core/Runtime.h"
@@ -15,12 +15,12 @@ template <class Tuple>
 struct AddRequired;
 template <class... R>
 struct AddRequired<std::tuple<R...>> {
-    static void To(GameObject* go) { ((go->GetComponent<R>() ? void() : void(go->AddComponent<R>())), ...); }
+    static void To(SceneObject* go) { ((go->GetComponent<R>() ? void() : void(go->AddComponent<R>())), ...); }
 };
 }  // namespace detail
 
 template <class T>
-T* GameObject::AddComponent() {
+T* SceneObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component class");
     if constexpr (detail::HasRequiredComponents<T>) detail::AddRequired<typename T::RequiredComponents>::To(this);
     T::StaticType();  // a class added once is known by name from then on
@@ -28,7 +28,7 @@ T* GameObject::AddComponent() {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+T* SceneObject::GetComponent() const {
     for (auto& c : components_)
         if (c->alive())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -36,7 +36,7 @@ T* GameObject::GetComponent() const {
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (c->alive())
@@ -45,7 +45,7 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <class T>
-void GameObject::CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
+void SceneObject::CollectInChildren(const SceneObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
     if (!includeInactive && !go->activeInHierarchy()) return;
     for (auto& c : go->components_) {
         if (!c->alive()) continue;
@@ -55,29 +55,29 @@ void GameObject::CollectInChildren(const GameObject* go, bool includeInactive, s
         }
     }
     for (Transform* child : go->transform()->children()) {
-        CollectInChildren(child->gameObject(), includeInactive, out, firstOnly);
+        CollectInChildren(child->sceneObject(), includeInactive, out, firstOnly);
         if (firstOnly && !out.empty()) return;
     }
 }
 
 template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(this, includeInactive, out, true);
     return out.empty() ? nullptr : out.front();
 }
 
 template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(this, includeInactive, out, false);
     return out;
 }
 
 template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const {
+T* SceneObject::GetComponentInParent(bool includeInactive) const {
     for (Transform* t = transform(); t; t = t->parent()) {
-        GameObject* go = t->gameObject();
+        SceneObject* go = t->sceneObject();
         if (!includeInactive && !go->activeInHierarchy()) continue;
         if (T* c = go->GetComponent<T>()) return c;
     }
@@ -86,23 +86,23 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
 
 template <class T>
 T* Component::GetComponent() const {
-    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+    return sceneObject_ ? sceneObject_->GetComponent<T>() : nullptr;
 }
 template <class T>
 std::vector<T*> Component::GetComponents() const {
-    return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
+    return sceneObject_ ? sceneObject_->GetComponents<T>() : std::vector<T*>{};
 }
 template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+    return sceneObject_ ? sceneObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
 }
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+    return sceneObject_ ? sceneObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
 }
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentInParent<T>(includeInactive) : nullptr;
+    return sceneObject_ ? sceneObject_->GetComponentInParent<T>(includeInactive) : nullptr;
 }
 
 }  // namespace engine
@@ -110,8 +110,8 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 namespace engine {
 
 template <class T>
-T* Object::FindObjectOfType(bool includeInactive) {
-    for (GameObject* go : Runtime::allObjects()) {
+T* Object::FindFirst(bool includeInactive) {
+    for (SceneObject* go : Runtime::allObjects()) {
         if (!go->alive() || Runtime::isHidden(go) || (!includeInactive && !go->activeInHierarchy())) continue;
         if (T* c = go->GetComponent<T>()) return c;
     }
@@ -119,9 +119,9 @@ T* Object::FindObjectOfType(bool includeInactive) {
 }
 
 template <class T>
-std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
+std::vector<T*> Object::FindAll(bool includeInactive) {
     std::vector<T*> out;
-    for (GameObject* go : Runtime::allObjects()) {
+    for (SceneObject* go : Runtime::allObjects()) {
         if (!go->alive() || Runtime::isHidden(go) || (!includeInactive && !go->activeInHierarchy())) continue;
         for (T* c : go->GetComponents<T>()) out.push_back(c);
     }

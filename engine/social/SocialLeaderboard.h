@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/social/IScore.h"
+#include "engine/social/SocialScore.h"
 
 namespace engine {
 
 /// A leaderboard query: set its filters, load it, then read its scores.
-class ILeaderboard {
+class SocialLeaderboard {
 public:
-    virtual ~ILeaderboard() = default;
+    virtual ~SocialLeaderboard() = default;
     virtual std::string id() const = 0;
     virtual void setId(std::string id) = 0;
     virtual UserScope userScope() const = 0;
@@ -22,8 +22,8 @@ public:
     virtual bool loading() const = 0;
     virtual std::string title() const = 0;
     /// The local user's own score once loaded; may be null.
-    virtual std::shared_ptr<IScore> localUserScore() const = 0;
-    virtual std::vector<std::shared_ptr<IScore>> scores() const = 0;
+    virtual std::shared_ptr<SocialScore> localUserScore() const = 0;
+    virtual std::vector<std::shared_ptr<SocialScore>> scores() const = 0;
     virtual void LoadScores(SocialCallback callback) = 0;
 };
 

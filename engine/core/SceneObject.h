@@ -17,13 +17,13 @@ struct Internals;
 }
 
 /// A scene object: name, tag, layer, active flag, a Transform and components. Owned by the runtime; create with
-/// GameObject::Create and remove with Object::Destroy.
-class GameObject final : public Object {
+/// SceneObject::Create and remove with Object::Destroy.
+class SceneObject final : public Object {
 public:
     /// A new active object at the root of the active scene (or of the scene being built).
-    static GameObject* Create(std::string name = "New Game Object");
+    static SceneObject* Create(std::string name = "New Game Object");
     /// A new object under `parent` (local pose identity).
-    static GameObject* Create(std::string name, Transform* parent);
+    static SceneObject* Create(std::string name, Transform* parent);
 
     const std::string& name() const override { return name_; }
     void setName(std::string name) override { name_ = std::move(name); }
@@ -40,7 +40,7 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    /// Activating runs Awake and OnEnable at once for the components that now take part; deactivating runs
+    /// Activating runs OnCreate and OnEnable at once for the components that now take part; deactivating runs
     /// OnDisable and stops the routines of the object and its children.
     void SetActive(bool value);
 
@@ -64,31 +64,31 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Calls the method `name` on every component of this object that declares it.
-    void SendMessage(std::string_view method, SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    void SendMessage(std::string_view method, const std::any& value,
-                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    /// Like SendMessage, on this object and every active descendant.
-    void BroadcastMessage(std::string_view method, SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    void BroadcastMessage(std::string_view method, const std::any& value,
-                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    /// Like SendMessage, on this object and each of its ancestors.
-    void SendMessageUpwards(std::string_view method,
-                            SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void SendByName(std::string_view method, SendOptions options = SendOptions::ReceiverRequired);
+    void SendByName(std::string_view method, const std::any& value,
+                    SendOptions options = SendOptions::ReceiverRequired);
+    /// Like SendByName, on this object and every active descendant.
+    void BroadcastByName(std::string_view method, SendOptions options = SendOptions::ReceiverRequired);
+    void BroadcastByName(std::string_view method, const std::any& value,
+                         SendOptions options = SendOptions::ReceiverRequired);
+    /// Like SendByName, on this object and each of its ancestors.
+    void SendByNameUpwards(std::string_view method,
+                           SendOptions options = SendOptions::ReceiverRequired);
 
     /// The first active object with this name, or with this path ("Canvas/Panel/Button") from a root.
-    static GameObject* Find(std::string_view nameOrPath);
-    static GameObject* FindWithTag(std::string_view tag);
-    static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
-    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    static SceneObject* Find(std::string_view nameOrPath);
+    static SceneObject* FindWithTag(std::string_view tag);
+    static SceneObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag);
 
-    ~GameObject() override;
+    ~SceneObject() override;
 
 private:
     friend class Runtime;
     friend struct detail::Internals;
     friend class Transform;
     friend class Object;
-    explicit GameObject(std::string name);
+    explicit SceneObject(std::string name);
 
     Component* Attach(std::unique_ptr<Component> component);
     /// Moves this root object (and its subtree) to another scene.
@@ -96,11 +96,11 @@ private:
     /// Recomputes activeInHierarchy for this subtree after a SetActive or SetParent, running hooks as needed.
     void RefreshActive();
     bool SendTo(std::string_view method, const std::any* value);
-    /// OnTransformParentChanged on the components of this object and its descendants.
+    /// OnParentChanged on the components of this object and its descendants.
     void SendTransformParentChanged();
     void SendTransformChildrenChanged();
     template <class T>
-    static void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly);
+    static void CollectInChildren(const SceneObject* go, bool includeInactive, std::vector<T*>& out, bool firstOnly);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -115,4 +115,4 @@ private:
 
 }  // namespace engine
 
-#include "engine/core/GameObject.inl"
+#include "engine/core/SceneObject.inl"

@@ -3,7 +3,7 @@
 namespace engine {
 
 /// Whether a query sees trigger colliders.
-enum class QueryTriggerInteraction {
+enum class TriggerQuery {
     UseGlobal,  ///< as Physics::queriesHitTriggers says
     Ignore,
     Collide,

@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-class ClawPartsTest : public GameTest {
+class ClawAssemblyTest : public GameTest {
 protected:
     void TearDown() override {
         ClawContorl::clawkey = false;
@@ -20,15 +20,15 @@ protected:
     }
 };
 
-TEST_F(ClawPartsTest, TipCountsOnlyTagsContainingBear) {
-    auto* tip = GameObject::Create("Tip")->AddComponent<ColliderStop>();
+TEST_F(ClawAssemblyTest, TipCountsOnlyTagsContainingBear) {
+    auto* tip = SceneObject::Create("Tip")->AddComponent<ColliderStop>();
     const std::pair<const char*, bool> tags[] = {
         {"bear", true}, {"teddybear_big", true}, {"Bear", false}, {"Untagged", false}, {"be ar", false}};
     for (auto [tag, counts] : tags) {
         SCOPED_TRACE(tag);
         tip->colliderkey = false;
         tip->TimeLess = 0.0f;
-        GameObject* other = GameObject::Create("Other");
+        SceneObject* other = SceneObject::Create("Other");
         other->setTag(tag);
         tip->OnTriggerEnter(other->AddComponent<BoxCollider>());
         EXPECT_EQ(tip->colliderkey, counts);
@@ -36,11 +36,11 @@ TEST_F(ClawPartsTest, TipCountsOnlyTagsContainingBear) {
     }
 }
 
-TEST_F(ClawPartsTest, TipHoldsItsReportForOneAndAHalfSecondsAfterTheLastTouch) {
-    GameObject* tipGo = GameObject::Create("Tip");
+TEST_F(ClawAssemblyTest, TipHoldsItsReportForOneAndAHalfSecondsAfterTheLastTouch) {
+    SceneObject* tipGo = SceneObject::Create("Tip");
     tipGo->AddComponent<SphereCollider>()->setIsTrigger(true);
     auto* tip = tipGo->AddComponent<ColliderStop>();
-    GameObject* prize = GameObject::Create("Prize");
+    SceneObject* prize = SceneObject::Create("Prize");
     prize->setTag("bear");
     prize->transform()->setPosition(Vector3(5, 0, 0));
     prize->AddComponent<BoxCollider>();
@@ -65,9 +65,9 @@ TEST_F(ClawPartsTest, TipHoldsItsReportForOneAndAHalfSecondsAfterTheLastTouch) {
     EXPECT_GT(Time::time() - first, 2.3f);
 }
 
-TEST_F(ClawPartsTest, FingerTorqueRampsUpWhileOpenAndFadesWhileClosed) {
+TEST_F(ClawAssemblyTest, FingerTorqueRampsUpWhileOpenAndFadesWhileClosed) {
     Physics::setGravity(Vector3::zero);
-    GameObject* finger = GameObject::Create("Finger");
+    SceneObject* finger = SceneObject::Create("Finger");
     finger->transform()->setEulerAngles(Vector3(0, 90, 0));  // local -x is world +z
     finger->AddComponent<BoxCollider>();
     auto* body = finger->AddComponent<Rigidbody>();

@@ -7,16 +7,16 @@
 
 namespace engine {
 
-class MonoBehaviour;
+class Behaviour;
 struct RoutineState;
 
-/// The return type of a waiting routine: `Coroutine Blink() { co_await WaitForSeconds{0.5f}; ... }`.
-/// It does nothing until handed to MonoBehaviour::StartCoroutine, which runs it up to its first wait.
-class Coroutine {
+/// The return type of a waiting routine: `Routine Blink() { co_await WaitSeconds{0.5f}; ... }`.
+/// It does nothing until handed to Behaviour::StartRoutine, which runs it up to its first wait.
+class Routine {
 public:
     struct promise_type {
         std::shared_ptr<RoutineState> state;  ///< set when started
-        Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -24,12 +24,12 @@ public:
     };
     using Handle = std::coroutine_handle<promise_type>;
 
-    Coroutine() = default;
-    explicit Coroutine(Handle h) : handle_(h) {}
-    Coroutine(Coroutine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
-    Coroutine& operator=(Coroutine&& o) noexcept;
-    Coroutine(const Coroutine&) = delete;
-    ~Coroutine();
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    ~Routine();
 
     /// Hands the frame over to the scheduler.
     Handle release() {
@@ -48,18 +48,18 @@ private:
     Handle handle_;
 };
 
-/// A started routine: stop it with MonoBehaviour::StopCoroutine, or wait on it from another routine.
-class CoroutineHandle {
+/// A started routine: stop it with Behaviour::StopRoutine, or wait on it from another routine.
+class RoutineHandle {
 public:
-    CoroutineHandle() = default;
-    explicit CoroutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     /// True while the routine has neither finished nor been stopped.
     bool running() const;
     explicit operator bool() const { return static_cast<bool>(state_); }
     const std::shared_ptr<RoutineState>& state() const { return state_; }
 
     bool await_ready() const noexcept { return !running(); }
-    bool await_suspend(Coroutine::Handle caller);
+    bool await_suspend(Routine::Handle caller);
     void await_resume() const noexcept {}
 
 private:
@@ -67,39 +67,39 @@ private:
 };
 
 /// Waits `seconds` of scaled time (at least until the next frame).
-struct WaitForSeconds {
+struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle caller) const;
+    void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
 };
 
 /// Waits `seconds` of the real-time clock (at least until the next frame).
-struct WaitForSecondsRealtime {
+struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle caller) const;
+    void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
 };
 
 /// Waits until the update pass of the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle caller) const;
+    void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
 };
 
 /// Waits until the end of the current frame (after rendering and the GUI pass).
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle caller) const;
+    void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
 };
 
 /// Waits until just after the next built-in physics step.
 struct FixedStep {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle caller) const;
+    void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
 };
 
@@ -107,7 +107,7 @@ struct FixedStep {
 struct Until {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle caller) const;
+    void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
 };
 
@@ -115,7 +115,7 @@ struct Until {
 struct While {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle caller) const;
+    void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
 };
 
@@ -124,7 +124,7 @@ struct AsyncWait {
     std::shared_ptr<AsyncOperation> keepAlive;
     AsyncOperation* operation;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle caller) const;
+    void await_suspend(Routine::Handle caller) const;
     void await_resume() const noexcept {}
 };
 

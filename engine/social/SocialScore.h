@@ -7,9 +7,9 @@
 namespace engine {
 
 /// One score on a leaderboard.
-class IScore {
+class SocialScore {
 public:
-    virtual ~IScore() = default;
+    virtual ~SocialScore() = default;
     virtual std::string leaderboardID() const = 0;
     virtual std::int64_t value() const = 0;
     virtual std::string userID() const = 0;

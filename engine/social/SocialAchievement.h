@@ -6,9 +6,9 @@
 namespace engine {
 
 /// The player's progress on one achievement.
-class IAchievement {
+class SocialAchievement {
 public:
-    virtual ~IAchievement() = default;
+    virtual ~SocialAchievement() = default;
     virtual std::string id() const = 0;
     /// 0 to 100.
     virtual double percentCompleted() const = 0;

@@ -9,7 +9,7 @@ namespace engine {
 /// The versioned bundle cache: one version of each address kept on disk in "BundleCache" under the app's data
 /// folder. Files are named after a hash of the address and the version, never after anything in the address, so
 /// no address can place a file outside that folder. Every write (bundle file, then the index) is atomic.
-class Caching {
+class BundleCache {
 public:
     struct Entry {
         std::string url;

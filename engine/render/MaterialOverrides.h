@@ -9,7 +9,7 @@ namespace engine {
 
 /// Per-renderer overrides of material properties: applying a block to one renderer changes neither the shared
 /// material nor any other renderer. A plain value, copied into the renderer by Renderer::SetPropertyBlock.
-class MaterialPropertyBlock {
+class MaterialOverrides {
 public:
     void SetFloat(std::string_view property, float value);
     /// 0 when the block has no such float.

@@ -5,24 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/social/IAchievement.h"
-#include "engine/social/ILeaderboard.h"
-#include "engine/social/ILocalUser.h"
-#include "engine/social/IScore.h"
+#include "engine/social/SocialAchievement.h"
+#include "engine/social/SocialLeaderboard.h"
+#include "engine/social/SocialLocalUser.h"
+#include "engine/social/SocialScore.h"
 
 namespace engine {
 
 /// A social platform: the player, leaderboards and achievements. One platform is active at a time (Social).
-class ISocialPlatform {
+class SocialPlatform {
 public:
-    virtual ~ISocialPlatform() = default;
+    virtual ~SocialPlatform() = default;
 
-    virtual ILocalUser& localUser() = 0;
+    virtual SocialLocalUser& localUser() = 0;
     virtual void ReportScore(std::int64_t score, const std::string& board, SocialCallback callback) = 0;
     virtual void ReportProgress(const std::string& achievementID, double progress, SocialCallback callback) = 0;
     virtual void LoadScores(const std::string& leaderboardID,
-                            std::function<void(std::vector<std::shared_ptr<IScore>>)> callback) = 0;
-    virtual std::shared_ptr<ILeaderboard> CreateLeaderboard() = 0;
+                            std::function<void(std::vector<std::shared_ptr<SocialScore>>)> callback) = 0;
+    virtual std::shared_ptr<SocialLeaderboard> CreateLeaderboard() = 0;
     virtual void ShowAchievementsUI() = 0;
     virtual void ShowLeaderboardUI() = 0;
 };

@@ -1,26 +1,26 @@
-#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MaterialOverrides.h"
 
 namespace engine {
 
-void MaterialPropertyBlock::SetFloat(std::string_view property, float value) {
+void MaterialOverrides::SetFloat(std::string_view property, float value) {
     floats_.insert_or_assign(std::string(property), value);
 }
 
-float MaterialPropertyBlock::GetFloat(std::string_view property) const {
+float MaterialOverrides::GetFloat(std::string_view property) const {
     auto it = floats_.find(property);
     return it == floats_.end() ? 0.0f : it->second;
 }
 
-void MaterialPropertyBlock::SetColor(std::string_view property, Color value) {
+void MaterialOverrides::SetColor(std::string_view property, Color value) {
     colors_.insert_or_assign(std::string(property), value);
 }
 
-Color MaterialPropertyBlock::GetColor(std::string_view property) const {
+Color MaterialOverrides::GetColor(std::string_view property) const {
     auto it = colors_.find(property);
     return it == colors_.end() ? Color::clear : it->second;
 }
 
-void MaterialPropertyBlock::Clear() {
+void MaterialOverrides::Clear() {
     floats_.clear();
     colors_.clear();
 }

@@ -1,15 +1,15 @@
-#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/PointerEvents.h"
 
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 namespace {
 
 template <class Handler, class Call>
-void Deliver(GameObject* target, Call call) {
+void Deliver(SceneObject* target, Call call) {
     if (!IsAlive(target) || !target->activeInHierarchy()) return;
     std::vector<Handle<Component>> receivers;
     for (auto& c : target->components()) receivers.emplace_back(c.get());
@@ -23,27 +23,27 @@ void Deliver(GameObject* target, Call call) {
 
 }  // namespace
 
-void ExecuteEvents::PointerDown(GameObject* target, const PointerEventData& data) {
+void PointerEvents::PointerDown(SceneObject* target, const PointerEventData& data) {
     Deliver<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
-void ExecuteEvents::PointerUp(GameObject* target, const PointerEventData& data) {
+void PointerEvents::PointerUp(SceneObject* target, const PointerEventData& data) {
     Deliver<IPointerUpHandler>(target, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
 }
 
-void ExecuteEvents::BeginDrag(GameObject* target, const PointerEventData& data) {
+void PointerEvents::BeginDrag(SceneObject* target, const PointerEventData& data) {
     Deliver<IBeginDragHandler>(target, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
 }
 
-void ExecuteEvents::Drag(GameObject* target, const PointerEventData& data) {
+void PointerEvents::Drag(SceneObject* target, const PointerEventData& data) {
     Deliver<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
-void ExecuteEvents::EndDrag(GameObject* target, const PointerEventData& data) {
+void PointerEvents::EndDrag(SceneObject* target, const PointerEventData& data) {
     Deliver<IEndDragHandler>(target, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
 }
 
-void ExecuteEvents::DragGesture(GameObject* target, Vector2 from, Vector2 to, int steps) {
+void PointerEvents::DragGesture(SceneObject* target, Vector2 from, Vector2 to, int steps) {
     steps = std::max(steps, 1);
     BeginDrag(target, {from, Vector2::zero});
     Vector2 at = from;

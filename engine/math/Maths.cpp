@@ -1,10 +1,10 @@
-#include "engine/math/Mathf.h"
+#include "engine/math/Maths.h"
 
 #include <array>
 
 namespace engine {
 
-float Mathf::Round(float f) {
+float Maths::Round(float f) {
     // x - floor(x) is exact for floats, so the halfway test is exact.
     float lower = std::floor(f);
     float fraction = f - lower;
@@ -13,21 +13,21 @@ float Mathf::Round(float f) {
     return std::fmod(lower, 2.0f) == 0.0f ? lower : lower + 1.0f;
 }
 
-float Mathf::DeltaAngle(float current, float target) {
+float Maths::DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
     if (delta > 180.0f) delta -= 360.0f;
     return delta;
 }
 
-float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float Maths::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
-float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
+float Maths::MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
     if (-maxDelta < delta && delta < maxDelta) return target;
     return MoveTowards(current, current + delta, maxDelta);
 }
 
-float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+float Maths::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Max(0.0001f, smoothTime);
@@ -49,7 +49,7 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     return output;
 }
 
-int Mathf::NextPowerOfTwo(int value) {
+int Maths::NextPowerOfTwo(int value) {
     if (value <= 0 || value > (1 << 30)) return 0;
     unsigned v = static_cast<unsigned>(value) - 1;
     v |= v >> 1;
@@ -60,7 +60,7 @@ int Mathf::NextPowerOfTwo(int value) {
     return static_cast<int>(v + 1);
 }
 
-int Mathf::ClosestPowerOfTwo(int value) {
+int Maths::ClosestPowerOfTwo(int value) {
     if (value <= 0) return 0;
     if (value >= (1 << 30)) return 1 << 30;
     int next = NextPowerOfTwo(value);
@@ -96,7 +96,7 @@ float Gradient(int hash, float x, float y) { return ((hash & 1) ? -x : x) + ((ha
 
 }  // namespace
 
-float Mathf::PerlinNoise(float x, float y) {
+float Maths::PerlinNoise(float x, float y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
     const auto& p = Permutation();
     float fx = std::floor(x);

@@ -1,4 +1,4 @@
-#include "engine/assets/Caching.h"
+#include "engine/assets/BundleCache.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kIndexHeader = "bundle-cache 1";
 
-std::string IndexPath() { return Caching::path() + "/index"; }
+std::string IndexPath() { return BundleCache::path() + "/index"; }
 
 /// An address can be recorded when the index's line format can hold it.
 bool Recordable(std::string_view url) { return !url.empty() && url.find_first_of("\t\r\n") == std::string::npos; }
@@ -27,8 +27,8 @@ std::string FileName(std::string_view url, int version) {
     return buf;
 }
 
-std::vector<Caching::Entry> ReadIndex() {
-    std::vector<Caching::Entry> out;
+std::vector<BundleCache::Entry> ReadIndex() {
+    std::vector<BundleCache::Entry> out;
     auto text = AtomicFile::Read(IndexPath());
     if (!text) return out;
     std::istringstream in(*text);
@@ -37,7 +37,7 @@ std::vector<Caching::Entry> ReadIndex() {
     while (std::getline(in, line)) {
         auto a = line.find('\t'), b = line.find('\t', a == std::string::npos ? a : a + 1);
         if (a == std::string::npos || b == std::string::npos) continue;
-        Caching::Entry e;
+        BundleCache::Entry e;
         try {
             e.version = std::stoi(line.substr(0, a));
         } catch (...) {
@@ -52,14 +52,14 @@ std::vector<Caching::Entry> ReadIndex() {
     return out;
 }
 
-bool WriteIndex(const std::vector<Caching::Entry>& entries, std::string* error) {
+bool WriteIndex(const std::vector<BundleCache::Entry>& entries, std::string* error) {
     std::string text(kIndexHeader);
     text += "\n";
     for (auto& e : entries) text += std::to_string(e.version) + "\t" + e.file + "\t" + e.url + "\n";
     return AtomicFile::Write(IndexPath(), text, 0644, error);
 }
 
-const Caching::Entry* Find(const std::vector<Caching::Entry>& entries, std::string_view url) {
+const BundleCache::Entry* Find(const std::vector<BundleCache::Entry>& entries, std::string_view url) {
     for (auto& e : entries)
         if (e.url == url) return &e;
     return nullptr;
@@ -67,29 +67,29 @@ const Caching::Entry* Find(const std::vector<Caching::Entry>& entries, std::stri
 
 void RemoveFile(const std::string& file) {
     std::error_code ec;
-    std::filesystem::remove(Caching::path() + "/" + file, ec);
+    std::filesystem::remove(BundleCache::path() + "/" + file, ec);
 }
 
 }  // namespace
 
-std::string Caching::path() { return Application::persistentDataPath() + "/BundleCache"; }
+std::string BundleCache::path() { return Application::persistentDataPath() + "/BundleCache"; }
 
-std::vector<Caching::Entry> Caching::entries() { return ReadIndex(); }
+std::vector<BundleCache::Entry> BundleCache::entries() { return ReadIndex(); }
 
-bool Caching::IsVersionCached(std::string_view url, int version) {
+bool BundleCache::IsVersionCached(std::string_view url, int version) {
     auto all = ReadIndex();
     const Entry* e = Find(all, url);
     return e && e->version == version && std::filesystem::exists(path() + "/" + e->file);
 }
 
-std::optional<std::string> Caching::Read(std::string_view url, int version) {
+std::optional<std::string> BundleCache::Read(std::string_view url, int version) {
     auto all = ReadIndex();
     const Entry* e = Find(all, url);
     if (!e || e->version != version) return std::nullopt;
     return AtomicFile::Read(path() + "/" + e->file);
 }
 
-bool Caching::Store(std::string_view url, int version, std::string_view bytes, std::string* error) {
+bool BundleCache::Store(std::string_view url, int version, std::string_view bytes, std::string* error) {
     if (!Recordable(url)) {
         if (error) *error = "address cannot be cached";
         return false;
@@ -120,7 +120,7 @@ bool Caching::Store(std::string_view url, int version, std::string_view bytes, s
     return true;
 }
 
-void Caching::Remove(std::string_view url) {
+void BundleCache::Remove(std::string_view url) {
     auto all = ReadIndex();
     const Entry* e = Find(all, url);
     if (!e) return;
@@ -129,7 +129,7 @@ void Caching::Remove(std::string_view url) {
     if (WriteIndex(all, nullptr)) RemoveFile(file);
 }
 
-bool Caching::ClearCache() {
+bool BundleCache::ClearCache() {
     std::error_code ec;
     std::filesystem::remove_all(path(), ec);
     if (ec) {
