@@ -18,7 +18,8 @@ public:
 
     GVContactGeom contactGeom;
     GVContactInfo contactInfo;
-    /// 1 / the number of contact points of the pair: friction bounds are shared among them.
+    /// 1 / the number of contact points of the pair: fixed friction and rolling bounds are shared among them;
+    /// bounds linked to the normal row are not, as each point's normal force is already its share.
     float oneOverNumContacts = 1.0f;
     /// The bodies were swapped at attach, so the normal is used negated.
     bool reverse = false;

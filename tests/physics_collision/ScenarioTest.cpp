@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
@@ -139,6 +140,34 @@ TEST_F(ScenarioTest, ATenBoxStackStandsForTenSeconds) {
         EXPECT_NEAR(0.0f, p.x, 0.05f) << "box " << i;
         EXPECT_NEAR(0.0f, p.z, 0.05f) << "box " << i;
         EXPECT_GT(Vector3::Dot(boxes[i]->transform()->up(), Vector3::up), 0.999f) << "box " << i;
+    }
+}
+
+TEST_F(ScenarioTest, BoxesAndSpheresSlidingOnAPlaneDecelerateAtMuG) {
+    // Friction bounded by each point's own normal force: a box on four points brakes as hard as a sphere on one.
+    GVSurfaceParameters& surface = *world->defaultSurfaceParameters;
+    surface.mode = GVSurfaceParameters::Approx1_1 | GVSurfaceParameters::Approx1_2;
+    Floor();
+    for (float mu : {0.2f, 0.5f, 1.0f}) {
+        surface.mu = mu;
+        // Flat enough not to tip under the friction at its base; the sphere slips for 2 v / (7 mu g), past the
+        // measured steps.
+        GVCollider* shapes[] = {Box("Box", {0, 0.2f, 0}, {1, 0.4f, 1}, 1), Ball("Ball", {0, 0.5f, 10}, 0.5f, 1)};
+        for (GVCollider* shape : shapes) shape->GetComponent<GVRigidbody>()->autoDisable.enabled = false;
+        Steps(25);
+        for (GVCollider* shape : shapes) {
+            auto* body = shape->GetComponent<GVRigidbody>();
+            body->velocities.current.linear = {10, 0, 0};
+            body->velocities.current.angular = {};
+        }
+        const int steps = 10;
+        Steps(steps);
+        for (GVCollider* shape : shapes) {
+            SCOPED_TRACE(std::string(shape->name()) + " mu " + std::to_string(mu));
+            const float v = shape->GetComponent<GVRigidbody>()->velocities.current.linear.x;
+            EXPECT_NEAR(mu * 9.81f, (10 - v) / (steps * h), 0.02f * mu * 9.81f);
+            engine::Object::DestroyImmediate(shape->sceneObject());
+        }
     }
 }
 
