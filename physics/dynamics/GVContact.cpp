@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/dynamics/Vector3Extension.h"
 
@@ -49,9 +51,20 @@ void GVContact::DetachContact() {
     remove(node0_.body, node1_);
 }
 
+const GVSurfaceParameters& GVContact::surface() {
+    if (const GVSurfaceParameters* s = contactInfo.surface.get()) return *s;
+    static const GVSurfaceParameters defaults;
+    const char* message = "GVContact: no GVSurfaceParameters on the contact; the default surface values are used";
+    if (GVEngine* world = GVEngine::Instance())
+        world->WarnOnce(GVEngine::Warning::MissingSurface, message);
+    else
+        engine::Log::Warning(message);
+    return defaults;
+}
+
 void GVContact::getInfo1(Info1& info) {
-    GVSurfaceParameters& s = *contactInfo.surface;
-    s.mu = std::max(s.mu, 0.0f);
+    if (GVSurfaceParameters* shared = contactInfo.surface.get()) shared->mu = std::max(shared->mu, 0.0f);
+    const GVSurfaceParameters& s = surface();
     bool axisDependant = s.Has(Mode::AxisDependant);
     float mu2 = axisDependant ? s.mu2 : s.mu;
     int rows = 1 + (s.mu > 0 ? 1 : 0) + (mu2 > 0 ? 1 : 0);
@@ -97,7 +110,7 @@ void SetBounds(Constraint& row, float factor, bool linkedToNormal, float oneOver
 }  // namespace
 
 void GVContact::getInfo2(ConstraintRows rows) {
-    const GVSurfaceParameters& s = *contactInfo.surface;
+    const GVSurfaceParameters& s = surface();
     const float fps = Constraint::fps;
     ContactBodies b{firstBody(), secondBody(), {}, {}};
     Vector3 n = reverse ? -contactGeom.normal : contactGeom.normal;

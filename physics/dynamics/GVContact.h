@@ -29,6 +29,9 @@ public:
     void DetachContact();
     void getInfo1(Info1& info) override;
     void getInfo2(ConstraintRows rows) override;
+    /// The contact's surface; where it has none (the world's was removed, or a contactSetup handler cleared it),
+    /// a surface with the default values, with one warning from the world.
+    const GVSurfaceParameters& surface();
     void InitAfterResetScales() override {}
 
 protected:

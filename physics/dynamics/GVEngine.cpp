@@ -184,6 +184,13 @@ GVContact* GVEngine::getNextContact() {
     return contact;
 }
 
+void GVEngine::WarnOnce(Warning which, std::string_view message) {
+    const unsigned bit = 1u << static_cast<unsigned>(which);
+    if (warned_ & bit) return;
+    warned_ |= bit;
+    engine::Log::Warning(message);
+}
+
 void GVEngine::ResetTransformsAndInitColliders() {
     if (!resetScales.empty()) {
         std::erase_if(resetScales, [](const engine::Handle<GVResetScale>& r) { return !r; });
@@ -208,11 +215,21 @@ void GVEngine::SortRigidbodies() {
 }
 
 void GVEngine::Step() {
+    const float h = engine::Time::fixedDeltaTime();
+    if (h > MAXSTABLESTEP) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      "GVEngine: the fixed step of %g s is longer than the %g s the world stays stable at; stacks may "
+                      "sink and fall apart",
+                      h, MAXSTABLESTEP);
+        WarnOnce(Warning::LongStep, message);
+    }
     ResetTransformsAndInitColliders();
     if (needToSortRigidbodies) SortRigidbodies();
     for (auto& handle : rigidbodies) {
         GVRigidbody* body = handle.get();
         if (!body) continue;
+        body->KeepFiniteState();
         body->previousPosition = body->transform()->position();
         body->previousRotation = body->transform()->rotation();
     }
@@ -223,7 +240,10 @@ void GVEngine::Step() {
     DropContacts();
     currentContact = 0;
     for (auto& handle : rigidbodies)
-        if (GVRigidbody* body = handle.get()) body->FixedStep();
+        if (GVRigidbody* body = handle.get()) {
+            body->FixedStep();
+            body->KeepFiniteState();
+        }
     if (engine::Time::realtimeSinceStartup() - reducingPoolsTime > 3.0f) TrimPools();
     ++engineTime_;
 }

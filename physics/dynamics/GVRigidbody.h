@@ -110,6 +110,11 @@ public:
     /// Integrates the pose from the start-of-step pose and the solved velocity.
     void FixedStep();
     void HandleAutoDisabling();
+    /// Refuses a non-finite pose, velocity or mass, whether code wrote it or the step reached it: each goes back to
+    /// its last finite value (where it never had one: the origin, at rest, the default box mass), with one warning
+    /// per body. Finite values are kept as the last finite ones. The world calls it at the start and the end of
+    /// every step.
+    void KeepFiniteState();
 
 protected:
     void OnCreate() override;
@@ -123,6 +128,14 @@ private:
     void ClaimColliders();
 
     bool _autoEnabled = true;
+    /// The last pose, velocity and mass KeepFiniteState found finite; the origin, at rest, and no mass before.
+    struct FiniteState {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+        Velocity velocity;
+        GVMass mass;
+    } finite_;
+    bool warnedNonFinite_ = false;
 };
 
 }  // namespace GV

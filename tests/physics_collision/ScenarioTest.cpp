@@ -19,6 +19,7 @@
 #include "physics/collision/GVPlaneCollider.h"
 #include "physics/collision/GVSphereCollider.h"
 #include "physics/dynamics/GVCollision.h"
+#include "physics/dynamics/GVContact.h"
 #include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVHinge2.h"
 #include "physics/dynamics/GVMassBehaviour.h"
@@ -169,6 +170,41 @@ TEST_F(ScenarioTest, BoxesAndSpheresSlidingOnAPlaneDecelerateAtMuG) {
             engine::Object::DestroyImmediate(shape->sceneObject());
         }
     }
+}
+
+TEST_F(ScenarioTest, ContactsWithoutASurfaceUseTheDefaultValuesWithOneWarning) {
+    const char* warning = "no GVSurfaceParameters on the contact";
+    for (bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "the world's surface removed" : "a contact set-up handler clearing it");
+        SetUp();
+        Floor();
+        auto* box = Box("Box", {0, 0.5f, 0}, Vector3::one, 1);
+        box->GetComponent<GVRigidbody>()->autoDisable.enabled = false;
+        Steps(5);
+        engine::LogCapture log;
+        if (removed)
+            engine::Object::DestroyImmediate(world->defaultSurfaceParameters.get());
+        else
+            box->contactSetup.Add([](GVCollider*, GVContact* contact) { contact->contactInfo.surface = nullptr; });
+        Steps(50);
+        EXPECT_EQ(1, log.Count(warning));
+        EXPECT_NEAR(0.5f, box->transform()->position().y, 0.02f) << "still resting on the floor";
+        TearDown();
+    }
+}
+
+TEST_F(ScenarioTest, CollidersAddedWithoutAPlatformShapeBringOneAndCollide) {
+    Floor();
+    auto* go = SceneObject::Create("Ball");
+    go->transform()->setPosition({0, 1, 0});
+    auto* ball = go->AddComponent<GVSphereCollider>();
+    go->AddComponent<GVRigidbody>();
+    auto* box = SceneObject::Create("Box")->AddComponent<GVBoxCollider>();
+    box->transform()->setPosition({5, 0, 0});
+    EXPECT_NE(nullptr, go->GetComponent<engine::SphereCollider>());
+    EXPECT_NE(nullptr, box->GetComponent<engine::BoxCollider>());
+    Steps(100);
+    EXPECT_NEAR(0.5f, ball->transform()->position().y, 0.02f) << "it lands on the floor instead of falling through";
 }
 
 TEST_F(ScenarioTest, ASphereRollsDownARampOfBoxes) {
