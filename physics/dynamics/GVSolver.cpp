@@ -37,39 +37,6 @@ void multiply_J(int m, Constraint* J, const BodyInfo* binfo) {
     }
 }
 
-void compute_invM_JT(int m, Constraint* J, const BodyInfo* binfo) {
-    for (int i = 0; i < m; ++i) {
-        Constraint& r = J[i];
-        const BodyInfo& b1 = binfo[r.b1];
-        r.iMJ.J1l = r.J1l * b1.invMass;
-        r.iMJ.J1a = Mul3(b1.invI, r.J1a);
-        if (r.b2 >= 0) {
-            const BodyInfo& b2 = binfo[r.b2];
-            r.iMJ.J2l = r.J2l * b2.invMass;
-            r.iMJ.J2a = Mul3(b2.invI, r.J2a);
-        } else {
-            r.iMJ.J2l = Vector3{};
-            r.iMJ.J2a = Vector3{};
-        }
-    }
-}
-
-void multiply_invM_JT(int m, const Constraint* J, int nb, BodyInfo* binfo) {
-    for (int i = 0; i < nb; ++i) {
-        binfo[i].cforcel = Vector3{};
-        binfo[i].cforcea = Vector3{};
-    }
-    for (int i = 0; i < m; ++i) {
-        const Constraint& r = J[i];
-        binfo[r.b1].cforcel += r.iMJ.J1l * r.lambda;
-        binfo[r.b1].cforcea += r.iMJ.J1a * r.lambda;
-        if (r.b2 >= 0) {
-            binfo[r.b2].cforcel += r.iMJ.J2l * r.lambda;
-            binfo[r.b2].cforcea += r.iMJ.J2a * r.lambda;
-        }
-    }
-}
-
 namespace {
 
 using Row = SolverWorkspace::Row;

@@ -39,10 +39,6 @@ inline engine::Vector3 Mul3(const engine::Matrix4x4& m, const engine::Vector3& v
 void PrefillRows(Constraint* J, int m);
 /// rhs of every row = J . tmp1 of its bodies.
 void multiply_J(int m, Constraint* J, const BodyInfo* binfo);
-/// iMJ of every row from the bodies' inverse mass and world inverse inertia.
-void compute_invM_JT(int m, Constraint* J, const BodyInfo* binfo);
-/// cforce of every body = sum of iMJ lambda over its rows.
-void multiply_invM_JT(int m, const Constraint* J, int nb, BodyInfo* binfo);
 /// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing: the rows' sweep data
 /// packed in one array, read in visiting order through `order` with the rows ahead prefetched, and the
 /// multipliers and body velocity changes in dense arrays of their own, so a sweep touches only what it needs
