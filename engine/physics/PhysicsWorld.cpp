@@ -68,7 +68,7 @@ PhysicsWorld::PhysicsWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    filter_ = std::make_unique<BroadphaseFilter>();
+    filter_ = std::make_unique<BroadphaseFilter>(broadphase_->getOverlappingPairCache());
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -369,6 +369,7 @@ void PhysicsWorld::UpdateFilterData(ColliderState& c) {
     c.sim.layerBits = 1u << c.layer;
     c.sim.collidesWith = settings.layerCollisionMask[c.layer];
     c.sim.trigger = c.collider->isTrigger();
+    c.sim.boundsTrigger = c.sim.trigger && c.collider->triggerByBounds();
     c.sim.dynamic = false;
 }
 

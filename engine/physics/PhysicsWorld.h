@@ -82,6 +82,8 @@ public:
     btTransform ShapeTransform(const ColliderState& c) const;
     BodyState* BodyOf(const Rigidbody& rb) const;
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    /// The broad phase's pairs of objects whose boxes meet.
+    const btOverlappingPairCache& pairs() const { return *broadphase_->getOverlappingPairCache(); }
     /// The collider a slot number stands for (contact points carry slots).
     ColliderState* SlotCollider(int slot) const {
         return slot >= 0 && slot < static_cast<int>(slots_.size()) ? slots_[static_cast<size_t>(slot)] : nullptr;

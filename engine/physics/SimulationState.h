@@ -28,6 +28,8 @@ struct SimObject {
     BodyState* owner = nullptr; ///< the body it is or belongs to; null for a static collider
     SceneObject* sceneObject = nullptr;
     bool trigger = false;
+    /// A trigger that reports by bounds: Bullet's narrow phase never runs for its pairs.
+    bool boundsTrigger = false;
     bool dynamic = false;  ///< a non-kinematic body
     /// The step in which it was last moved by hand or put into the broad phase (see Dispatcher).
     uint32_t movedStep = 0;
