@@ -25,7 +25,13 @@ void GVCollider::InitAfterResetScales() {
     const std::type_info& kind = typeid(*shape);
     if (kind == typeid(engine::BoxCollider) || kind == typeid(engine::SphereCollider) ||
         kind == typeid(engine::CapsuleCollider))
-        shape->setIsTrigger(true);
+        MakeBroadPhaseTrigger(*shape);
+}
+
+void GVCollider::MakeBroadPhaseTrigger(engine::Collider& shape) {
+    shape.setIsTrigger(true);
+    // Candidate pairs are all the engine needs: it tests the shapes itself.
+    shape.setTriggerByBounds(true);
 }
 
 engine::Bounds GVCollider::GetBounds(const engine::Matrix4x4& worldToTriMesh) const {
@@ -36,11 +42,15 @@ engine::Bounds GVCollider::GetBounds(const engine::Matrix4x4& worldToTriMesh) co
     return engine::Bounds(centre, engine::Vector3(half, half, half) * 2.0f);
 }
 
+engine::Collider* GVCollider::AddPlatformCollider() { return sceneObject()->AddComponent<engine::BoxCollider>(); }
+
 bool GVCollider::CanHandleCollision(GVCollider*) { return false; }
 
 int GVCollider::Collide(GVCollider*, std::vector<GVContactGeom>&) { return 0; }
 
 void GVCollider::SetUpAtCreation() {
+    if (!GetComponent<engine::Collider>())
+        if (engine::Collider* shape = AddPlatformCollider()) MakeBroadPhaseTrigger(*shape);
     gvRigidbody = GetGVRigidbody();
     updateLayer();
 }
