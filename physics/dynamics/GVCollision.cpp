@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -87,6 +88,12 @@ void GVCollision::SetupContact(GVEngine& engine) {
     const bool setup1 = c1->contactSetup.count() > 0;
     ContactTurn turn;
     for (const GVContactGeom& geom : contactGeoms) {
+        if (engine.currentContact >= GVEngine::MAXCONTACTSPERSTEP) {
+            engine.WarnOnce(GVEngine::Warning::ContactLimit,
+                            "GVEngine: more than " + std::to_string(GVEngine::MAXCONTACTSPERSTEP) +
+                                " contact points in one step; the rest wait for a later step");
+            return;
+        }
         GVContact* contact = engine.getNextContact();
         // A pooled contact usually serves the same pair again: its handles are rewritten only when they change.
         if (contact->body0.get() != body0) contact->body0 = body0;

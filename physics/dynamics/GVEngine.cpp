@@ -144,6 +144,11 @@ void GVEngine::RegisterCollision(GVCollider* col0, GVCollider* col1) {
     if (id0 < 0 || id1 < 0) return;
     const int stamp = engineTime_ + 2;
     if (collisionTable_[id0 * collisionTableSize_ + id1] == stamp) return;
+    if (currentCollision >= MAXCOLLISIONSPERSTEP) {
+        WarnOnce(Warning::CollisionLimit, "GVEngine: more than " + std::to_string(MAXCOLLISIONSPERSTEP) +
+                                              " collider pairs in one step; the rest wait for a later step");
+        return;
+    }
     GVCollision* record = getNextCollision();
     record->Set(col0, col1);
     collisions.push_back(record);

@@ -50,8 +50,14 @@ public:
     /// sinks and falls apart even at 64 iterations. A longer step is still taken, with one warning.
     static constexpr float MAXSTABLESTEP = 0.05f;
 
+    /// The most collider pairs and contact joints one step takes, so that a pile-up (a thousand bodies at one
+    /// point pair with each other) costs bounded time and memory. Pairs and contact points past these wait for a
+    /// later step, with one warning.
+    static constexpr int MAXCOLLISIONSPERSTEP = 65536;
+    static constexpr int MAXCONTACTSPERSTEP = 65536;
+
     /// What the world warns about once in its life, however often it happens.
-    enum class Warning { MissingSurface, LongStep };
+    enum class Warning { MissingSurface, LongStep, CollisionLimit, ContactLimit };
 
     GVEngine() = default;
     /// A world owns its pools and contact objects: it is not copied by Instantiate.

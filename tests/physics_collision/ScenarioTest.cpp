@@ -207,6 +207,37 @@ TEST_F(ScenarioTest, CollidersAddedWithoutAPlatformShapeBringOneAndCollide) {
     EXPECT_NEAR(0.5f, ball->transform()->position().y, 0.02f) << "it lands on the floor instead of falling through";
 }
 
+TEST_F(ScenarioTest, APileUpAtOnePointIsHandledUpToTheLimitsWithOneWarning) {
+    // 400 spheres at one point pair 79,800 times with one point each (of zero normal: coincident centres give no
+    // direction to part them); 200 boxes pair 19,900 times with four points each.
+    const struct Case {
+        bool boxes;
+        int count;
+        const char* warning;
+    } cases[] = {{false, 400, "collider pairs in one step"}, {true, 200, "contact points in one step"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        SetUp();
+        world->setNumIterations(1);
+        engine::LogCapture log;
+        for (int i = 0; i < c.count; ++i) {
+            if (c.boxes)
+                Box("Box", {}, Vector3::one, 1);
+            else
+                Ball("Ball", {}, 0.5f, 1);
+        }
+        Steps(1);
+        EXPECT_EQ(GVEngine::MAXCONTACTSPERSTEP, world->currentContact);
+        for (int step = 0; step < 3; ++step) {
+            Steps(1);
+            EXPECT_LE(static_cast<int>(world->collisions.size()), GVEngine::MAXCOLLISIONSPERSTEP);
+            EXPECT_LE(world->currentContact, GVEngine::MAXCONTACTSPERSTEP);
+        }
+        EXPECT_EQ(1, log.Count(c.warning)) << log.Text();
+        TearDown();
+    }
+}
+
 TEST_F(ScenarioTest, ASphereRollsDownARampOfBoxes) {
     world->defaultSurfaceParameters->mu = 5;
     Floor();
