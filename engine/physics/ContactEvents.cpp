@@ -164,17 +164,21 @@ void ContactEvents::ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& orde
         const SimObject* s0 = SimOf(o0);
         const SimObject* s1 = SimOf(o1);
         if (!s0 || !s1 || !(s0->boundsTrigger || s1->boundsTrigger)) continue;
-        // The cache keeps a pair a while after its boxes part.
-        if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
-        // A trigger is always an object of its own collider; the other side may be a compound body.
+        // A trigger is always an object of its own collider; the other side may be a compound body. The broad
+        // phase holds grown boxes of triggers by bounds, and keeps a pair a while after its boxes part: the boxes
+        // themselves decide.
         const bool firstIsTrigger = s0->boundsTrigger;
         const SimObject& triggerSim = firstIsTrigger ? *s0 : *s1;
         const SimObject& otherSim = firstIsTrigger ? *s1 : *s0;
-        const btBroadphaseProxy* triggerProxy = firstIsTrigger ? p0 : p1;
+        const btBroadphaseProxy* otherProxy = firstIsTrigger ? p1 : p0;
         ColliderState* trigger = triggerSim.single;
         if (!trigger) continue;
-        EachColliderMeeting(otherSim, firstIsTrigger ? *o1 : *o0, *trigger, triggerProxy->m_aabbMin,
-                            triggerProxy->m_aabbMax, [&](ColliderState* other) {
+        const bool otherIsTrigger = otherSim.boundsTrigger && otherSim.single;
+        const btVector3& otherMin = otherIsTrigger ? otherSim.single->boundsMin : otherProxy->m_aabbMin;
+        const btVector3& otherMax = otherIsTrigger ? otherSim.single->boundsMax : otherProxy->m_aabbMax;
+        if (!TestAabbAgainstAabb2(trigger->boundsMin, trigger->boundsMax, otherMin, otherMax)) continue;
+        EachColliderMeeting(otherSim, firstIsTrigger ? *o1 : *o0, *trigger, trigger->boundsMin,
+                            trigger->boundsMax, [&](ColliderState* other) {
                                 if (other == trigger) return;
                                 const bool flip = other->id < trigger->id;
                                 ColliderState* a = flip ? other : trigger;

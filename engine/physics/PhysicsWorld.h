@@ -103,6 +103,8 @@ private:
     void RemoveBodyFromWorld(BodyState& b);
     /// The object was moved by hand or put into the broad phase anew: its trigger pairs must be tested.
     void MarkMoved(SimObject& sim) { sim.movedStep = dispatcher_->step; }
+    /// Gives the broad phase the box of a static or trigger object that was placed or moved.
+    void UpdateBox(ColliderState& c);
     void UpdateFilterData(ColliderState& c);
     void UpdateBodyFilter(BodyState& b);
     BodyState* FindBodyFor(const ColliderState& c) const;

@@ -61,6 +61,10 @@ struct ColliderState {
     bool inWorld = false;       ///< `object` is in the Bullet world
     bool placementDirty = true; ///< the body it belongs to, its role or its shape must be looked at again
     Pose objectPose;            ///< the object's world pose as last synced
+    /// A trigger by bounds: its own box, padded as the broad phase pads boxes, which its pairs are tested with.
+    /// The broad phase holds a box grown ahead of its motion instead (see PhysicsWorld::UpdateBox).
+    btVector3 boundsMin, boundsMax;
+    bool boundsKnown = false;
     Vector3 objectScale;        ///< the object's lossy scale as last synced
     uint32_t seenChange = 0;    ///< the transform's change count as last synced
     std::vector<LocalPose> chain;  ///< part of a body: local poses from its object up to the body's, as built

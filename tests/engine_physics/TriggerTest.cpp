@@ -187,6 +187,24 @@ TEST_F(TriggerTest, ATriggerByBoundsReportsWhatItsBoxMeetsWithoutTestingTheShape
     EXPECT_EQ(bounds->Count("TriggerExit", "NearBounds"), 1);
 }
 
+TEST_F(TriggerTest, AMovingTriggerByBoundsReportsWhenItsOwnBoxMeets) {
+    // The broad phase holds a box grown ahead of the trigger's motion; reports still follow the trigger's own box.
+    SceneObject* ball = SceneObject::Create("Ball");
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    sphere->setIsTrigger(true);
+    sphere->setTriggerByBounds(true);
+    auto* log = ball->AddComponent<ContactLog>();
+    StaticBox("Box", {0, 0, 0}, {1, 1, 1});
+    // Both boxes padded by 0.02: they meet once the centre is within 1.04 of the box's.
+    int entered = -1;
+    for (int k = 0; k <= 25 && entered < 0; ++k) {
+        ball->transform()->setPosition({-3.0f + 0.1f * static_cast<float>(k), 0, 0});
+        Steps(1);
+        if (log->Count("TriggerEnter", "Box") > 0) entered = k;
+    }
+    EXPECT_EQ(20, entered);
+}
+
 namespace {
 
 int g_stays = 0;
