@@ -105,9 +105,22 @@ engine::Plane GVCollider::GetPlane() const {
     return plane;
 }
 
+namespace {
+
+// The first engine collider on `go`, found by the components' registered types: this runs for every trigger
+// report, where a dynamic_cast per component was a good part of the cost.
+GVCollider* FindCollider(const engine::SceneObject& go) {
+    const engine::ComponentType& type = GVCollider::StaticType();
+    for (const auto& c : go.components())
+        if (c->alive() && c->type().IsSubclassOf(type)) return static_cast<GVCollider*>(c.get());
+    return nullptr;
+}
+
+}  // namespace
+
 void GVCollider::registerCollision(engine::SceneObject* other) {
     if (!other) return;
-    GVCollider* col1 = other->GetComponent<GVCollider>();
+    GVCollider* col1 = FindCollider(*other);
     if (!col1) return;
     if (!enabled() || !col1->enabled()) return;
     // Two static colliders never form a pair, nor do two colliders of one body.

@@ -100,10 +100,13 @@ void GVCollision::SetupContact(GVEngine& engine) {
         if (contact->body1.get() != body1) contact->body1 = body1;
         contact->contactGeom = geom;
         if (contact->contactInfo.surface.get() != surface) contact->contactInfo.surface = surface;
-        // The object's pose, set as SetPositionAndRotation sets it: the position, then the look rotation.
-        engine::Transform* pose = contact->transform();
-        pose->setPosition(geom.pos);
-        pose->setLocalRotation(turn.Local(pose->parent(), geom.normal));
+        // The object's pose only serves viewing: it is placed while the world draws its contacts, as
+        // SetPositionAndRotation sets it (the position, then the look rotation).
+        if (engine.drawPhysics) {
+            engine::Transform* pose = contact->transform();
+            pose->setPosition(geom.pos);
+            pose->setLocalRotation(turn.Local(pose->parent(), geom.normal));
+        }
         contact->AttachContact();
         contact->contactInfo.fdir1 = engine::Vector3{};
         contact->oneOverNumContacts = oneOverCount;

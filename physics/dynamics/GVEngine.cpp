@@ -247,7 +247,7 @@ void GVEngine::Step() {
     for (auto& handle : rigidbodies)
         if (GVRigidbody* body = handle.get()) {
             body->FixedStep();
-            body->KeepFiniteState();
+            body->KeepFiniteMotion();
         }
     if (engine::Time::realtimeSinceStartup() - reducingPoolsTime > 3.0f) TrimPools();
     ++engineTime_;

@@ -204,35 +204,43 @@ bool Finite3x3(const engine::Matrix4x4& m) {
 }  // namespace
 
 void GVRigidbody::KeepFiniteState() {
-    Transform* t = transform();
     const GVMass& m = *mass;
-    const bool pose = Finite(t->position()) && Finite(t->rotation());
-    const bool velocity = Finite(velocities.current.linear) && Finite(velocities.current.angular);
     const bool massFinite = Finite(m.mass) && Finite(m.invMass) && Finite(m.cog) && Finite3x3(m.I) && Finite3x3(m.invI);
-    if (pose) {
-        finite_.position = t->position();
-        finite_.rotation = t->rotation();
-    } else {
-        t->SetPositionAndRotation(finite_.position, finite_.rotation);
-    }
-    if (velocity) {
-        finite_.velocity = velocities.current;
-    } else {
-        velocities.current = finite_.velocity;
-        facc = tacc = Vector3{};
-    }
     if (massFinite) {
         finite_.mass.Set(m);
     } else {
         if (!finite_.mass.IsValid()) finite_.mass.SetBoxTotal(kFallbackMass, Vector3::one);
         mass->Set(finite_.mass);
+        WarnNonFinite();
     }
-    if ((!pose || !velocity || !massFinite) && !warnedNonFinite_) {
-        warnedNonFinite_ = true;
-        engine::Log::Warning("GVRigidbody " + name() +
-                             ": a non-finite mass, position or velocity is refused; the body keeps its last finite "
-                             "state");
+    KeepFiniteMotion();
+}
+
+void GVRigidbody::KeepFiniteMotion() {
+    Transform* t = transform();
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    if (Finite(position) && Finite(rotation)) {
+        finite_.position = position;
+        finite_.rotation = rotation;
+    } else {
+        t->SetPositionAndRotation(finite_.position, finite_.rotation);
+        WarnNonFinite();
     }
+    if (Finite(velocities.current.linear) && Finite(velocities.current.angular)) {
+        finite_.velocity = velocities.current;
+    } else {
+        velocities.current = finite_.velocity;
+        facc = tacc = Vector3{};
+        WarnNonFinite();
+    }
+}
+
+void GVRigidbody::WarnNonFinite() {
+    if (warnedNonFinite_) return;
+    warnedNonFinite_ = true;
+    engine::Log::Warning("GVRigidbody " + name() +
+                         ": a non-finite mass, position or velocity is refused; the body keeps its last finite state");
 }
 
 void GVRigidbody::FixedStep() {
