@@ -96,7 +96,7 @@ void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, S
         Put3(out.iJ + 3, iJ1a);
         Put3(out.iJ + 6, iJ2l);
         Put3(out.iJ + 9, iJ2a);
-        out.findex = r.findex;
+        out.bound = r.findex >= 0 ? r.findex : ~i;
         out.b1 = r.b1;
         out.b2 = r.b2 >= 0 ? r.b2 : nb;
         out.index = i;
@@ -147,10 +147,10 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
                        _mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J2l), fl2), _mm_mul_ps(_mm_load_ps(r.J2a), fa2)));
         // A linked row's bounds are +-abs(factor x the linked multiplier), read at every visit; the choice is
         // made with masks, as linked and fixed rows come in no predictable order.
-        const bool linked = r.findex >= 0;
-        const __m128 mask = _mm_castsi128_ps(_mm_cvtsi32_si128(-static_cast<int>(linked)));
+        const int fixed = r.bound >> 31;
+        const __m128 mask = _mm_castsi128_ps(_mm_cvtsi32_si128(~fixed));
         const __m128 factor = _mm_load_ss(&r.J2a[3]);
-        const __m128 bound = _mm_and_ps(_mm_mul_ss(factor, _mm_load_ss(&lambda[linked ? r.findex : r.index])),
+        const __m128 bound = _mm_and_ps(_mm_mul_ss(factor, _mm_load_ss(&lambda[r.bound ^ fixed])),
                                         _mm_castsi128_ps(_mm_cvtsi32_si128(0x7fffffff)));
         const __m128 hi = _mm_or_ps(_mm_and_ps(mask, bound), _mm_andnot_ps(mask, factor));
         const __m128 lo = _mm_or_ps(_mm_and_ps(mask, _mm_sub_ss(_mm_setzero_ps(), bound)),
@@ -168,7 +168,7 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
         delta = _mm_or_ps(_mm_and_ps(clamped, _mm_sub_ss(projected, l)), _mm_andnot_ps(clamped, delta));
         _mm_store_ss(&slot, projected);
         // iM J' is packed three floats a vector: the fourth lane read with it belongs to the next one (the last
-        // one's to findex) and is zeroed, so the velocity changes' fourth lanes stay zero.
+        // one's to bound) and is zeroed, so the velocity changes' fourth lanes stay zero.
         const __m128 d = _mm_and_ps(_mm_shuffle_ps(delta, delta, 0), XyzMask());
         _mm_store_ps(f1.l, _mm_add_ps(fl1, _mm_mul_ps(_mm_load_ps(r.iJ), d)));
         _mm_store_ps(f1.a, _mm_add_ps(fa1, _mm_mul_ps(_mm_loadu_ps(r.iJ + 3), d)));
@@ -195,8 +195,8 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
         float sum = Dot3(r.J1l, f1.l) + Dot3(r.J1a, f1.a);
         if (r.b2 != nb) sum += Dot3(r.J2l, force[r.b2].l) + Dot3(r.J2a, force[r.b2].a);
         float lo = r.J2l[3], hi = r.J2a[3];
-        if (r.findex >= 0) {
-            hi = std::fabs(hi * lambda[r.findex]);
+        if (r.bound >= 0) {
+            hi = std::fabs(hi * lambda[r.bound]);
             lo = -hi;
         }
         float& l = lambda[r.index];

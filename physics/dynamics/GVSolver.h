@@ -49,11 +49,15 @@ struct SolverWorkspace {
     /// Two cache lines: the sweeps stream through these, so every byte saved is time saved.
     struct alignas(64) Row {
         /// J scaled by w / (J iM J' + cfm); the fourth lanes hold rhs (scaled alike), Ad = the scale times cfm,
-        /// lo, and hi (with findex >= 0 the factor on the linked row's multiplier).
+        /// lo, and hi (for a linked row the factor on the linked row's multiplier).
         float J1l[4], J1a[4], J2l[4], J2a[4];
         /// iM J', unscaled, three floats each: iJ1l, iJ1a, iJ2l, iJ2a.
         float iJ[12];
-        int findex, b1;
+        /// The linked row's index (findex made absolute), or where the bounds are fixed the complement of the
+        /// row's own (negative): the multiplier to read is found without a branch, in a sweep that meets both
+        /// kinds in no predictable order.
+        int bound;
+        int b1;
         /// nb where the row has no second body.
         int b2;
         /// The row's index in J.
