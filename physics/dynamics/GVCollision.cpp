@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <string>
 #include <utility>
 
 #include "engine/core/SceneObject.h"
@@ -90,8 +89,7 @@ void GVCollision::SetupContact(GVEngine& engine) {
     for (const GVContactGeom& geom : contactGeoms) {
         if (engine.currentContact >= GVEngine::MAXCONTACTSPERSTEP) {
             engine.WarnOnce(GVEngine::Warning::ContactLimit,
-                            "GVEngine: more than " + std::to_string(GVEngine::MAXCONTACTSPERSTEP) +
-                                " contact points in one step; the rest wait for a later step");
+                            "GVEngine: more than 65536 contact points in one step; the rest wait for a later step");
             return;
         }
         GVContact* contact = engine.getNextContact();

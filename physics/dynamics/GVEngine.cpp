@@ -145,8 +145,8 @@ void GVEngine::RegisterCollision(GVCollider* col0, GVCollider* col1) {
     const int stamp = engineTime_ + 2;
     if (collisionTable_[id0 * collisionTableSize_ + id1] == stamp) return;
     if (currentCollision >= MAXCOLLISIONSPERSTEP) {
-        WarnOnce(Warning::CollisionLimit, "GVEngine: more than " + std::to_string(MAXCOLLISIONSPERSTEP) +
-                                              " collider pairs in one step; the rest wait for a later step");
+        WarnOnce(Warning::CollisionLimit, "GVEngine: more than 65536 collider pairs in one step; the rest wait for "
+                                          "a later step");
         return;
     }
     GVCollision* record = getNextCollision();

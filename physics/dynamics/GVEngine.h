@@ -52,7 +52,7 @@ public:
 
     /// The most collider pairs and contact joints one step takes, so that a pile-up (a thousand bodies at one
     /// point pair with each other) costs bounded time and memory. Pairs and contact points past these wait for a
-    /// later step, with one warning.
+    /// later step, with one warning (whose text names these numbers).
     static constexpr int MAXCOLLISIONSPERSTEP = 65536;
     static constexpr int MAXCONTACTSPERSTEP = 65536;
 
