@@ -116,8 +116,9 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
     const int m = GatherRows(jointOri);
     for (int i = 0; i < nb; ++i) {
         if (m > 0 || Turns(*body[i])) {
-            const engine::Transform* t = body[i]->transform();
-            binfo[i].invI = t->localToWorldMatrix() * body[i]->mass->invI * t->worldToLocalMatrix();
+            // worldToLocal is the inverse of localToWorld: the matrix is built once for both.
+            const engine::Matrix4x4 toWorld = body[i]->transform()->localToWorldMatrix();
+            binfo[i].invI = toWorld * body[i]->mass->invI * toWorld.inverse();
         }
         binfo[i].invMass = body[i]->mass->invMass;
     }
