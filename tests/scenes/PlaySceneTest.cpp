@@ -144,9 +144,10 @@ TEST_F(PlaySceneTest, SteeringStaysInsideTheCabinet) {
     EXPECT_NEAR(head.z, -1.7f, 0.02f);
 }
 
-TEST_F(PlaySceneTest, ACountdownDropRefusedForWantOfCreditLeavesTheCountdownDue) {
+TEST_F(PlaySceneTest, ACountdownDropRefusedForWantOfCreditStartsTheCountdownOver) {
     LoadScene(3);
     auto* info = Object::FindFirst<GameInfo>();
+    auto* system = Object::FindFirst<GameSystem>();
     ASSERT_EQ(info->ticket, 0);
     int drops = 0;
     claw->DownAtion.Add([&](SceneObject*) { ++drops; });
@@ -160,20 +161,25 @@ TEST_F(PlaySceneTest, ACountdownDropRefusedForWantOfCreditLeavesTheCountdownDue)
     EXPECT_TRUE(noCredit->sceneObject()->activeSelf()) << "the player is told";
     EXPECT_FALSE(claw->GameKey_P()) << "play stopped";
     EXPECT_FALSE(claw->downkeybool) << "the refused drop was discarded";
+    EXPECT_TRUE(system->TimeKey) << "the countdown does not wait for an opening that never comes";
+    EXPECT_NEAR(system->ClawTime, system->timef_p, 1e-4f) << "it starts over";
 
-    // Credit arrives (in memory: offline nothing is charged) and play is allowed again: the countdown had run out,
-    // so its drop comes at once, as the refusal left it.
+    // Credit arrives (in memory: offline nothing is charged) and play is allowed again: a whole countdown runs,
+    // then its drop comes and the countdown waits for the claw.
     info->ticket = 5;
     start->Click();
-    Frames(2, kStep);
-    EXPECT_EQ(drops, 2);
+    Runtime::RunFor(1.0f, kStep);
+    EXPECT_EQ(drops, 1) << "no drop at once";
+    EXPECT_NEAR(system->ClawTime, system->timef_p - 1.0f, 0.05f) << "the countdown runs";
+    Runtime::RunFor(system->timef_p, kStep);
+    EXPECT_EQ(drops, 2) << "the countdown ran out again";
     EXPECT_TRUE(claw->downkeybool) << "the claw descends";
     bool opened = false;
     claw->controlAtion.Add([&](SceneObject*) { opened = true; });
     ASSERT_TRUE(Runtime::RunUntil([&] { return opened; }, 1500, kStep));
     EXPECT_EQ(drops, 2) << "the countdown waited for the claw";
     Runtime::RunFor(1.0f, kStep);
-    EXPECT_NEAR(Object::FindFirst<GameSystem>()->ClawTime, 9.0f, 0.05f) << "and counts again from the opening";
+    EXPECT_NEAR(system->ClawTime, system->timef_p - 1.0f, 0.05f) << "and counts again from the opening";
 }
 
 // A real claw machine does not win every time: the claw must win at least 3 of these 5 layouts, each play within
