@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/GpuSlot.h"
 
 namespace engine {
 
@@ -44,6 +45,11 @@ public:
     /// Removes every vertex, triangle and attribute.
     void Clear();
 
+    /// Changes whenever the mesh changes.
+    uint64_t revision() const { return revision_; }
+    /// The device's copy (the renderer's).
+    GpuSlot& gpu() const { return gpu_; }
+
 private:
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
@@ -51,6 +57,8 @@ private:
     std::vector<Vector2> uv_;
     std::vector<Color> colors_;
     Bounds bounds_;
+    uint64_t revision_ = NextContentRevision();
+    mutable GpuSlot gpu_{GpuSlot::Mesh};
 };
 
 }  // namespace engine
