@@ -89,6 +89,17 @@ void Looks(SceneObject* go, std::shared_ptr<Mesh> mesh, const std::shared_ptr<Ma
     go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
 }
 
+/// A thin red line of light (the aiming aids draw their points into it).
+LineRenderer* AimingLine(SceneObject* go) {
+    auto* line = go->AddComponent<LineRenderer>();
+    auto material = std::make_shared<Material>("AimLine", "Unlit/Transparent");
+    material->setColor(Color(1.0f, 0.2f, 0.2f, 0.8f));
+    material->renderQueue = 3000;
+    line->setSharedMaterial(std::move(material));
+    line->startWidth = line->endWidth = 0.015f;
+    return line;
+}
+
 /// A static box given by its world centre and size, drawn unless its material is see-through (the renderer
 /// draws opaque surfaces only, and the glass must not hide the pile).
 void Block(const char* name, Transform* parent, Vector3 center, Vector3 size, const std::shared_ptr<Material>& m) {
@@ -321,13 +332,13 @@ Crane BuildCrane(Transform* root, const Cabinet& cabinet, Button* drop) {
     SceneObject* pointer = Child("RayLine", head->transform(), palm);
     pointer->transform()->setRotation(Quaternion::LookRotation(Vector3::down, Vector3::forward));
     auto* rayLine = pointer->AddComponent<RayLine>();
-    rayLine->LR = pointer->AddComponent<LineRenderer>();
+    rayLine->LR = AimingLine(pointer);
     Transform* cast = Child("CastingPoint", head->transform(), hook->position() - Vector3(0, 0.1f, 0))->transform();
     Transform* origin = Child("LaserOrigin", head->transform(), palm)->transform();
     SceneObject* spot = Child("Spot", head->transform(), cast->position());
     spot->AddComponent<MeshRenderer>()->setSharedMaterial(Colored("Spot", Color(1, 0, 0, 0.6f)));
     auto* laser = spot->AddComponent<LaserPlane>();
-    laser->LR = Child("LaserLine", root, palm)->AddComponent<LineRenderer>();
+    laser->LR = AimingLine(Child("LaserLine", root, palm));
     laser->orginpoint = origin;
     laser->castingPoint = cast;
 

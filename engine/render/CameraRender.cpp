@@ -16,6 +16,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/GpuDraw.h"
 #include "engine/render/RendererDraw.h"
 #include "engine/render/RenderTexture.h"
@@ -133,6 +136,8 @@ Camera* CameraRender::current() { return currentCamera(); }
 void CameraRender::Install() {
     static const bool installed = [] {
         FrameHooks::Add(FrameHooks::Point::Render, [] { RenderFrame(); });
+        FrameHooks::Add(FrameHooks::Point::GUIBegin, [] { Overlay::BeginFrame(); });
+        FrameHooks::Add(FrameHooks::Point::GUIEnd, [] { FinishScreen(); });
         FrameHooks::Add(FrameHooks::Point::FrameEnd, [] {
             RenderTexturePool::EndFrame();
             DebugLines::EndFrame();
@@ -156,7 +161,16 @@ void CameraRender::RenderFrame() {
         Handle<Camera> handle(camera);
         if (handle && handle->isActiveAndEnabled()) Render(*handle, screenWanted);
     }
+}
+
+void CameraRender::FinishScreen() {
+    Overlay::EndFrame();
     if (ScreenCapture::pending()) ScreenCapture::WritePending();
+    if (Graphics::screenWanted())
+        if (GpuDevice* device = GpuDevice::Get()) {
+            RenderTexture& screen = Graphics::screen();
+            device->context().Present(device->Framebuffer(screen), screen.width(), screen.height());
+        }
     Graphics::setScreenWanted(false);
 }
 

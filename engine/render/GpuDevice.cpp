@@ -208,7 +208,13 @@ void GpuDevice::BindTexture(const Texture& texture, int unit) {
         if (slot.uploaded != texture.revision()) {
             const std::vector<Color>& texels = texture.texels();
             int w = std::max(1, texture.width()), h = std::max(1, texture.height());
-            if (texture.isFloat()) {
+            if (const std::vector<unsigned char>* coverage = texture.coverage()) {
+                gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage->data());
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+                gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+            } else if (texture.isFloat()) {
                 gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, w, h, 0, GL_RGBA, GL_FLOAT,
                                texels.size() == static_cast<size_t>(w) * h ? texels.data() : nullptr);
             } else {

@@ -38,6 +38,8 @@ public:
 
     /// Floating-point channels (else 8 bits a channel).
     bool isFloat() const { return !eightBit_; }
+    /// A texture of one coverage byte a pixel (read as white with that alpha); null for colour textures.
+    virtual const std::vector<unsigned char>* coverage() const { return nullptr; }
     /// The renderer keeps a mipmap chain of the pixels.
     virtual bool mipmapped() const { return false; }
     /// Changes whenever the pixels the renderer sees change.
