@@ -34,6 +34,7 @@
 #include "game/RayLine.h"
 #include "scenes/PlayDressing.h"
 #include "scenes/PlayRound.h"
+#include "scenes/SceneElements.h"
 
 using namespace engine;
 
@@ -370,9 +371,9 @@ struct Controls {
 };
 
 Controls BuildControls(Transform* canvas) {
-    SceneObject* drop = SceneObject::Create("Drop", canvas);
-    auto* button = drop->AddComponent<Button>();
-    SceneObject* move = SceneObject::Create("Move", canvas);
+    Button* button = ButtonAt("Drop", canvas, Vector3(250, -330, 0), "DROP");
+    button->size = Vector2(170, 110);
+    SceneObject* move = Element("Move", canvas, Vector3(-230, -330, 0));
     move->AddComponent<OnScreenJoystick>()->joystickName = "Move";
     return {button};
 }
@@ -425,7 +426,8 @@ SceneObject* Root(const char* name) {
 
 void BuildPlayScene() {
     SceneObject* cabinetRoot = Root("Cabinet");
-    SceneObject* canvas = Root("Canvas");
+    SceneObject* canvas = CanvasRoot("Canvas");
+    canvas->SetActive(false);
     SceneObject* crane = Root("Crane");
     SceneObject* model = Root("JoystickModel");
     SceneObject* spawnerRoot = Root("Prizes");
