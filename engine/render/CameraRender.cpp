@@ -25,6 +25,7 @@
 #include "engine/render/RenderTexturePool.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -68,8 +69,11 @@ Bounds WorldBounds(Renderer& renderer) {
         b.Expand(std::max(line->startWidth, line->endWidth));
         return b;
     }
-    if (auto* filter = renderer.GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
-        const Bounds& local = filter->sharedMesh()->bounds();
+    const Mesh* mesh = nullptr;
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&renderer)) mesh = skinned->BakedMesh();
+    else if (auto* filter = renderer.GetComponent<MeshFilter>()) mesh = filter->sharedMesh().get();
+    if (mesh) {
+        const Bounds& local = mesh->bounds();
         Matrix4x4 m = renderer.transform()->localToWorldMatrix();
         Vector3 lo = local.min(), hi = local.max();
         Bounds b(m.MultiplyPoint3x4(lo), Vector3::zero);

@@ -100,6 +100,16 @@ void Mesh::Clear() {
     uv_.clear();
     colors_.clear();
     bounds_ = Bounds();
+    blendShapes_.clear();
+    revision_ = NextContentRevision();
+}
+
+void Mesh::AddBlendShapeFrame(std::string shapeName, std::vector<Vector3> deltaVertices) {
+    if (deltaVertices.size() != vertices_.size()) {
+        Log::Error("Mesh.AddBlendShapeFrame: \"" + shapeName + "\" needs one offset per vertex.");
+        return;
+    }
+    blendShapes_.push_back({std::move(shapeName), std::move(deltaVertices)});
     revision_ = NextContentRevision();
 }
 

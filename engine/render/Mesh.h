@@ -42,8 +42,18 @@ public:
     /// Per-vertex normals: the normalised, area-weighted sum of the front-face normals of the triangles that use
     /// the vertex.
     void RecalculateNormals();
-    /// Removes every vertex, triangle and attribute.
+    /// Removes every vertex, triangle, attribute and blend shape.
     void Clear();
+
+    /// A blend shape: an offset for every vertex, added times the shape's weight (SkinnedMeshRenderer).
+    struct BlendShape {
+        std::string name;
+        std::vector<Vector3> deltaVertices;
+    };
+    /// Refused (error logged) unless there is one offset per vertex.
+    void AddBlendShapeFrame(std::string shapeName, std::vector<Vector3> deltaVertices);
+    int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+    const std::vector<BlendShape>& blendShapes() const { return blendShapes_; }
 
     /// Changes whenever the mesh changes.
     uint64_t revision() const { return revision_; }
@@ -57,6 +67,7 @@ private:
     std::vector<Vector2> uv_;
     std::vector<Color> colors_;
     Bounds bounds_;
+    std::vector<BlendShape> blendShapes_;
     uint64_t revision_ = NextContentRevision();
     mutable GpuSlot gpu_{GpuSlot::Mesh};
 };

@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -96,6 +97,11 @@ void RendererDraw::Draw(Renderer& r, const Camera& camera, const GpuDraw::View& 
     if (!Replaced(camera, r.sharedMaterial().get())) return;
     if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
         DrawLine(*line, SurfaceOf(r).color, view, target);
+        return;
+    }
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
+        if (const Mesh* mesh = skinned->BakedMesh())
+            GpuDraw::DrawMesh(*mesh, r.transform()->localToWorldMatrix(), SurfaceOf(r), view, target);
         return;
     }
     if (!dynamic_cast<MeshRenderer*>(&r)) return;
