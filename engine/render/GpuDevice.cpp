@@ -339,6 +339,8 @@ void GpuDevice::Stream(const QuadVertex* vertices, int count) {
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
 }
 
+void GpuDevice::Finish() { gl::Finish(); }
+
 void GpuDevice::BindNoVertices() { gl::BindVertexArray(emptyArray_); }
 
 void GpuDevice::Delete(GpuSlot& slot) {

@@ -60,6 +60,9 @@ public:
     /// Binds a vertex array without attributes (for programs that make their own vertices).
     void BindNoVertices();
 
+    /// Waits until the device has done everything asked of it (timing).
+    void Finish();
+
     RenderContext& context() { return *context_; }
 
 private:
