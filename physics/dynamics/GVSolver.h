@@ -42,9 +42,8 @@ void multiply_J(int m, Constraint* J, const BodyInfo* binfo);
 /// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing. A sweep touches only
 /// what it needs: the rows' sweep data packed in records of their own, copied into visiting order whenever the
 /// order changes so that a sweep reads them front to back, and the multipliers and the bodies' velocity changes in
-/// dense arrays. Vectors are stored four floats wide and 16-byte aligned so that a sweep works on whole vectors;
-/// the fourth lanes of the scaled Jacobian carry the row's scalars, those of iMJ and of the velocity changes stay
-/// zero.
+/// dense arrays. The scaled Jacobian and the velocity changes are four floats wide, so that a sweep works on whole
+/// vectors: the Jacobian's fourth lanes carry the row's scalars, those of the velocity changes stay zero.
 struct SolverWorkspace {
     /// Two cache lines: the sweeps stream through these, so every byte saved is time saved.
     struct alignas(64) Row {
@@ -73,6 +72,7 @@ struct SolverWorkspace {
     std::vector<Row> visit;
     std::vector<int> order;
     std::vector<float> lambda;
+    /// One per body, then an always-zero one that rows without a second body read, and one they write.
     std::vector<Force> force;
 };
 
