@@ -8,11 +8,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/FrameHooks.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/render/GlApi.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/window/WindowContext.h"
@@ -24,7 +22,6 @@ namespace {
 struct WindowState {
     SDL_Window* window = nullptr;
     bool shown = false;
-    bool drawn = false;  ///< a frame has been shown since the window opened
     WindowInput input;
     double lastFrame = -1.0;  ///< real time at the start of the previous frame; negative: none to measure from
 };
@@ -54,6 +51,13 @@ void HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
         default: break;
     }
+}
+
+void Dispatch(const SDL_Event& event) {
+    WindowState& s = state();
+    if (s.input.Handle(event, s.window)) return;
+    if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
+    else if (event.type == SDL_QUIT) Application::Quit();
 }
 
 /// Seconds a frame should last at least: the vertical-sync count in refreshes, else the target frame rate's
@@ -119,7 +123,6 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         SDL_ShowWindow(s.window);
     }
     s.shown = true;
-    s.drawn = false;
     s.lastFrame = -1.0;
     PumpEvents();
     TakeScreenSize();
@@ -143,11 +146,7 @@ void Window::PumpEvents() {
     WindowState& s = state();
     if (!s.window) return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (s.input.Handle(event, s.window)) continue;
-        if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
-        else if (event.type == SDL_QUIT) Application::Quit();
-    }
+    while (SDL_PollEvent(&event)) Dispatch(event);
     s.input.ApplyCursor(s.window);
 }
 
@@ -155,7 +154,7 @@ void Window::Frame() {
     WindowState& s = state();
     PumpEvents();
     if (!Application::isFocused()) {
-        SDL_WaitEventTimeout(nullptr, 100);
+        if (SDL_Event event; SDL_WaitEventTimeout(&event, 100)) Dispatch(event);
         s.lastFrame = -1.0;
         return;
     }
@@ -164,7 +163,6 @@ void Window::Frame() {
     const double elapsed = s.lastFrame < 0.0 ? (period > 0.0 ? period : 1.0 / refreshRate()) : start - s.lastFrame;
     s.lastFrame = start;
     Runtime::Frame(static_cast<float>(elapsed));
-    s.drawn = s.drawn || s.shown;
     const double rest = start + period - Time::RealtimeNow();
     if (period > 0.0 && rest > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
 }
@@ -185,24 +183,6 @@ int Window::refreshRate() {
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
         return mode.refresh_rate;
     return 60;
-}
-
-std::vector<Color> Window::ReadPixels(int& width, int& height) {
-    WindowState& s = state();
-    width = height = 0;
-    if (!s.shown || !s.drawn) return {};
-    auto readBuffer = reinterpret_cast<PFNGLREADBUFFERPROC>(SDL_GL_GetProcAddress("glReadBuffer"));
-    if (!readBuffer) return {};
-    SDL_GL_GetDrawableSize(s.window, &width, &height);
-    std::vector<unsigned char> bytes(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    readBuffer(GL_FRONT);
-    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-    readBuffer(GL_BACK);
-    std::vector<Color> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = Color(bytes[4 * i] / 255.0f, bytes[4 * i + 1] / 255.0f, bytes[4 * i + 2] / 255.0f, 1.0f);
-    return pixels;
 }
 
 }  // namespace engine

@@ -1,9 +1,6 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <vector>
-
-#include "engine/math/Color.h"
 
 namespace engine {
 
@@ -44,9 +41,6 @@ public:
 
     /// The display's refresh rate (60 when it does not say).
     static int refreshRate();
-    /// The picture shown in the window (its front buffer), bottom row first, in drawable pixels; empty before the
-    /// first frame or when closed.
-    static std::vector<Color> ReadPixels(int& width, int& height);
 };
 
 }  // namespace engine
