@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -71,6 +72,14 @@ double FramePeriod() {
 bool MakeWindow(const WindowSettings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    // Without a display SDL falls back on drivers that show nothing; only someone who names one gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(named && driver == named)) {
+        error = "no display for a window (set DISPLAY or WAYLAND_DISPLAY)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -19,7 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "tests/engine_window/WindowTest.h"
-#include "tests/support/WindowGrab.h"
+#include "tests/support/XWindows.h"
 
 using namespace engine;
 
@@ -122,6 +122,7 @@ TEST_F(WindowPictureTest, TheWindowShowsTheScreenImageOfTheFrame) {
 TEST_F(WindowPictureTest, AResizedWindowIsTheNewScreenAndItsUiFollows) {
     BuildScene();
     ASSERT_TRUE(Resize(180, 320)) << "the display did not report the new size";
+    Frames(1);  // the driver takes the drawable's new size at its next swap
     Pictures p = NextFrame();
     ASSERT_EQ(p.shownWidth, 180);
     ASSERT_EQ(p.shownHeight, 320);

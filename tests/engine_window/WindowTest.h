@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/window/Window.h"
 #include "tests/support/RuntimeTest.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TestDisplay.h"
 
 class WindowTest : public RuntimeTest {
@@ -37,46 +38,13 @@ protected:
         }
     }
 
-    void Push(SDL_Event event) {
-        if (event.type >= SDL_KEYDOWN && event.type < SDL_JOYAXISMOTION) event.key.windowID = SDL_GetWindowID(window);
-        SDL_PushEvent(&event);
-    }
-    void Key(SDL_Keycode key, bool down, bool repeat = false) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.repeat = repeat;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-        Push(e);
-    }
-    /// Window coordinates: pixels from the top left.
-    void MouseMove(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        Push(e);
-    }
+    void Push(SDL_Event event) { sdl_events::Push(window, event); }
+    void Key(SDL_Keycode key, bool down, bool repeat = false) { sdl_events::Key(window, key, down, repeat); }
+    void MouseMove(int x, int y) { sdl_events::MouseMove(window, x, y); }
     void MouseButton(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = button;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        Push(e);
+        sdl_events::MouseButton(window, x, y, down, button);
     }
-    void WindowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(window);
-        e.window.event = what;
-        e.window.data1 = data1;
-        e.window.data2 = data2;
-        SDL_PushEvent(&e);
-    }
+    void WindowEvent(Uint8 what) { sdl_events::WindowEvent(window, what); }
 
     SDL_Window* window = nullptr;
 };

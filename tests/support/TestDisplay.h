@@ -31,7 +31,8 @@ private:
             return;
         }
         const char* given = std::getenv("DISPLAY");
-        if (!given || !*given) whyNot_ = "no X server: Xvfb did not start (install it with scripts/deps) and DISPLAY is unset";
+        if (!given || !*given)
+            whyNot_ = "no X server: Xvfb did not start (scripts/deps installs it) and DISPLAY is unset";
     }
     ~TestDisplay() {
         if (pid_ <= 0) return;
