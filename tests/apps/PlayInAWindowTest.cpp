@@ -90,7 +90,7 @@ protected:
     std::unique_ptr<server::VornaService> service;
 };
 
-TEST_F(PlayInAWindowTest, ThePlayerStartsSteersWithTheKeysAndTheStickAndDropsWithSpace) {
+TEST_F(PlayInAWindowTest, ThePlayerStartsSteersWithTheKeysAndTheStickDropsWithSpaceAndBuys) {
     StartGame();
     auto* claw = Object::FindFirst<KwoClawEngine>();
     auto* info = Object::FindFirst<GameInfo>();
@@ -129,7 +129,11 @@ TEST_F(PlayInAWindowTest, ThePlayerStartsSteersWithTheKeysAndTheStickAndDropsWit
     ASSERT_TRUE(RunUntil([&] { return info->charged == 1; }, 2));
     EXPECT_TRUE(claw->downkeybool) << "the claw goes down";
     EXPECT_EQ(info->ticket, 19);
-    EXPECT_EQ(ServiceBalance(), 19);
+
+    // The store button buys 100 credits.
+    Click("Canvas/Buy");
+    EXPECT_TRUE(RunUntil([&] { return info->ticket == 119; }, 5)) << info->ticket;
+    EXPECT_EQ(ServiceBalance(), 119);
 }
 
 TEST_F(PlayInAWindowTest, ClicksOpenTheSettingsASwipeTurnsTheViewAndTheWindowShowsEachFrame) {
