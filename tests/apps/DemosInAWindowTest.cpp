@@ -129,7 +129,7 @@ TEST_F(DemosInAWindowTest, TheWindowShowsWhatTheHeadlessProgramPicturesOfTheSame
                      {"--demo", "buggy", "--frames", "100", "--dt", "0.02", "--no-input", "--size", "480x270",
                       "--snapshot", path, "--data", dataDir},
                      dataDir + "/gvdemo.out");
-    ASSERT_EQ(headless.Wait(60), 0) << headless.Output();
+    ASSERT_EQ(headless.Wait(60), 0) << headless.Errors();
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int pw = 0, ph = 0;

@@ -17,6 +17,7 @@
 #include "engine/sdk/GameServicesStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerRouter.h"
+#include "engine/ui/Text.h"
 #include "game/AutoLoginSecret.h"
 #include "game/GameInfo.h"
 #include "game/HandRotCam.h"
@@ -181,6 +182,14 @@ TEST_F(PlayInAWindowTest, ClicksOpenTheSettingsASwipeTurnsTheViewAndTheWindowSho
         worst = std::max({worst, std::abs(shown[i].r - drawn[i].r), std::abs(shown[i].g - drawn[i].g),
                           std::abs(shown[i].b - drawn[i].b)});
     EXPECT_LE(worst, 1.5f / 255.0f);
+
+    // The frame-rate readout shows the real rate, held to the display's.
+    RunFor(1.2);
+    const std::string readout = SceneObject::Find("Canvas/Fps/Readout")->GetComponent<Text>()->text;
+    ASSERT_EQ(readout.rfind("FPS: ", 0), 0u) << readout;
+    const int fps = std::stoi(readout.substr(5));
+    EXPECT_GE(fps, 1);
+    EXPECT_LE(fps, Window::refreshRate() + 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// A program of the project run as a person runs it, its standard output and error kept in a file.
+// A program of the project run as a person runs it, its standard output kept in a file and its standard error in
+// another beside it (".err").
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,9 +22,8 @@ public:
         argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
-            int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
+            dup2(open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+            dup2(open((output_ + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
             execv(path.c_str(), argv.data());
             _exit(127);
         }
@@ -36,13 +36,9 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    /// What it has written so far.
-    std::string Output() const {
-        std::ifstream in(output_);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    /// What it has written so far to its standard output, and to its standard error.
+    std::string Output() const { return Read(output_); }
+    std::string Errors() const { return Read(output_ + ".err"); }
     /// Waits until its output holds `text`; false when it ends or `seconds` pass first.
     bool WaitFor(const std::string& text, double seconds) {
         for (auto end = Deadline(seconds); std::chrono::steady_clock::now() < end; Nap()) {
@@ -67,6 +63,12 @@ public:
     }
 
 private:
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     static std::chrono::steady_clock::time_point Deadline(double seconds) {
         return std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
     }

@@ -25,14 +25,14 @@ protected:
 TEST_F(ProgramsInAWindowTest, TheGameIsPlayedInAWindowUntilTheWindowIsClosed) {
     const std::string data = dataDir + "/claw";
     Program claw(CLAW_PROGRAM, {"--window", "--data", data}, dataDir + "/claw.out");
-    ASSERT_TRUE(claw.WaitFor("Playing in the window", 90)) << claw.Output();
+    ASSERT_TRUE(claw.WaitFor("Playing in the window", 90)) << claw.Output() << claw.Errors();
     int width = 0, height = 0;
     std::vector<engine::Color> shown = GrabWindowTitled("Prize Parade", width, height);
     EXPECT_EQ(width, 540);
     EXPECT_EQ(height, 960);
     EXPECT_TRUE(Drawn(shown)) << "the play scene is in the window";
     ASSERT_TRUE(CloseWindowTitled("Prize Parade"));
-    EXPECT_EQ(claw.Wait(60), 0) << claw.Output();
+    EXPECT_EQ(claw.Wait(60), 0) << claw.Errors();
     // Nobody played: the first play scene's grant of 20 credits is all there is, saved on the service.
     EXPECT_EQ(claw.LastLine(), "plays=0 drops=0 charged=0 scored=0 score=0 credits=20");
     EXPECT_TRUE(std::filesystem::exists(data + "/snapshot.png"));
@@ -41,12 +41,12 @@ TEST_F(ProgramsInAWindowTest, TheGameIsPlayedInAWindowUntilTheWindowIsClosed) {
 TEST_F(ProgramsInAWindowTest, ADemoRunsLiveInAWindowUntilTheWindowIsClosed) {
     Program demo(GVDEMO_PROGRAM, {"--window", "--demo", "chain", "--size", "320x180", "--every", "10"},
                  dataDir + "/gvdemo.out");
-    ASSERT_TRUE(demo.WaitFor("frame 20:", 30)) << demo.Output();
+    ASSERT_TRUE(demo.WaitFor("frame 20:", 30)) << demo.Output() << demo.Errors();
     int width = 0, height = 0;
     EXPECT_TRUE(Drawn(GrabWindowTitled("gvdemo chain", width, height)));
     EXPECT_EQ(width, 320);
     ASSERT_TRUE(CloseWindowTitled("gvdemo chain"));
-    EXPECT_EQ(demo.Wait(30), 0) << demo.Output();
+    EXPECT_EQ(demo.Wait(30), 0) << demo.Errors();
     EXPECT_NE(demo.LastLine().find("demo=chain frames="), std::string::npos) << demo.LastLine();
     EXPECT_NE(demo.LastLine().find(" nan=0 warnings=0"), std::string::npos) << demo.LastLine();
 }
@@ -56,10 +56,10 @@ TEST_F(ProgramsInAWindowTest, WithoutADisplayTheProgramsSayThereIsNone) {
     setenv("SDL_VIDEODRIVER", "", 1);
     Program demo(GVDEMO_PROGRAM, {"--window", "--demo", "chain"}, dataDir + "/gvdemo.out");
     EXPECT_EQ(demo.Wait(30), 4);
-    EXPECT_NE(demo.Output().find("gvdemo: cannot open the window: no display"), std::string::npos) << demo.Output();
+    EXPECT_NE(demo.Errors().find("gvdemo: cannot open the window: no display"), std::string::npos) << demo.Errors();
     Program claw(CLAW_PROGRAM, {"--window", "--data", dataDir + "/claw"}, dataDir + "/claw.out");
     EXPECT_EQ(claw.Wait(30), 1);
-    EXPECT_NE(claw.Output().find("claw: cannot open the window: no display"), std::string::npos) << claw.Output();
+    EXPECT_NE(claw.Errors().find("claw: cannot open the window: no display"), std::string::npos) << claw.Errors();
 }
 
 }  // namespace

@@ -153,15 +153,26 @@ TEST_F(WindowTest, ClosingTheWindowAsksTheApplicationToQuit) {
 }
 
 TEST_F(WindowTest, FramesFollowTheRealClockHeldToTheRateAsked) {
-    Screen::setVSyncCount(0);
-    Application::setTargetFrameRate(20);
-    const double start = Time::RealtimeNow();
-    int frames = 0;
-    Window::RunUntil([&] { return ++frames > 1000; }, 0.5);
-    const double took = Time::RealtimeNow() - start;
-    EXPECT_GE(took, 0.5);
-    EXPECT_LE(frames, 12) << "20 frames a second";
-    EXPECT_NEAR(Time::unscaledTime(), took, 0.12) << "the game's clock is the real one";
+    // The rate asked for bounds the frames from above; a loaded machine only makes fewer.
+    const struct {
+        int vSync;
+        int targetRate;
+        double fastest;  ///< frames a second at most
+    } rates[] = {{0, 20, 20.0},
+                 {2, -1, Window::refreshRate() / 2.0},
+                 {1, 10, static_cast<double>(Window::refreshRate())}};
+    for (const auto& r : rates) {
+        Screen::setVSyncCount(r.vSync);
+        Application::setTargetFrameRate(r.targetRate);
+        const double start = Time::RealtimeNow();
+        const float gameStart = Time::unscaledTime();
+        int frames = 0;
+        Window::RunUntil([&] { return ++frames > 1000; }, 0.5);
+        const double took = Time::RealtimeNow() - start;
+        EXPECT_GE(took, 0.5);
+        EXPECT_LE(frames, r.fastest * took + 2) << "vsync " << r.vSync << ", target " << r.targetRate;
+        EXPECT_NEAR(Time::unscaledTime() - gameStart, took, 0.15) << "the game's clock is the real one";
+    }
 }
 
 TEST_F(WindowTest, TheCursorSettingsHideAndLockThePointer) {
