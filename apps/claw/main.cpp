@@ -21,6 +21,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/sdk/GameServicesStore.h"
 #include "game/AutoPlayer.h"
+#include "game/CreditSync.h"
 #include "game/GameInfo.h"
 #include "game/GameSystem.h"
 #include "game/MeboPlayGameScript.h"
@@ -130,7 +131,9 @@ int main(int argc, char** argv) {
     Boot(serviceUrl, *app);
     if (!RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }, 50 * 60))
         return Fail("the automatic login did not finish within a minute");
-    if (MeboPlayGameScript::loginState() != OnlineLogin::LoggedIn) return Fail("the automatic login failed");
+    if (MeboPlayGameScript::loginState() != OnlineLogin::LoggedIn)
+        return Fail(MeboPlayGameScript::loginError().empty() ? "the automatic login failed"
+                                                             : MeboPlayGameScript::loginError());
 
     // The content scene downloads the bundles and then loads the play scene through its loading screen.
     SceneManager::LoadScene(scenes::kContentSceneIndex);
@@ -142,11 +145,11 @@ int main(int argc, char** argv) {
     // A play takes about 12 s; a play that never ends stops the run.
     RunUntil([player] { return player->done(); }, 50 * 60 * (line.plays + 1));
 
-    // The last saves go out one at a time, in order: a save answered means every earlier one is on the service.
-    std::optional<bool> flushed;
-    if (auto user = online::VornaManager::localUser(); user && user->authenticated())
-        user->Update([&](bool ok, const std::string&) { flushed = ok; });
-    RunUntil([&] { return flushed.has_value(); }, 50 * 30);
+    // The last changes go out one at a time, in order; what the service has not confirmed within 30 s stays in
+    // the credit journal for the next start.
+    CreditSync& credits = CreditSync::Get();
+    RunUntil([&] { return credits.pending() == 0; }, 50 * 30);
+    const size_t pending = credits.pending();
 
     // A picture of the cabinet as the player sees it now.
     const std::string snapshot = (data / "snapshot.png").string();
@@ -158,14 +161,20 @@ int main(int argc, char** argv) {
     int scored = 0;
     if (info)
         for (int n : info->NimkinsLevelSet) scored += n;
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "plays=%d drops=%d charged=%d scored=%d score=%d credits=%d\n",
-                  player->finished, player->drops, info ? info->charged : 0, scored, round ? round->CoinNum : 0,
-                  info ? info->ticket : 0);
+    // The balance the service confirmed, not the one shown, which counts changes still on their way.
+    char summary[200];
+    int written = std::snprintf(summary, sizeof summary, "plays=%d drops=%d charged=%d scored=%d score=%d credits=%d",
+                                player->finished, player->drops, info ? info->charged : 0, scored,
+                                round ? round->CoinNum : 0, credits.Confirmed().value_or(0));
+    if (pending > 0) {
+        std::snprintf(summary + written, sizeof summary - written, " pending=%zu", pending);
+        Log::Warning(std::to_string(pending) + " credit changes are not confirmed by the online service; they stay in " +
+                     credits.journalPath() + " and are sent at the next start");
+    }
     // What shutting down logs comes before the summary, which stays the last line.
     Runtime::Shutdown();
     if (service) service->Stop();
-    std::fputs(summary, stdout);
+    std::puts(summary);
     std::fflush(stdout);
-    return flushed.value_or(false) ? 0 : 1;
+    return pending == 0 ? 0 : 1;
 }

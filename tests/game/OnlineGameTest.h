@@ -10,6 +10,7 @@
 #include "engine/sdk/GameServices.h"
 #include "engine/sdk/GameServicesStore.h"
 #include "game/AutoLoginSecret.h"
+#include "game/CreditSync.h"
 #include "online/VornaManager.h"
 #include "online/VornaPlatform.h"
 #include "server/VornaService.h"
@@ -63,6 +64,13 @@ protected:
                 return done();
             },
             maxFrames);
+    }
+
+    /// Runs until the service confirmed every credit change the game made, and a frame more for what follows.
+    static bool Settle() {
+        bool settled = RunUntil([] { return CreditSync::Get().pending() == 0; });
+        engine::Runtime::RunFrames(2);
+        return settled;
     }
 
     /// Waits for a reply of the online client.

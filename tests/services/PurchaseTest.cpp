@@ -40,9 +40,11 @@ protected:
     void WaitForStore() {
         EXPECT_TRUE(RunUntil([&] { return store->controller != nullptr; }, 10));
     }
+    /// A purchase, granted and confirmed to the store once the service confirmed the grant.
     void Buy() {
         store->OnPurchaseClicked(kGold);
         Frames(3);
+        Settle();
     }
     int AccountTicket() const { return std::stoi(VornaManager::localUser()->customData->Find("ticket")->ToText()); }
 
@@ -99,10 +101,12 @@ TEST_F(PurchaseTest, APurchaseAfterARefusedDropAddsExactly100AndAllowsPlay) {
     Frames(3);
     EXPECT_EQ(status->text(), "<color=#00FF01FF>Successful purchase</color>");
     EXPECT_TRUE(log.Contains("buy!!!"));
-    EXPECT_EQ(AccountTicket(), 100);
     EXPECT_EQ(Prefs::GetInt("P_PlayTime"), 100);
     EXPECT_TRUE(rig->claw->GameKey_P());
     EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(PurchaseStore::pending().size(), 1u) << "not confirmed to the store before the service confirmed it";
+    Settle();
+    EXPECT_EQ(AccountTicket(), 100);
     EXPECT_TRUE(PurchaseStore::pending().empty()) << "confirmed to the store";
     ASSERT_EQ(PurchaseStore::completed().size(), 1u);
     EXPECT_EQ(PlayerTicket(), 100) << "saved on the service";
@@ -120,6 +124,7 @@ TEST_F(PurchaseTest, APurchaseLeftUnconfirmedByTheLastRunIsGrantedAtTheNextStart
     StartScene();
     WaitForStore();
     Frames(3);
+    Settle();
     EXPECT_EQ(AccountTicket(), 105);
     EXPECT_EQ(succeeded, 1);
     EXPECT_TRUE(PurchaseStore::pending().empty());
@@ -148,6 +153,7 @@ TEST_F(PurchaseTest, APurchaseNobodyCanBeCreditedForStaysWithTheStoreUntilAPlaye
     StartScene();
     WaitForStore();
     Frames(3);
+    Settle();
     EXPECT_EQ(AccountTicket(), 103);
     EXPECT_EQ(succeeded, 1);
     EXPECT_TRUE(PurchaseStore::pending().empty());
