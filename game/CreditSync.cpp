@@ -92,6 +92,8 @@ void CreditSync::OnFrame() {
     lastAccount_ = user->idLong();
     lastConfirmed_ = Ticket(*user);
     float now = Time::unscaledTime();
+    if (user != lastUser_.lock()) retryAt_ = 0.0f;  // a login made again: what waits goes at once
+    lastUser_ = user;
     if (sending_ || now < retryAt_ || now < rereadUntil_) return;
     if (const CreditChange* next = journal_->Next(user->idLong())) Send(*next, user);
 }
@@ -102,6 +104,7 @@ void CreditSync::Send(const CreditChange& change, const online::UserPtr& user) {
     if (before == after) {
         // Nothing left to do: a grant to a floor already reached, or a change applied before its reply was lost.
         journal_->Confirm(change.id);
+        confirmed.Invoke();
         return;
     }
     const online::JsonValue* stored = user->customData->Find("ticket");
@@ -122,6 +125,7 @@ void CreditSync::OnReply(const std::string& id, bool success, const std::string&
         failures_ = 0;
         staleInARow_ = 0;
         Log::Info("Saved");
+        confirmed.Invoke();
         return;
     }
     if (error == StaleTicket) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "game/CreditJournal.h"
 #include "online/User.h"
@@ -25,6 +27,10 @@ public:
     static constexpr const char* StaleTicket = "The balance changed meanwhile";
 
     static CreditSync& Get();
+
+    /// Raised when the service confirmed a change: the balance it holds may differ from the one expected (a
+    /// change another session made, or one applied before its reply was lost).
+    engine::Event<> confirmed;
 
     /// Journals a change of the logged-in account's balance and returns its id (`id`, or a new one when empty);
     /// "" when no account is logged in or the journal cannot be written: the change is then not made.
@@ -59,6 +65,7 @@ private:
     int staleInARow_ = 0;
     float retryAt_ = 0.0f;
     float rereadUntil_ = 0.0f;
+    std::weak_ptr<online::User> lastUser_;
     std::int64_t lastAccount_ = 0;
     std::optional<int> lastConfirmed_;
     static inline engine::Handle<CreditSync> instance;

@@ -45,6 +45,7 @@ void GameInfo::DeclareMethods(MethodTable<GameInfo>& methods) {
 void GameInfo::OnFirstFrame() {
     NimkinsLevelSet.fill(0);
     if (LMC) LMC->DownAtion.Add(this, &GameInfo::SetTime);
+    CreditSync::Get().confirmed.Add(this, &GameInfo::OnConfirmed);
     Log::Info(std::string("ooooooooo") + (Prefs::GetInt(kFirstRun) != 0 ? "True" : "False"));
     ticket = VornaGet();
     StartSet();
@@ -75,6 +76,13 @@ bool GameInfo::VornaSet(CreditChange::Kind kind, int amount, const std::string& 
     ticket = VornaGet();
     Prefs::SetInt(kMirror, ticket);
     return true;
+}
+
+void GameInfo::OnConfirmed() {
+    if (!AccountHoldsTicket()) return;
+    ticket = VornaGet();
+    Prefs::SetInt(kMirror, ticket);
+    ShowMirror();
 }
 
 void GameInfo::OnPostBroad(int value) {

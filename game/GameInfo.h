@@ -14,9 +14,8 @@ class KwoClawEngine;
 class GameSystem;
 
 /// The credit keeper of a play scene. The balance lives in the online account's custom data "ticket" (the
-/// authority), is mirrored in the preferences store "P_PlayTime", and is read into memory once when the scene
-/// starts. Each drop of the claw costs one credit, taken from the mirror; a drop with no credit in memory is
-/// refused and stops play. It also grants the first-run credits and the 100 credits of a purchase, shows the
+/// authority), is mirrored in the preferences store "P_PlayTime", and is read into memory when the scene starts.
+/// Each drop of the claw costs one credit; a drop with no credit in memory is refused and stops play. It also grants the first-run credits and the 100 credits of a purchase, shows the
 /// mirror, reports the balance to the credit leaderboard and holds the per-level prize counters.
 ///
 /// Credits are only ever written to an authenticated account: a grant asked for while the automatic login is
@@ -25,9 +24,9 @@ class GameSystem;
 ///
 /// Every change goes through the credit journal (CreditSync) as a change relative to the service's balance: a
 /// drop takes one credit from the account's balance, whatever the mirror holds, so no copy on the device can add
-/// credits. The balance read and shown is the account's with its unconfirmed changes made. The first-run grant
-/// is given once per account, to an account this device gave its first credits, and its flag is set once the
-/// service confirmed it.
+/// credits. The balance read and shown is the account's with its unconfirmed changes made, read again at each
+/// confirmation. The first-run grant is given once per account, to an account this device gave its first
+/// credits, and its flag is set once the service confirmed it.
 class GameInfo : public engine::Behaviour {
     ENGINE_COMPONENT(GameInfo, engine::Behaviour)
 public:
@@ -70,6 +69,8 @@ private:
     bool VornaSet(CreditChange::Kind kind, int amount, const std::string& changeId);
     void OnPostBroad(int value);
     void ShowMirror();
+    /// The service confirmed a change: the balance is read again, since another session may have changed it.
+    void OnConfirmed();
     void Refuse();
     void FirstRunGrant();
     void PurchaseGrant(const std::string& changeId);

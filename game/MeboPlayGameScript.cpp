@@ -123,7 +123,7 @@ Routine MeboPlayGameScript::Autovorna() {
         if ((*exists)->first) {
             StopLogin("The credential store " + store + " is missing its online login secret, but the online " +
                       "account \"" + autoname + "\" exists already: no new secret is made for it. Put back the " +
-                      "file from a backup (or its copy " + CredentialStore::copyPath() + ") and start again");
+                      "file from a backup and start again");
             co_return;
         }
         if (!(*exists)->second.empty()) {

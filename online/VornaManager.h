@@ -59,7 +59,8 @@ public:
 
     /// The first manager while it lives; null before one exists and after it is destroyed.
     static VornaManager* instance();
-    /// The manager lives and its handshake has finished (even when the "info" step failed).
+    /// The manager lives and its handshake has finished (even when the "info" step failed); false again while a
+    /// Reconnect runs.
     static bool isInitialized();
     /// Made by the first manager and kept after it is destroyed; null before.
     static VornaPlatform* platform();

@@ -168,8 +168,8 @@ int main(int argc, char** argv) {
                                 round ? round->CoinNum : 0, credits.Confirmed().value_or(0));
     if (pending > 0) {
         std::snprintf(summary + written, sizeof summary - written, " pending=%zu", pending);
-        Log::Warning(std::to_string(pending) + " credit changes are not confirmed by the online service; they stay in " +
-                     credits.journalPath() + " and are sent at the next start");
+        Log::Warning(std::to_string(pending) + " credit changes are not confirmed by the online service; they " +
+                     "stay in " + credits.journalPath() + " and are sent at the next start");
     }
     // What shutting down logs comes before the summary, which stays the last line.
     Runtime::Shutdown();

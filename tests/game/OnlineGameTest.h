@@ -45,7 +45,7 @@ protected:
         auto* manager = go->AddComponent<online::VornaManager>();
         manager->appId = kAppId;
         manager->appSecret = secret;
-        manager->urlRootProduction = service->url();
+        manager->urlRootProduction = root.empty() ? service->url() : root;
         manager->pingIntervalSeconds = 0.0f;
         go->SetActive(true);
         return manager;
@@ -112,4 +112,6 @@ protected:
     }
 
     std::unique_ptr<server::VornaService> service;
+    /// Where the game reaches the service (a relay in front of it); empty: the service itself.
+    std::string root;
 };

@@ -11,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/OnScreenJoystick.h"
-#include "game/GameInfo.h"
 #include "game/GameSystem.h"
 #include "game/GifSet.h"
 #include "game/KwoClawEngine.h"
@@ -50,9 +49,9 @@ protected:
         drop = SceneObject::Find("Canvas/Drop")->GetComponent<Button>();
         chute = SceneObject::Find("Cabinet/Chute")->GetComponent<PlaneColl>();
         Runtime::RunFor(7.0f, kStep);
-        // No online account in these plays: credit in memory lets the drops run, uncharged; and the round's
-        // countdown holds, so that only the test drops the claw.
-        Object::FindFirst<GameInfo>()->ticket = 99;
+        // No online account in these plays: the credit keeper's charge is taken off the drop, so drops run
+        // uncharged; and the round's countdown holds, so that only the test drops the claw.
+        claw->DownAtion.Clear();
         Object::FindFirst<GameSystem>()->TimeKey = false;
     }
 
@@ -147,7 +146,6 @@ TEST_F(PlaySceneTest, ClawGrabsAPrizeAndDropsItIntoTheChute) {
     std::string report;
     for (int seed = 1; seed <= 5; ++seed) {
         LoadCabinet(seed);
-        Object::FindFirst<GameInfo>()->ticket = 5;  // offline: credit in memory, nothing charged
         claw->setGameKey_P(true);
         Handle<GifSet> target = PickTarget();
         ASSERT_TRUE(target) << "seed " << seed;
