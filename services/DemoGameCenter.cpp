@@ -3,6 +3,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/social/Social.h"
+#include "game/GameServicesIds.h"
 #include "online/Leaderboard.h"
 #include "online/VornaManager.h"
 #include "online/VornaPlatform.h"
@@ -65,13 +66,8 @@ void DemoGameCenter::OnUpdate(bool success, const std::string& error) {
 }
 
 void DemoGameCenter::LoadScore(const std::string& accountId) {
-    if (leaderboard.empty()) {
-        // A score query needs a leaderboard: without one the client refuses it.
-        Log::Warning("Score: no leaderboard is set");
-        return;
-    }
     auto board = VornaManager::platform()->CreateLeaderboard();
-    board->code = leaderboard;
+    board->code = GameServicesIds::ScoreLeaderboard;
     board->SetUserFilter({accountId});
     board->timeScope = TimeScope::AllTime;
     board->LoadScores([board](bool loaded) {
