@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/OnScreenJoystick.h"
+#include "game/GameInfo.h"
 #include "game/GameSystem.h"
 #include "game/GifSet.h"
 #include "game/KwoClawEngine.h"
