@@ -1,6 +1,8 @@
 #include "physics/dynamics/GVSolver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -113,11 +115,32 @@ void SetVisitingOrder(int m, const Constraint* J, int* order) {
         if (J[i].findex >= 0) order[k++] = i;
 }
 
-void ShuffleOrder(int m, int* order, RandomDraw draw) {
+// The constant c of divisor d with which (c x a) gives a % d for every 32-bit a (Lemire, Kaser and Kurz: "Faster
+// remainder by direct computation", 2019): the low 64 bits of c x a are the fraction a / d, which multiplied by d
+// brings the remainder up into the high 64 bits.
+uint64_t RemainderConstant(uint32_t d) { return UINT64_MAX / d + 1; }
+
+uint32_t Remainder(uint32_t a, uint64_t c, uint32_t d) {
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(c * a) * d) >> 64);
+}
+
+void ShuffleOrder(int m, SolverWorkspace& work, RandomBits bits) {
+    uint32_t* draws = work.draws.data();
+    const uint64_t* remainderBy = work.remainderBy.data();
+    int* order = work.order.data();
+    bits(draws, m - 1);
     for (int i = 1; i < m; ++i) {
-        int n = draw(i + 1);
+        const uint32_t d = static_cast<uint32_t>(i + 1);
+        const int n = static_cast<int>(Remainder(draws[i - 1], remainderBy[d], d));
         std::swap(order[i], order[n]);
     }
+}
+
+void GrowRemainderConstants(std::vector<uint64_t>& remainderBy, int m) {
+    const int had = static_cast<int>(remainderBy.size());
+    if (had > m) return;
+    remainderBy.resize(m + 1);
+    for (int d = std::max(had, 1); d <= m; ++d) remainderBy[d] = RemainderConstant(static_cast<uint32_t>(d));
 }
 
 #if defined(__SSE2__)
@@ -225,18 +248,20 @@ void GrowTo(std::vector<T>& v, int n) {
 
 }  // namespace
 
-void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw,
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits,
                      SolverWorkspace& work) {
     GrowTo(work.base, m);
     GrowTo(work.visit, m);
     GrowTo(work.order, m);
     GrowTo(work.lambda, m);
     GrowTo(work.force, nb + 2);
+    GrowTo(work.draws, m);
+    GrowRemainderConstants(work.remainderBy, m);
     PrepareRows(m, J, nb, binfo, qs.w, work);
     SetVisitingOrder(m, J, work.order.data());
     for (int iteration = 0; iteration < qs.num_iterations; ++iteration) {
         if ((iteration & 7) == 0) {
-            if (m >= 2) ShuffleOrder(m, work.order.data(), draw);
+            if (m >= 2) ShuffleOrder(m, work, bits);
             // The order holds for the next eight sweeps: the rows are copied into it once, so that each sweep
             // streams through them.
             for (int k = 0; k < m; ++k) work.visit[k] = work.base[work.order[k]];
@@ -253,9 +278,9 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
     }
 }
 
-void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw) {
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits) {
     SolverWorkspace work;
-    SOR_LCP_Managed(m, J, nb, binfo, qs, draw, work);
+    SOR_LCP_Managed(m, J, nb, binfo, qs, bits, work);
 }
 
 void AccumulateFeedback(const Constraint* J, int ofs, int m, bool hasSecondBody, JointFeedback& feedback) {

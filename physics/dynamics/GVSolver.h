@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -26,8 +27,9 @@ struct QuickStepParameters {
     float w = 1.3f;
 };
 
-/// A uniform integer in [0, n): the world's seeded global generator, so that row orders replay exactly.
-using RandomDraw = int (*)(int n);
+/// Fills out with the next n raw 32-bit draws of the world's seeded global generator, so that row orders replay
+/// exactly. A row shuffle draws index i in [0, i] as the draw's remainder by i + 1.
+using RandomBits = void (*)(uint32_t* out, int n);
 
 /// The 3x3 block of m times v.
 inline engine::Vector3 Mul3(const engine::Matrix4x4& m, const engine::Vector3& v) {
@@ -71,6 +73,10 @@ struct SolverWorkspace {
     /// base in visiting order.
     std::vector<Row> visit;
     std::vector<int> order;
+    /// The raw draws of one shuffle, and for each divisor d the constant that gives a draw's remainder by d
+    /// without a division.
+    std::vector<uint32_t> draws;
+    std::vector<uint64_t> remainderBy;
     std::vector<float> lambda;
     /// One per body, then an always-zero one that rows without a second body read, and one they write.
     std::vector<Force> force;
@@ -80,10 +86,10 @@ struct SolverWorkspace {
 /// reshuffled every eight sweeps. Rows arrive with rhs, cfm scaled by 1/h and lambda = 0; on return every row has
 /// its lambda (and a linked row its last bounds) and every body's cforce holds the constraint velocity change per
 /// unit time.
-void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw,
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits,
                      SolverWorkspace& work);
 /// The same with a workspace of its own.
-void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw);
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits);
 /// Force and torque the rows ofs .. ofs + m - 1 applied, from their unscaled Jacobians. The second body's values
 /// are left alone when hasSecondBody is false.
 void AccumulateFeedback(const Constraint* J, int ofs, int m, bool hasSecondBody, JointFeedback& feedback);
