@@ -7,6 +7,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace GV {
@@ -241,6 +242,22 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
 
 #endif
 
+// visit[k] = base[order[k]]: a gather over rows of which the cache holds few, so each row is asked for well ahead.
+void CopyInOrder(int m, SolverWorkspace& work) {
+    constexpr int kAhead = 16;
+    const Row* base = work.base.data();
+    const int* order = work.order.data();
+    Row* visit = work.visit.data();
+    for (int k = 0; k < m; ++k) {
+        if (k + kAhead < m) {
+            const char* ahead = reinterpret_cast<const char*>(base + order[k + kAhead]);
+            _mm_prefetch(ahead, _MM_HINT_T0);
+            _mm_prefetch(ahead + 64, _MM_HINT_T0);
+        }
+        visit[k] = base[order[k]];
+    }
+}
+
 template <class T>
 void GrowTo(std::vector<T>& v, int n) {
     if (static_cast<int>(v.size()) < n) v.resize(n);
@@ -264,7 +281,7 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
             if (m >= 2) ShuffleOrder(m, work, bits);
             // The order holds for the next eight sweeps: the rows are copied into it once, so that each sweep
             // streams through them.
-            for (int k = 0; k < m; ++k) work.visit[k] = work.base[work.order[k]];
+            CopyInOrder(m, work);
         }
         Sweep(work.visit.data(), m, work.lambda.data(), work.force.data(), nb);
     }
