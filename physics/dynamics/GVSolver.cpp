@@ -66,14 +66,13 @@ void Add(float* to, const Vector3& v) {
 
 Vector3 Get(const float* v) { return {v[0], v[1], v[2]}; }
 
-// Steps 1-4 of the solve in one pass per row, in row order: the copy of the Jacobian as written, iMJ, the
-// bodies' starting velocity changes (iMJ x lambda), and the row scaled by w / (J iM J' + cfm). Only what the
-// sweeps read goes to the workspace; the row record keeps its copy for the feedback.
+// Steps 1-4 of the solve in one pass per row, in row order: iMJ, the bodies' starting velocity changes (iMJ x
+// lambda), and the row scaled by w / (J iM J' + cfm). Only what the sweeps read goes to the workspace; the row
+// record keeps the Jacobian as written, for the feedback.
 void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, SolverWorkspace& work) {
     for (int i = 0; i < nb + 2; ++i) work.force[i] = Force{};
     for (int i = 0; i < m; ++i) {
         Constraint& r = J[i];
-        r.Copy = {r.J1l, r.J1a, r.J2l, r.J2a, r.hi};
         Row& out = work.base[i];
         const BodyInfo& b1 = binfo[r.b1];
         const Vector3 iJ1l = r.J1l * b1.invMass;
@@ -303,10 +302,10 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
 void AccumulateFeedback(const Constraint* J, int ofs, int m, bool hasSecondBody, JointFeedback& feedback) {
     Vector3 f1, t1, f2, t2;
     for (int i = ofs; i < ofs + m; ++i) {
-        f1 += J[i].Copy.J1l * J[i].lambda;
-        t1 += J[i].Copy.J1a * J[i].lambda;
-        f2 += J[i].Copy.J2l * J[i].lambda;
-        t2 += J[i].Copy.J2a * J[i].lambda;
+        f1 += J[i].J1l * J[i].lambda;
+        t1 += J[i].J1a * J[i].lambda;
+        f2 += J[i].J2l * J[i].lambda;
+        t2 += J[i].J2a * J[i].lambda;
     }
     feedback.f1 = f1;
     feedback.t1 = t1;
