@@ -153,7 +153,7 @@ inline __m128 Sum3(__m128 v) {
     return _mm_add_ss(xz, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
 }
 
-void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
+[[gnu::always_inline]] inline void SweepRows(const Row* rows, int m, float* lambda, Force* force, int nb) {
     for (int k = 0; k < m; ++k) {
         const Row& r = rows[k];
         // A row without a second body reads the always-zero slot nb and writes the slot after it, so that every
@@ -200,6 +200,18 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
                      _mm_add_ps(fa2, _mm_mul_ps(_mm_and_ps(_mm_loadu_ps(r.iJ + 9), XyzMask()), d)));
     }
 }
+
+void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) { SweepRows(rows, m, lambda, force, nb); }
+
+#if defined(__x86_64__)
+#define GV_SWEEP_AVX 1
+// The same sweep in the three-operand encoding, where the processor has it: the register copies that the
+// two-operand one needs are a quarter of the loop. Only the encoding differs (no fused multiply-add is allowed
+// here), so both give the same bits.
+[[gnu::target("avx")]] void SweepAvx(const Row* rows, int m, float* lambda, Force* force, int nb) {
+    SweepRows(rows, m, lambda, force, nb);
+}
+#endif
 
 #else
 
@@ -273,6 +285,11 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
     GrowTo(work.force, nb + 2);
     GrowTo(work.draws, m);
     GrowRemainderConstants(work.remainderBy, m);
+#if defined(GV_SWEEP_AVX)
+    static const auto sweep = __builtin_cpu_supports("avx") ? SweepAvx : Sweep;
+#else
+    constexpr auto sweep = Sweep;
+#endif
     PrepareRows(m, J, nb, binfo, qs.w, work);
     SetVisitingOrder(m, J, work.order.data());
     for (int iteration = 0; iteration < qs.num_iterations; ++iteration) {
@@ -282,7 +299,7 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
             // streams through them.
             CopyInOrder(m, work);
         }
-        Sweep(work.visit.data(), m, work.lambda.data(), work.force.data(), nb);
+        sweep(work.visit.data(), m, work.lambda.data(), work.force.data(), nb);
     }
     for (int i = 0; i < m; ++i) {
         J[i].order = work.order[i];
