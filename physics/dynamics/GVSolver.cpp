@@ -7,7 +7,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#include <xmmintrin.h>
 #endif
 
 namespace GV {
@@ -66,14 +65,24 @@ void Add(float* to, const Vector3& v) {
 
 Vector3 Get(const float* v) { return {v[0], v[1], v[2]}; }
 
-// Steps 1-4 of the solve in one pass per row, in row order: iMJ, the bodies' starting velocity changes (iMJ x
-// lambda), and the row scaled by w / (J iM J' + cfm). Only what the sweeps read goes to the workspace; the row
+// Steps 1-4 of the solve in one pass per row: iMJ, the bodies' starting velocity changes (iMJ x lambda), and the
+// row scaled by w / (J iM J' + cfm), written straight into the first visiting order, so that the sweeps' records
+// are made once and never copied in row order. The rows arrive with lambda = 0, so that the order in which the
+// starting velocity changes add up does not matter. Only what the sweeps read goes to the workspace; the row
 // record keeps the Jacobian as written, for the feedback.
 void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, SolverWorkspace& work) {
+    constexpr int kAhead = 8;
     for (int i = 0; i < nb + 2; ++i) work.force[i] = Force{};
-    for (int i = 0; i < m; ++i) {
+    const int* order = work.order.data();
+    for (int k = 0; k < m; ++k) {
+        if (k + kAhead < m) {
+            const char* ahead = reinterpret_cast<const char*>(J + order[k + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(Constraint) - 1);
+        }
+        const int i = order[k];
         Constraint& r = J[i];
-        Row& out = work.base[i];
+        Row& out = work.visit[k];
         const BodyInfo& b1 = binfo[r.b1];
         const Vector3 iJ1l = r.J1l * b1.invMass;
         const Vector3 iJ1a = Mul3(b1.invI, r.J1a);
@@ -124,10 +133,9 @@ uint32_t Remainder(uint32_t a, uint64_t c, uint32_t d) {
     return static_cast<uint32_t>((static_cast<unsigned __int128>(c * a) * d) >> 64);
 }
 
-void ShuffleOrder(int m, SolverWorkspace& work, RandomBits bits) {
+void ShuffleOrder(int m, int* order, SolverWorkspace& work, RandomBits bits) {
     uint32_t* draws = work.draws.data();
     const uint64_t* remainderBy = work.remainderBy.data();
-    int* order = work.order.data();
     bits(draws, m - 1);
     for (int i = 1; i < m; ++i) {
         const uint32_t d = static_cast<uint32_t>(i + 1);
@@ -253,20 +261,26 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
 
 #endif
 
-// visit[k] = base[order[k]]: a gather over rows of which the cache holds few, so each row is asked for well ahead.
-void CopyInOrder(int m, SolverWorkspace& work) {
+// The rows in a new visiting order, from the last one: next[k] = visit[moved[k]], a gather over rows of which the
+// cache holds few, so each row is asked for well ahead.
+void Reorder(int m, SolverWorkspace& work) {
     constexpr int kAhead = 16;
-    const Row* base = work.base.data();
-    const int* order = work.order.data();
-    Row* visit = work.visit.data();
+    const Row* visit = work.visit.data();
+    const int* moved = work.moved.data();
+    Row* next = work.next.data();
+    int* order = work.order.data();
+    int* nextOrder = work.nextOrder.data();
     for (int k = 0; k < m; ++k) {
         if (k + kAhead < m) {
-            const char* ahead = reinterpret_cast<const char*>(base + order[k + kAhead]);
-            _mm_prefetch(ahead, _MM_HINT_T0);
-            _mm_prefetch(ahead + 64, _MM_HINT_T0);
+            const char* ahead = reinterpret_cast<const char*>(visit + moved[k + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
         }
-        visit[k] = base[order[k]];
+        next[k] = visit[moved[k]];
+        nextOrder[k] = order[moved[k]];
     }
+    work.visit.swap(work.next);
+    work.order.swap(work.nextOrder);
 }
 
 template <class T>
@@ -278,9 +292,11 @@ void GrowTo(std::vector<T>& v, int n) {
 
 void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits,
                      SolverWorkspace& work) {
-    GrowTo(work.base, m);
     GrowTo(work.visit, m);
+    GrowTo(work.next, m);
     GrowTo(work.order, m);
+    GrowTo(work.nextOrder, m);
+    GrowTo(work.moved, m);
     GrowTo(work.lambda, m);
     GrowTo(work.force, nb + 2);
     GrowTo(work.draws, m);
@@ -290,14 +306,18 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
 #else
     constexpr auto sweep = Sweep;
 #endif
-    PrepareRows(m, J, nb, binfo, qs.w, work);
     SetVisitingOrder(m, J, work.order.data());
+    // The first order is drawn before the rows are prepared, so that they are written in it.
+    const bool shuffles = m >= 2 && qs.num_iterations > 0;
+    if (shuffles) ShuffleOrder(m, work.order.data(), work, bits);
+    PrepareRows(m, J, nb, binfo, qs.w, work);
     for (int iteration = 0; iteration < qs.num_iterations; ++iteration) {
-        if ((iteration & 7) == 0) {
-            if (m >= 2) ShuffleOrder(m, work, bits);
-            // The order holds for the next eight sweeps: the rows are copied into it once, so that each sweep
-            // streams through them.
-            CopyInOrder(m, work);
+        if (iteration > 0 && (iteration & 7) == 0 && shuffles) {
+            // The same draws as a shuffle of the order itself, made on the places instead, so that the rows are
+            // moved from their last places; the order holds for the next eight sweeps, which stream through them.
+            for (int k = 0; k < m; ++k) work.moved[k] = k;
+            ShuffleOrder(m, work.moved.data(), work, bits);
+            Reorder(m, work);
         }
         sweep(work.visit.data(), m, work.lambda.data(), work.force.data(), nb);
     }

@@ -42,8 +42,8 @@ void PrefillRows(Constraint* J, int m);
 /// rhs of every row = J . tmp1 of its bodies.
 void multiply_J(int m, Constraint* J, const BodyInfo* binfo);
 /// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing. A sweep touches only
-/// what it needs: the rows' sweep data packed in records of their own, copied into visiting order whenever the
-/// order changes so that a sweep reads them front to back, and the multipliers and the bodies' velocity changes in
+/// what it needs: the rows' sweep data packed in records of their own, written in visiting order and moved into the
+/// new one whenever the order changes, so that a sweep reads them front to back, and the multipliers and the bodies' velocity changes in
 /// dense arrays. The scaled Jacobian and the velocity changes are four floats wide, so that a sweep works on whole
 /// vectors: the Jacobian's fourth lanes carry the row's scalars, those of the velocity changes stay zero.
 struct SolverWorkspace {
@@ -68,11 +68,12 @@ struct SolverWorkspace {
     struct alignas(16) Force {
         float l[4], a[4];
     };
-    /// In J's order.
-    std::vector<Row> base;
-    /// base in visiting order.
-    std::vector<Row> visit;
-    std::vector<int> order;
+    /// The rows in visiting order, and room for the next order.
+    std::vector<Row> visit, next;
+    /// The row visited at each place, and room for the next order.
+    std::vector<int> order, nextOrder;
+    /// For a reshuffle: the place in the last order of the row that goes to each place.
+    std::vector<int> moved;
     /// The raw draws of one shuffle, and for each divisor d the constant that gives a draw's remainder by d
     /// without a division.
     std::vector<uint32_t> draws;
