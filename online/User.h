@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/social/SocialLocalUser.h"
 #include "online/Profile.h"
 #include "online/SearchCustomData.h"
 #include "online/VornaException.h"
@@ -20,8 +21,9 @@ using UserPtr = std::shared_ptr<User>;
 /// Makes the users an operation creates (a subclass may be supplied); empty means plain User.
 using UserFactory = std::function<UserPtr()>;
 
-/// An online account with its contacts and login state. The local user, held by VornaPlatform, is the player.
-class User : public Profile {
+/// An online account with its contacts and login state; the platform's local user. The local user, held by
+/// VornaPlatform, is the player.
+class User : public Profile, public engine::SocialLocalUser {
 public:
     User() = default;
     explicit User(bool authenticated) : _authenticated(authenticated) {}
@@ -33,9 +35,10 @@ public:
     /// Plain password, in memory only.
     std::string password;
 
-    bool authenticated() const { return _authenticated; }
-    bool underage() const { return false; }
-    const std::vector<ProfilePtr>& friends() const { return _friends; }
+    bool authenticated() const override { return _authenticated; }
+    bool underage() const override { return false; }
+    /// The Friend contacts, as the platform's profiles.
+    std::vector<std::shared_ptr<engine::SocialProfile>> friends() const override;
     const std::vector<ProfilePtr>& ignored() const { return _ignored; }
     const std::vector<ProfilePtr>& requests() const { return _requests; }
     const std::vector<ProfilePtr>& pendingRequests() const { return _pendingRequests; }
@@ -58,8 +61,8 @@ public:
     /// remembers the login while the manager's `rememberCredentials` is on.
     virtual void Authenticate(std::string_view password, ResultCallback callback);
     /// Logs in with the `password` field.
-    virtual void Authenticate(ResultCallback callback);
-    virtual void Authenticate(std::function<void(bool success)> callback);
+    void Authenticate(ResultCallback callback) override;
+    void Authenticate(std::function<void(bool success)> callback) override;
     virtual void CreateGuest(ResultCallback callback);
     /// Creates the account (id 0 or less, with `password`) or saves it, custom data included.
     virtual void Update(ResultCallback callback);

@@ -3,6 +3,7 @@
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/social/Social.h"
 #include "online/Base64.h"
 #include "online/MiniJSON.h"
 #include "online/UrlResolver.h"
@@ -74,7 +75,7 @@ VornaPlatform* VornaManager::platform() { return statics().platform.get(); }
 
 UserPtr VornaManager::localUser() {
     auto* p = platform();
-    return p ? p->localUser() : nullptr;
+    return p ? p->localAccount() : nullptr;
 }
 
 std::string VornaManager::sessionToken() { return encryption().Token(); }
@@ -110,7 +111,9 @@ void VornaManager::OnCreate() {
     s.instance = this;
     run_.pipe->downloading = false;
     run_.pipe->cancelling = false;
+    run_.defaultSocialPlatform = engine::Social::ActivePlatform();
     s.platform = std::make_shared<VornaPlatform>();
+    if (setAsDefaultSocialPlatform) engine::Social::SetActive(s.platform);
 }
 
 void VornaManager::OnEnable() {

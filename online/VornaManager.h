@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/WebForm.h"
+#include "engine/social/SocialPlatform.h"
 #include "online/User.h"
 #include "online/VornaEncryption.h"
 #include "online/VornaForm.h"
@@ -73,6 +74,8 @@ public:
     static std::string EncryptAES(std::string_view input) { return encryption().EncryptAES(input); }
     static std::string DecryptAES(std::string_view input) { return encryption().DecryptAES(input); }
 
+    /// The platform's active social platform as it was when this manager was created; may be null.
+    const std::shared_ptr<engine::SocialPlatform>& defaultSocialPlatform() const { return run_.defaultSocialPlatform; }
     /// Set by the last handshake step; null before.
     const VornaServerInfo* serverInfo() const { return run_.serverInfo ? &*run_.serverInfo : nullptr; }
     bool isDownloading() const { return run_.pipe->downloading; }
@@ -116,6 +119,7 @@ private:
         RunState& operator=(const RunState&) { return *this; }
 
         bool duplicate = false;
+        std::shared_ptr<engine::SocialPlatform> defaultSocialPlatform;
         std::optional<VornaServerInfo> serverInfo;
         std::string handshakeToken;
         std::shared_ptr<VornaRequestPipe> pipe = std::make_shared<VornaRequestPipe>();

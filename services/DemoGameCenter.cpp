@@ -22,7 +22,7 @@ Routine DemoGameCenter::LinkWhenOnline() {
         co_return;
     }
     Handle<DemoGameCenter> self(this);
-    social->localUser().Authenticate([self](bool success) {
+    social->localUser()->Authenticate([self](bool success) {
         if (self) self->OnSocialSignIn(success);
     });
 }
@@ -34,7 +34,7 @@ void DemoGameCenter::OnSocialSignIn(bool success) {
         return;
     }
     Handle<DemoGameCenter> self(this);
-    user->AuthenticatePlatform(PlatformKey, Social::Active()->localUser().id(),
+    user->AuthenticatePlatform(PlatformKey, Social::Active()->localUser()->id(),
                                [self](bool ok, const std::string& error) {
                                    if (self) self->OnPlatformLogin(ok, error);
                                });
@@ -46,7 +46,7 @@ void DemoGameCenter::OnPlatformLogin(bool success, const std::string& error) {
         Log::Error("Login failed: " + error);
         return;
     }
-    user->customData->Set(NameKey, Social::Active()->localUser().userName());
+    user->customData->Set(NameKey, Social::Active()->localUser()->userName());
     Handle<DemoGameCenter> self(this);
     user->Update([self](bool ok, const std::string& updateError) {
         if (self) self->OnUpdate(ok, updateError);
@@ -71,9 +71,9 @@ void DemoGameCenter::LoadScore(const std::string& accountId) {
         return;
     }
     auto board = VornaManager::platform()->CreateLeaderboard();
-    board->code = leaderboard;
+    board->setId(leaderboard);
     board->SetUserFilter({accountId});
-    board->timeScope = TimeScope::AllTime;
+    board->setTimeScope(TimeScope::AllTime);
     board->LoadScores([board](bool loaded) {
         if (loaded && board->localUserScore()) Log::Info("Score: " + board->localUserScore()->formattedValue());
     });
