@@ -3,6 +3,7 @@
 #include "server/AesCbc.h"
 #include "server/Base64.h"
 #include "server/Dates.h"
+#include "server/JsonRead.h"
 #include "server/PasswordHash.h"
 
 namespace server {
@@ -32,7 +33,8 @@ std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionS
   auto cipher = Base64Decode(data->second);
   auto plain = cipher ? AesDecrypt(session->aes, *cipher) : std::nullopt;
   if (!plain) return std::string("Invalid data");
-  Json object = Json::parse(*plain, nullptr, false);
+  if (!NestsWithin(*plain, kMaxJsonDepth)) return std::string("Invalid data: nested too deeply");
+  Json object = ParseJson(*plain);
   if (!object.is_object()) return std::string("Invalid data");
 
   Request request{*tokenText, *session, {}};

@@ -110,8 +110,9 @@ std::string UsersApi::ApplyProfileFields(const Request& request, Account& accoun
   for (auto [field, target] : {std::pair{"CustomData", &account.customData},
                                std::pair{"AppCustomData", &account.appCustomData}}) {
     if (!request.Has(field) || request.Field(field).empty()) continue;
-    auto data = ParseCustomData(request.Field(field));
-    if (!data) return std::string("Invalid ") + field;
+    std::string error;
+    auto data = ParseCustomData(field, request.Field(field), error);
+    if (!data) return error;
     *target = *data;
   }
   return "";

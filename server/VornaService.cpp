@@ -25,12 +25,43 @@ namespace {
 
 constexpr const char* kJson = "application/json";
 
-FormFields ReadForm(const httplib::Request& req) {
-  FormFields form;
-  for (const auto& [name, value] : req.params) form.emplace(name, value);
-  for (const auto& [name, part] : req.files)
-    if (part.filename.empty()) form.emplace(name, part.content);
-  return form;
+// The form fields of a POST body, read here rather than by the HTTP library, whose own reading refuses URL-encoded
+// bodies far below the service's body limit. The library still stops a body over that limit (413). The first of
+// two fields of one name counts; file parts are no fields. False when the body could not be read.
+bool ReadForm(const httplib::Request& req, const httplib::ContentReader& reader, FormFields& form) {
+  if (req.is_multipart_form_data()) {
+    std::string name, value;
+    bool isField = false;
+    auto flush = [&] {
+      if (isField) form.emplace(name, value);
+      isField = false;
+    };
+    bool read = reader(
+        [&](const httplib::MultipartFormData& part) {
+          flush();
+          name = part.name;
+          value.clear();
+          isField = part.filename.empty();
+          return true;
+        },
+        [&](const char* data, size_t size) {
+          if (isField) value.append(data, size);
+          return true;
+        });
+    flush();
+    return read;
+  }
+  std::string body;
+  if (!reader([&](const char* data, size_t size) {
+        body.append(data, size);
+        return true;
+      }))
+    return false;
+  if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0) return true;
+  httplib::Params params;
+  httplib::detail::parse_query_text(body, params);
+  for (const auto& [name, value] : params) form.emplace(name, value);
+  return true;
 }
 
 }  // namespace
@@ -42,7 +73,7 @@ struct VornaService::Impl {
 
   std::string Dispatch(const std::string& path, const FormFields& form);
   Json Route(const std::string& path, const Request& request);
-  void Serve(const std::string& path, const httplib::Request& req, httplib::Response& res);
+  void Serve(const std::string& path, const FormFields& form, httplib::Response& res);
 
   std::unique_ptr<Database> db;
   RsaKey rsa;
@@ -88,10 +119,10 @@ Json VornaService::Impl::Route(const std::string& path, const Request& request) 
   return Fail("Unknown path");
 }
 
-void VornaService::Impl::Serve(const std::string& path, const httplib::Request& req, httplib::Response& res) {
+void VornaService::Impl::Serve(const std::string& path, const FormFields& form, httplib::Response& res) {
   std::string body;
   try {
-    body = Dispatch(path, ReadForm(req));
+    body = Dispatch(path, form);
   } catch (const std::exception&) {
     body = JsonText(Fail("Internal error"));
   }
@@ -130,8 +161,10 @@ int VornaService::Start() {
   for (const char* path : {"server.php", "users.php", "contacts.php", "leaderboards.php", "mail.php", "news.php"}) {
     Impl* self = impl.get();
     std::string name = path;
-    http.Post("/" + name, [self, name](const httplib::Request& req, httplib::Response& res) {
-      self->Serve(name, req, res);
+    http.Post("/" + name, [self, name](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& reader) {
+      FormFields form;
+      if (ReadForm(req, reader, form)) self->Serve(name, form, res);
     });
     http.Get("/" + name, [](const httplib::Request&, httplib::Response& res) {
       res.status = 405;

@@ -7,7 +7,9 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 
 namespace server_test {
@@ -150,14 +152,36 @@ bool TestClient::Handshake() {
   return Info().is_object();
 }
 
-Json TestClient::Call(const std::string& path, const std::string& action, const Fields& fields) {
+std::string TestClient::SigTime() {
+  constexpr int64_t kTicksPerSecond = 10'000'000;
+  constexpr int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+  int64_t ticks = kTicksAtUnixEpoch + (int64_t(seconds) + local.tm_gmtoff) * kTicksPerSecond +
+                  (sinceEpoch % 1'000'000'000) / 100;
+  lastSigTime_ = std::max(ticks, lastSigTime_ + 1);
+  return std::to_string(lastSigTime_);
+}
+
+nlohmann::ordered_json TestClient::Data(const std::string& action, const Fields& fields) {
   nlohmann::ordered_json data;
   data["app_id"] = appId_;
   data["app_secret"] = appSecret_;
-  data["sig_time"] = std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+  data["sig_time"] = SigTime();
   data["action"] = action;
   for (const auto& [name, value] : fields) data[name] = value;
-  Json reply = PostForm(path, {{"token", Base64(token_)}, {"data", EncryptData(data.dump())}});
+  return data;
+}
+
+Json TestClient::Call(const std::string& path, const std::string& action, const Fields& fields) {
+  return Send(path, Data(action, fields).dump());
+}
+
+Json TestClient::Send(const std::string& path, const std::string& data) {
+  Json reply = PostForm(path, {{"token", Base64(token_)}, {"data", EncryptData(data)}});
   if (responseEncrypted_ && reply.is_object() && reply.contains("d") && reply.contains("t")) {
     std::string plain = Aes(Unbase64(reply["d"].get<std::string>()), false);
     reply = Json::parse(plain, nullptr, false);
