@@ -1,5 +1,7 @@
 #include "online/VornaManager.h"
 
+#include <algorithm>
+
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
@@ -90,7 +92,15 @@ bool VornaManager::isAuthenticated() const {
     return user && user->authenticated();
 }
 
-VornaForm VornaManager::CreateForm() const { return VornaForm(appId, appSecret); }
+VornaForm VornaManager::CreateForm() const {
+    // The service refuses an envelope whose "sig_time" is not later than the last one it took on the session, so
+    // two forms made within one tick, or after the local clock was set back (a summer-time change), still count up.
+    static std::int64_t lastTicks = 0;
+    DateTime now = DateTime::Now();
+    now.ticks = std::max(now.ticks, lastTicks + 1);
+    lastTicks = now.ticks;
+    return VornaForm(appId, appSecret, now);
+}
 
 std::string VornaManager::GetUrl(std::string_view relativeUrl) const {
     return ResolveUrl(useStage ? urlRootStage : urlRootProduction, relativeUrl);

@@ -42,6 +42,11 @@ std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionS
   if (!SecretEquals(request.Field("app_id"), settings.appId) ||
       !SecretEquals(request.Field("app_secret"), settings.appSecret))
     return std::string("Invalid application credentials");
+  // A captured envelope sent again (an old "update" after a newer one) must not undo what came after it.
+  auto sigTime = request.IntField("sig_time");
+  if (!sigTime) return std::string("Missing sig_time");
+  if (!sessions.AcceptSigTime(*tokenText, *sigTime))
+    return std::string("Stale request: sig_time is not later than the last one");
   return request;
 }
 
