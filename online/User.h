@@ -70,10 +70,20 @@ public:
     virtual void ResetPassword(ResultCallback callback);
     /// The callback receives the service's message as its text on success too.
     virtual void ChangePassword(std::string_view newPassword, ResultCallback callback);
+    /// Logs in as the account linked to the platform identity (made on the first login). `serverCode`, the game
+    /// services' proof that the identity is the player's, goes as "ServerCode" when not empty: the service takes
+    /// no platform login without one.
+    virtual void AuthenticatePlatform(std::string_view platformKey, std::string_view platformId,
+                                      std::string_view serverCode, ResultCallback callback,
+                                      const UserFactory& factory = {});
+    /// The same without proof.
     virtual void AuthenticatePlatform(std::string_view platformKey, std::string_view platformId,
                                       ResultCallback callback, const UserFactory& factory = {});
     /// Local user only (else VornaException("This method works only on localUser")).
     virtual void LinkAccount(std::string_view userName, std::string_view password, ResultCallback callback);
+    /// Links the platform identity to this account; `serverCode` as for AuthenticatePlatform.
+    virtual void LinkPlatform(std::string_view platformKey, std::string_view platformId, std::string_view serverCode,
+                              ResultCallback callback);
     virtual void LinkPlatform(std::string_view platformKey, std::string_view platformId, ResultCallback callback);
 
     static void Delete(std::string_view userName, std::string_view password, ResultCallback callback);

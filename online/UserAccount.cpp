@@ -252,10 +252,16 @@ void User::ChangePassword(std::string_view newPassword, ResultCallback callback)
 
 void User::AuthenticatePlatform(std::string_view platformKey, std::string_view platformId, ResultCallback callback,
                                 const UserFactory& factory) {
+    AuthenticatePlatform(platformKey, platformId, "", std::move(callback), factory);
+}
+
+void User::AuthenticatePlatform(std::string_view platformKey, std::string_view platformId, std::string_view serverCode,
+                                ResultCallback callback, const UserFactory& factory) {
     initializedManager();
     auto form = formFor("login_platform");
     form.AddField("PlatformKey", platformKey);
     form.AddField("PlatformId", platformId);
+    if (!serverCode.empty()) form.AddField("ServerCode", serverCode);
     auto self = std::static_pointer_cast<User>(shared_from_this());
     post(form, [self, callback, factory](const std::string& text, const std::string& error) {
         bool ok = false;
@@ -288,12 +294,18 @@ void User::LinkAccount(std::string_view userName, std::string_view password, Res
 }
 
 void User::LinkPlatform(std::string_view platformKey, std::string_view platformId, ResultCallback callback) {
+    LinkPlatform(platformKey, platformId, "", std::move(callback));
+}
+
+void User::LinkPlatform(std::string_view platformKey, std::string_view platformId, std::string_view serverCode,
+                        ResultCallback callback) {
     initializedManager();
     auto local = VornaManager::localUser();
     if (!local || local->_id != _id) throw ExceptionOnlyLocalUser();
     auto form = formFor("link_platform");
     form.AddField("PlatformKey", platformKey);
     form.AddField("PlatformId", platformId);
+    if (!serverCode.empty()) form.AddField("ServerCode", serverCode);
     DoAuthenticate(form, std::move(callback));
 }
 

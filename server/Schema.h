@@ -61,6 +61,10 @@ CREATE TABLE IF NOT EXISTS mail (
 );
 CREATE INDEX IF NOT EXISTS mail_recipient ON mail(recipient_id);
 CREATE INDEX IF NOT EXISTS mail_sender ON mail(sender_id);
+CREATE TABLE IF NOT EXISTS used_server_codes (
+  nonce TEXT PRIMARY KEY,
+  expires TEXT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS news (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   subject TEXT NOT NULL,

@@ -24,9 +24,9 @@ struct ServiceSettings {
   size_t maxBodyBytes = 1 << 20;
   /// PBKDF2 rounds for newly stored password hashes.
   int passwordIterations = 100000;
-  /// "login_platform" trusts the platform identity the client names, since the protocol carries no proof of
-  /// it; an operator who cannot accept that switches it off.
-  bool platformLogin = true;
+  /// The PEM public key that signs the game services' server codes (see `PlatformProof`). "login_platform" and
+  /// "link_platform" are taken only with a server code it verifies; without a key they are refused.
+  std::filesystem::path platformKeyFile;
   /// A user seen within this many seconds counts as online for the directory search.
   int onlineSeconds = 120;
 };

@@ -4,6 +4,7 @@
 #include "server/PasswordHash.h"
 #include "server/ResetOutbox.h"
 #include "server/SecureRandom.h"
+#include "server/ServerCodes.h"
 #include "server/UserRecord.h"
 #include "server/Validation.h"
 
@@ -216,10 +217,24 @@ Json UsersApi::ChangePassword(const Request& request) {
   return OwnReply(request, account->id, request.session.loginToken);
 }
 
+std::string UsersApi::ProvePlatform(const Request& request, const std::string& platformId) {
+  if (!context_.platformProof) return "Platform login is not available: this service checks no platform proofs";
+  std::string code = request.Field("ServerCode");
+  if (code.empty()) return "Missing server code";
+  std::string error;
+  auto claim = context_.platformProof->Check(code, std::chrono::system_clock::now(), error);
+  if (!claim) return error;
+  if (claim->player != platformId) return "The server code was issued to another player";
+  std::lock_guard lock(context_.db.mutex());
+  if (!ServerCodes(context_.db).Take(claim->nonce, FormatDate(claim->issued + PlatformProof::kLifetime)))
+    return "Server code already used";
+  return "";
+}
+
 Json UsersApi::LoginPlatform(const Request& request) {
-  if (!context_.settings.platformLogin) return Fail("Platform login is disabled");
   std::string key = request.Field("PlatformKey"), platformId = request.Field("PlatformId");
   if (auto error = CheckPlatform(key, platformId); !error.empty()) return Fail(error);
+  if (auto error = ProvePlatform(request, platformId); !error.empty()) return Fail(error);
   std::optional<Account> account;
   {
     std::lock_guard lock(context_.db.mutex());
@@ -239,6 +254,7 @@ Json UsersApi::LinkPlatform(const Request& request) {
   if (own == 0) return Fail(kNotLoggedIn);
   std::string key = request.Field("PlatformKey"), platformId = request.Field("PlatformId");
   if (auto error = CheckPlatform(key, platformId); !error.empty()) return Fail(error);
+  if (auto error = ProvePlatform(request, platformId); !error.empty()) return Fail(error);
   std::lock_guard lock(context_.db.mutex());
   if (!Accounts(context_.db).Link(own, key, platformId))
     return Fail("This platform account is linked to another user");

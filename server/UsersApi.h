@@ -11,7 +11,8 @@ namespace server {
 
 /// "users.php" account actions. Every change acts on the session's own account only:
 ///  - "login", "create_guest", "login_platform", "link_account" log the session in and reply the own record
-///    with a fresh "GUID" (login token); "link_platform" replies the own record.
+///    with a fresh "GUID" (login token); "link_platform" replies the own record. "login_platform" and
+///    "link_platform" need a "ServerCode" that proves the platform identity (see `PlatformProof`).
 ///  - "create" makes an account without logging in; "update", "change_pwd" (without a reset code) and "delete"
 ///    need the session to be logged in to that very account ("delete" also its password).
 ///  - "reset_pwd" sends a one-hour reset code to the account's e-mail (see `ResetOutbox`); "change_pwd" with
@@ -42,6 +43,9 @@ class UsersApi {
   Json LogIn(const Request& request, int64_t accountId);
   /// The own record of the session's account, as it is now.
   Json OwnReply(const Request& request, int64_t accountId, const std::string& loginToken);
+  /// Empty when the request's "ServerCode" proves that the platform identity is the caller's (checked with the
+  /// service's platform key, and taken so that it proves nothing again); else the error text.
+  std::string ProvePlatform(const Request& request, const std::string& platformId);
   /// Finds the account by "Id" (when above 0) or "Username".
   std::optional<Account> Target(const Request& request);
   /// Reads name, e-mail and custom data fields into `account`; returns an error text.

@@ -67,8 +67,10 @@ bool ReadForm(const httplib::Request& req, const httplib::ContentReader& reader,
 }  // namespace
 
 struct VornaService::Impl {
-  Impl(const ServiceSettings& settings, std::unique_ptr<Database> database, RsaKey key)
-      : db(std::move(database)), rsa(std::move(key)), context{settings, *db, sessions, rsa}, handshake(context),
+  Impl(const ServiceSettings& settings, std::unique_ptr<Database> database, RsaKey key,
+       std::optional<PlatformProof> proof)
+      : db(std::move(database)), rsa(std::move(key)), platformProof(std::move(proof)),
+        context{settings, *db, sessions, rsa, platformProof ? &*platformProof : nullptr}, handshake(context),
         users(context), directory(context), contacts(context), leaderboards(context), mail(context), news(context) {}
 
   std::string Dispatch(const std::string& path, const FormFields& form);
@@ -77,6 +79,7 @@ struct VornaService::Impl {
 
   std::unique_ptr<Database> db;
   RsaKey rsa;
+  std::optional<PlatformProof> platformProof;
   SessionStore sessions;
   ServiceContext context;
   HandshakeApi handshake;
@@ -154,8 +157,11 @@ int VornaService::Start() {
   if (!db) return 0;
   auto key = RsaKey::LoadOrCreate(settings_.dataDir / "service-key.pem", error_);
   if (!key) return 0;
+  std::optional<PlatformProof> proof;
+  if (!settings_.platformKeyFile.empty() && !(proof = PlatformProof::Load(settings_.platformKeyFile, error_)))
+    return 0;
 
-  auto impl = std::make_unique<Impl>(settings_, std::move(db), std::move(*key));
+  auto impl = std::make_unique<Impl>(settings_, std::move(db), std::move(*key), std::move(proof));
   httplib::Server& http = impl->http;
   http.set_payload_max_length(settings_.maxBodyBytes);
   for (const char* path : {"server.php", "users.php", "contacts.php", "leaderboards.php", "mail.php", "news.php"}) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/GameServicesServerCode.h"
 #include "engine/social/Social.h"
 #include "online/Leaderboard.h"
 #include "online/VornaManager.h"
@@ -29,12 +30,14 @@ Routine DemoGameCenter::LinkWhenOnline() {
 
 void DemoGameCenter::OnSocialSignIn(bool success) {
     auto user = VornaManager::localUser();
-    if (!success || !Social::Active() || !user) {
+    auto social = Social::Active() ? Social::Active()->localUser() : nullptr;
+    if (!success || !social || !user) {
         Log::Error("GameCenter login failed");
         return;
     }
     Handle<DemoGameCenter> self(this);
-    user->AuthenticatePlatform(PlatformKey, Social::Active()->localUser()->id(),
+    // The game services' server code proves to the service that the platform identity is the player's.
+    user->AuthenticatePlatform(PlatformKey, social->id(), GameServicesServerCode::Get(),
                                [self](bool ok, const std::string& error) {
                                    if (self) self->OnPlatformLogin(ok, error);
                                });
@@ -42,11 +45,12 @@ void DemoGameCenter::OnSocialSignIn(bool success) {
 
 void DemoGameCenter::OnPlatformLogin(bool success, const std::string& error) {
     auto user = VornaManager::localUser();  // the login replaced it with the account
-    if (!success || !user || !Social::Active()) {
+    auto social = Social::Active() ? Social::Active()->localUser() : nullptr;
+    if (!success || !user || !social) {
         Log::Error("Login failed: " + error);
         return;
     }
-    user->customData->Set(NameKey, Social::Active()->localUser()->userName());
+    user->customData->Set(NameKey, social->userName());
     Handle<DemoGameCenter> self(this);
     user->Update([self](bool ok, const std::string& updateError) {
         if (self) self->OnUpdate(ok, updateError);

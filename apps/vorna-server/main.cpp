@@ -26,6 +26,7 @@ int Serve(const CommandLine& line) {
   settings.contentDir = line.content;
   settings.appId = line.appId;
   settings.appSecret = line.appSecret;
+  settings.platformKeyFile = line.platformKeyFile;
   settings.port = line.port;
   server::VornaService service(settings);
   if (service.Start() == 0) {
@@ -80,5 +81,6 @@ int main(int argc, char** argv) {
     std::cerr << "vorna-server: " << line.error << "\n" << kUsage;
     return 2;
   }
+  for (const auto& warning : line.warnings) std::cerr << "vorna-server: warning: " << warning << "\n";
   return line.command.empty() ? Serve(line) : RunCommand(line);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sdk/GameServicesServerCode.h"
 #include "online/MiniJSON.h"
 #include "online/VornaManager.h"
 #include "server/VornaService.h"
@@ -43,6 +44,8 @@ public:
         settings.appId = AppId;
         settings.appSecret = AppSecret;
         settings.passwordIterations = 1000;
+        // Platform logins are checked with the game-services stand-in's key, as the game's embedded service does.
+        settings.platformKeyFile = engine::GameServicesServerCode::PublicKeyFile();
         service_ = std::make_unique<server::VornaService>(settings);
         servicePort_ = service_->Start();
         relay_.set_keep_alive_max_count(1);

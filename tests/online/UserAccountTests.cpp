@@ -216,6 +216,10 @@ TEST_F(UserAccountTest, PlatformLoginMakesANewLocalUserFromTheFactory) {
     EXPECT_TRUE(local->authenticated());
     EXPECT_EQ(local->idLong(), 7);
     EXPECT_EQ(Fields(Last("login_platform")), (Names{"action", "PlatformKey", "PlatformId"}));
+
+    // The game services' server code goes along as the proof the service asks for.
+    Call([&](auto cb) { user->AuthenticatePlatform("GameCenter", "gc-1", "4/code.sig", cb); });
+    EXPECT_EQ(Fields(Last("login_platform")), (Names{"action", "PlatformKey", "PlatformId", "ServerCode"}));
 }
 
 TEST_F(UserAccountTest, RememberedLoginMovesOutOfThePlainPreferences) {

@@ -17,7 +17,8 @@ class DirectoryTest : public ServiceFixture {
                                      {"AppCustomData", "{}"}});
       ids_.push_back(TestClient::Message(setup->Login(names[i], "pw"))["Id"]);
     }
-    setup->Call("users.php", "link_platform", {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:3"}});
+    setup->Call("users.php", "link_platform",
+                {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:3"}, {"ServerCode", signer_->Code("G:3")}});
     me_ = Account("me");
   }
 

@@ -189,38 +189,86 @@ TEST_F(UsersAccountTest, ChangeOwnPasswordRepliesTheRecord) {
 }
 
 TEST_F(UsersAccountTest, PlatformLoginMakesOrFindsTheLinkedAccount) {
-  Fields identity{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}};
-  Json first = Connect()->Call("users.php", "login_platform", identity);
+  auto identity = [&] {
+    return Fields{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", signer_->Code("G:1001")}};
+  };
+  Json first = Connect()->Call("users.php", "login_platform", identity());
   ASSERT_EQ(first["success"], true) << first;
   Json record = TestClient::Message(first);
   EXPECT_EQ(record["Platforms"], (Json::array({{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}}})));
-  Json second = Connect()->Call("users.php", "login_platform", identity);
+  Json second = Connect()->Call("users.php", "login_platform", identity());
   EXPECT_EQ(TestClient::Message(second)["Id"], record["Id"]);
   EXPECT_EQ(Connect()->Call("users.php", "login_platform", {{"PlatformKey", "GameCenter"}}),
             Fails("Missing platform key or id"));
+}
 
-  settings_.platformLogin = false;
+TEST_F(UsersAccountTest, APlatformLoginNeedsAServerCodeThatProvesTheIdentity) {
+  int64_t annId = 0;
+  auto ann = Account("ann", &annId);
+  std::string annCode = signer_->Code("G:1001");
+  ASSERT_EQ(ann->Call("users.php", "link_platform",
+                      {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", annCode}})["success"],
+            true);
+
+  // Anyone who knows ann's platform identity tries it; the attacker holds a good code of their own only.
+  ServerCodeSigner stranger(root_ / "other" / "key.pem");
+  std::string good = signer_->Code("G:1001");
+  std::string tampered = good;
+  tampered[4] = tampered[4] == 'A' ? 'B' : 'A';
+  struct Case {
+    std::string code;
+    const char* message;
+  } cases[] = {
+      {"", "Missing server code"},
+      {signer_->Code("G:666"), "The server code was issued to another player"},
+      {stranger.Code("G:1001"), "Invalid server code"},
+      {tampered, "Invalid server code"},
+      {"4/not.a-code", "Invalid server code"},
+      {signer_->CodeOf(R"({"player": "G:1001", "nonce": "n-1"})"), "Invalid server code"},
+      {signer_->Code("G:1001", std::chrono::minutes(11)), "Expired server code"},
+      {annCode, "Server code already used"},
+  };
+  for (const auto& c : cases) {
+    Fields fields{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}};
+    if (!c.code.empty()) fields.push_back({"ServerCode", c.code});
+    EXPECT_EQ(Connect()->Call("users.php", "login_platform", fields), Fails(c.message)) << c.code;
+  }
+  Json owner = Connect()->Call("users.php", "login_platform",
+                               {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", good}});
+  EXPECT_EQ(TestClient::Message(owner)["Id"], annId);
+
+  // Without a key to check codes with, the service takes no platform login at all.
+  settings_.platformKeyFile.clear();
   RestartService();
-  EXPECT_EQ(Connect()->Call("users.php", "login_platform", identity), Fails("Platform login is disabled"));
+  Fields fresh{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", signer_->Code("G:1001")}};
+  EXPECT_EQ(Connect()->Call("users.php", "login_platform", fresh),
+            Fails("Platform login is not available: this service checks no platform proofs"));
+  EXPECT_EQ(Account("bob")->Call("users.php", "link_platform", fresh),
+            Fails("Platform login is not available: this service checks no platform proofs"));
 }
 
 TEST_F(UsersAccountTest, LinkPlatformBindsTheIdentityToTheOwnAccountOnly) {
   int64_t annId = 0;
   auto ann = Account("ann", &annId);
   auto bob = Account("bob");
-  Fields identity{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:7"}};
-  EXPECT_EQ(Connect()->Call("users.php", "link_platform", identity), Fails("Not logged in"));
-  ASSERT_EQ(ann->Call("users.php", "link_platform", identity)["success"], true);
-  EXPECT_EQ(bob->Call("users.php", "link_platform", identity),
+  auto identity = [&] {
+    return Fields{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:7"}, {"ServerCode", signer_->Code("G:7")}};
+  };
+  EXPECT_EQ(Connect()->Call("users.php", "link_platform", identity()), Fails("Not logged in"));
+  EXPECT_EQ(ann->Call("users.php", "link_platform", {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:7"}}),
+            Fails("Missing server code"));
+  ASSERT_EQ(ann->Call("users.php", "link_platform", identity())["success"], true);
+  EXPECT_EQ(bob->Call("users.php", "link_platform", identity()),
             Fails("This platform account is linked to another user"));
-  Json viaPlatform = Connect()->Call("users.php", "login_platform", identity);
+  Json viaPlatform = Connect()->Call("users.php", "login_platform", identity());
   EXPECT_EQ(TestClient::Message(viaPlatform)["Id"], annId);
 }
 
 TEST_F(UsersAccountTest, LinkAccountMovesTheSessionToTheProvenAccount) {
   auto guest = Connect();
   ASSERT_EQ(guest->Call("users.php", "create_guest")["success"], true);
-  guest->Call("users.php", "link_platform", {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:9"}});
+  guest->Call("users.php", "link_platform",
+              {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:9"}, {"ServerCode", signer_->Code("G:9")}});
   int64_t annId = 0;
   Account("ann", &annId);
   EXPECT_EQ(guest->Call("users.php", "link_account", {{"Username", "ann"}, {"Password", TestClient::Md5Hex("x")}}),
