@@ -63,6 +63,8 @@ public:
     /// Logs in with the `password` field.
     void Authenticate(ResultCallback callback) override;
     void Authenticate(std::function<void(bool success)> callback) override;
+    /// Makes a guest account and logs it in; its secret, handed out once by the service, is remembered (while the
+    /// manager's `rememberCredentials` is on) as the password of its automatic login.
     virtual void CreateGuest(ResultCallback callback);
     /// Creates the account (id 0 or less, with `password`) or saves it, custom data included.
     virtual void Update(ResultCallback callback);
@@ -156,6 +158,9 @@ public:
     virtual void RemoveContact(const ProfilePtr& other, ResultCallback callback);
 
 protected:
+    /// Applies a login-type reply, as DoAuthenticate does, and calls `handler`.
+    void ApplyLoginReply(const std::string& text, const std::string& error, const ResultCallback& handler);
+
     std::vector<ProfilePtr> _friends;
     std::vector<ProfilePtr> _ignored;
     std::vector<ProfilePtr> _requests;

@@ -23,6 +23,11 @@ std::string ContainsPattern(const std::string& text) {
   return pattern + "%";
 }
 
+/// Guests are listed to themselves only: their names are not for others to find.
+bool Listed(const Account& account, const Request& request) {
+  return !account.guest || account.id == request.session.accountId;
+}
+
 Json Records(Statement& rows) {
   Json results = Json::array();
   while (rows.Step()) results.push_back(PublicRecord(Accounts::Read(rows)));
@@ -58,13 +63,15 @@ Json DirectoryApi::Load(const Request& request) {
     if (!byId) account = accounts.ByName(item);
     else if (auto id = ParseInt(item)) account = accounts.ById(*id);
     else return Fail("Invalid Ids");
-    if (account && seen.insert(account->id).second) results.push_back(PublicRecord(*account));
+    if (account && Listed(*account, request) && seen.insert(account->id).second)
+      results.push_back(PublicRecord(*account));
   }
   return Ok(JsonText(results));
 }
 
 Json DirectoryApi::Search(const Request& request) {
   SqlFilter filter;
+  filter.And("a.is_guest = 0");
   if (std::string name = request.Field("Username"); !name.empty())
     filter.And("a.username LIKE ? ESCAPE '\\'", {ContainsPattern(name)});
   if (std::string email = request.Field("Email"); !email.empty())
@@ -92,7 +99,7 @@ Json DirectoryApi::Search(const Request& request) {
 
 Json DirectoryApi::Random(const Request& request) {
   SqlFilter filter;
-  filter.And("a.id <> ?", {request.session.accountId});
+  filter.And("a.id <> ? AND a.is_guest = 0", {request.session.accountId});
   if (std::string conditions = request.Field("CustomData"); !conditions.empty())
     if (auto error = AddCustomDataConditions(conditions, filter); !error.empty()) return Fail(error);
   int64_t count = std::clamp<int64_t>(request.IntField("Count").value_or(1), 1, int64_t(kMaxItems));
@@ -117,7 +124,8 @@ Json DirectoryApi::SearchPlatform(const Request& request) {
   Json results = Json::array();
   std::set<int64_t> seen;
   for (size_t i = 0; i < keys.size(); ++i)
-    if (auto account = accounts.ByPlatform(keys[i], ids[i]); account && seen.insert(account->id).second)
+    if (auto account = accounts.ByPlatform(keys[i], ids[i]);
+        account && Listed(*account, request) && seen.insert(account->id).second)
       results.push_back(PublicRecord(*account));
   int64_t found = int64_t(results.size());
   return PagedList(found, found, std::move(results));

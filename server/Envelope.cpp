@@ -37,7 +37,7 @@ std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionS
   Json object = ParseJson(*plain);
   if (!object.is_object()) return std::string("Invalid data");
 
-  Request request{*tokenText, *session, {}};
+  Request request{*tokenText, *session, {}, ""};
   for (const auto& [name, value] : object.items()) request.fields[name] = FieldText(value);
   if (!SecretEquals(request.Field("app_id"), settings.appId) ||
       !SecretEquals(request.Field("app_secret"), settings.appSecret))

@@ -65,6 +65,12 @@ CREATE TABLE IF NOT EXISTS used_server_codes (
   nonce TEXT PRIMARY KEY,
   expires TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS login_failures (
+  scope TEXT PRIMARY KEY,             -- "account:<id>", "address:<client address>" or "site:<id>"
+  failures INTEGER NOT NULL,
+  last_failure INTEGER NOT NULL,      -- milliseconds since 1970, UTC
+  blocked_until INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS news (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   subject TEXT NOT NULL,

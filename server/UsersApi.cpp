@@ -65,14 +65,27 @@ std::optional<Account> UsersApi::Target(const Request& request) {
   return std::nullopt;
 }
 
+std::optional<Json> UsersApi::CheckPassword(const Request& request, const std::optional<Account>& account,
+                                            const std::string& digest) {
+  LoginLimiter::Attempt attempt{account ? "account:" + std::to_string(account->id) : "",
+                                "address:" + request.clientAddress};
+  if (int64_t wait = limiter_.WaitFor(attempt)) return LoginLimiter::TooManyAttempts(wait);
+  // An empty password opens nothing: guests hold secrets, every other account a password.
+  if (!account || !account->passwordHash || digest.empty() || !VerifyPassword(digest, *account->passwordHash)) {
+    limiter_.Failed(attempt);
+    return Fail(kBadLogin);
+  }
+  limiter_.Succeeded(attempt);
+  return std::nullopt;
+}
+
 Json UsersApi::Login(const Request& request) {
   std::optional<Account> account;
   {
     std::lock_guard lock(context_.db.mutex());
     account = Accounts(context_.db).ByName(request.Field("Username"));
   }
-  if (!account || !account->passwordHash || !VerifyPassword(request.Field("Password"), *account->passwordHash))
-    return Fail(kBadLogin);
+  if (auto refusal = CheckPassword(request, account, request.Field("Password"))) return *refusal;
   return LogIn(request, account->id);
 }
 
@@ -87,12 +100,17 @@ int64_t UsersApi::CreateWithGeneratedName(Account account, const std::string& pr
 }
 
 Json UsersApi::CreateGuest(const Request& request) {
+  // The guest's password is a random secret, handed out once in this reply: the client keeps it for the guest's
+  // automatic login, and nobody else can log in to the guest.
+  std::string secret = RandomHex(32);
   Account guest;
   guest.guest = true;
-  guest.passwordHash = HashPassword("", context_.settings.passwordIterations);
+  guest.passwordHash = HashPassword(secret, context_.settings.passwordIterations);
   int64_t id = CreateWithGeneratedName(guest, "Guest");
   if (id == 0) return Fail("Could not create a guest account");
-  return LogIn(request, id);
+  Json reply = LogIn(request, id);
+  reply["secret"] = secret;
+  return reply;
 }
 
 std::string UsersApi::ApplyProfileFields(const Request& request, Account& account, Accounts& accounts) {
@@ -156,8 +174,7 @@ Json UsersApi::Delete(const Request& request) {
     account = Accounts(context_.db).ByName(request.Field("Username"));
   }
   if (!account || account->id != own) return Fail("You can only delete your own account");
-  if (!account->passwordHash || !VerifyPassword(request.Field("Password"), *account->passwordHash))
-    return Fail(kBadLogin);
+  if (auto refusal = CheckPassword(request, account, request.Field("Password"))) return *refusal;
   {
     std::lock_guard lock(context_.db.mutex());
     Accounts(context_.db).Delete(own);
@@ -269,8 +286,7 @@ Json UsersApi::LinkAccount(const Request& request) {
     std::lock_guard lock(context_.db.mutex());
     other = Accounts(context_.db).ByName(request.Field("Username"));
   }
-  if (!other || !other->passwordHash || !VerifyPassword(request.Field("Password"), *other->passwordHash))
-    return Fail(kBadLogin);
+  if (auto refusal = CheckPassword(request, other, request.Field("Password"))) return *refusal;
   if (other->id != own) {
     // Both accounts are proven to be the caller's: the session's by its login, the other by its password.
     std::lock_guard lock(context_.db.mutex());

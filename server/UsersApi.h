@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Accounts.h"
+#include "server/LoginLimiter.h"
 #include "server/Reply.h"
 #include "server/Request.h"
 #include "server/ServiceContext.h"
@@ -17,11 +18,13 @@ namespace server {
 ///    need the session to be logged in to that very account ("delete" also its password).
 ///  - "reset_pwd" sends a one-hour reset code to the account's e-mail (see `ResetOutbox`); "change_pwd" with
 ///    "Id" or "Username" and "Code" sets the password of whoever holds that code.
-///  - Guests have the empty password; any other account needs a non-empty one.
+///  - A guest's password is a random secret, handed out once by "create_guest" (as "secret"); an empty password
+///    opens no account. Failed password checks are limited per account and per client address (`LoginLimiter`).
 /// Passwords arrive as the client's MD5 digest and are stored as salted PBKDF2 hashes of it.
 class UsersApi {
  public:
-  explicit UsersApi(ServiceContext& context) : context_(context) {}
+  explicit UsersApi(ServiceContext& context)
+      : context_(context), limiter_(context.db, context.settings.loginLimits) {}
 
   Json Handle(const Request& request);
 
@@ -51,8 +54,13 @@ class UsersApi {
   /// Reads name, e-mail and custom data fields into `account`; returns an error text.
   std::string ApplyProfileFields(const Request& request, Account& account, Accounts& accounts);
   int64_t CreateWithGeneratedName(Account account, const std::string& prefix);
+  /// Checks `digest` against the account's password, counting failures against the account and the client's
+  /// address; a refusal to reply with (wrong password, or too many attempts), or none when it opens the account.
+  std::optional<Json> CheckPassword(const Request& request, const std::optional<Account>& account,
+                                    const std::string& digest);
 
   ServiceContext& context_;
+  LoginLimiter limiter_;
 };
 
 }  // namespace server

@@ -64,6 +64,16 @@ bool ReadForm(const httplib::Request& req, const httplib::ContentReader& reader,
   return true;
 }
 
+// The service listens on loopback only, so a peer is a process of this machine: a reverse proxy in front of the
+// service names the client in the last entry of X-Forwarded-For (entries before it are the client's own claims).
+std::string ClientAddress(const httplib::Request& req) {
+  std::string forwarded = req.get_header_value("X-Forwarded-For");
+  size_t comma = forwarded.rfind(',');
+  std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+  size_t begin = last.find_first_not_of(" \t"), end = last.find_last_not_of(" \t");
+  return begin == std::string::npos ? req.remote_addr : last.substr(begin, end - begin + 1);
+}
+
 }  // namespace
 
 struct VornaService::Impl {
@@ -73,9 +83,9 @@ struct VornaService::Impl {
         context{settings, *db, sessions, rsa, platformProof ? &*platformProof : nullptr}, handshake(context),
         users(context), directory(context), contacts(context), leaderboards(context), mail(context), news(context) {}
 
-  std::string Dispatch(const std::string& path, const FormFields& form);
+  std::string Dispatch(const std::string& path, const FormFields& form, const std::string& clientAddress);
   Json Route(const std::string& path, const Request& request);
-  void Serve(const std::string& path, const FormFields& form, httplib::Response& res);
+  void Serve(const std::string& path, const FormFields& form, const httplib::Request& req, httplib::Response& res);
 
   std::unique_ptr<Database> db;
   RsaKey rsa;
@@ -94,7 +104,8 @@ struct VornaService::Impl {
   std::atomic<bool> listenEnded{false};
 };
 
-std::string VornaService::Impl::Dispatch(const std::string& path, const FormFields& form) {
+std::string VornaService::Impl::Dispatch(const std::string& path, const FormFields& form,
+                                         const std::string& clientAddress) {
   if (!form.contains("data")) {
     auto action = form.find("action");
     if (path == "server.php" && action != form.end()) {
@@ -105,7 +116,8 @@ std::string VornaService::Impl::Dispatch(const std::string& path, const FormFiel
   }
   auto opened = OpenEnvelope(form, sessions, context.settings);
   if (auto* error = std::get_if<std::string>(&opened)) return JsonText(Fail(*error));
-  const Request& request = std::get<Request>(opened);
+  Request& request = std::get<Request>(opened);
+  request.clientAddress = clientAddress;
   Json reply = Route(path, request);
   bool encrypt = context.settings.encryptReplies && !(path == "server.php" && request.action() == "info");
   return SealReply(reply, request.session, encrypt);
@@ -122,10 +134,11 @@ Json VornaService::Impl::Route(const std::string& path, const Request& request) 
   return Fail("Unknown path");
 }
 
-void VornaService::Impl::Serve(const std::string& path, const FormFields& form, httplib::Response& res) {
+void VornaService::Impl::Serve(const std::string& path, const FormFields& form, const httplib::Request& req,
+                               httplib::Response& res) {
   std::string body;
   try {
-    body = Dispatch(path, form);
+    body = Dispatch(path, form, ClientAddress(req));
   } catch (const std::exception&) {
     body = JsonText(Fail("Internal error"));
   }
@@ -170,7 +183,7 @@ int VornaService::Start() {
     http.Post("/" + name, [self, name](const httplib::Request& req, httplib::Response& res,
                                        const httplib::ContentReader& reader) {
       FormFields form;
-      if (ReadForm(req, reader, form)) self->Serve(name, form, res);
+      if (ReadForm(req, reader, form)) self->Serve(name, form, req, res);
     });
     http.Get("/" + name, [](const httplib::Request&, httplib::Response& res) {
       res.status = 405;

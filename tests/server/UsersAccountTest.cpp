@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <thread>
 
 namespace server_test {
 namespace {
@@ -62,23 +63,62 @@ TEST_F(UsersAccountTest, CreateRefusals) {
   EXPECT_EQ(client->Call("users.php", "exists", {{"Username", "bob"}})["message"], "false");
 }
 
-TEST_F(UsersAccountTest, GuestKeepsTheEmptyPasswordForItsAutomaticLogin) {
+TEST_F(UsersAccountTest, AGuestLogsInOnlyWithTheSecretItWasGivenOnce) {
   auto client = Connect();
   Json guest = client->Call("users.php", "create_guest");
   ASSERT_EQ(guest["success"], true) << client->raw();
   std::string name = TestClient::Message(guest)["Username"];
   EXPECT_TRUE(HasShape(name, "Guest99999999")) << name;
+  ASSERT_TRUE(guest["secret"].is_string());
+  std::string secret = guest["secret"];
+  EXPECT_EQ(secret.size(), 64u);
 
+  // The empty password, once the way into every guest, opens nothing now.
+  EXPECT_EQ(Connect()->Call("users.php", "login", {{"Username", name}, {"Password", ""}}),
+            Fails("Invalid username or password"));
   auto later = Connect();
-  Json again = later->Call("users.php", "login", {{"Username", name}, {"Password", ""}});
-  EXPECT_EQ(again["success"], true);
+  Json again = later->Call("users.php", "login", {{"Username", name}, {"Password", secret}});
+  ASSERT_EQ(again["success"], true);
   EXPECT_EQ(TestClient::Message(again)["Id"], TestClient::Message(guest)["Id"]);
+  EXPECT_FALSE(again.contains("secret")) << "handed out at creation only";
 
-  // Once the guest sets a password, the empty one no longer opens the account.
+  // Once the guest sets a password, the secret no longer opens the account.
   ASSERT_EQ(later->Call("users.php", "change_pwd", {{"Password", TestClient::Md5Hex("now-secret")}})["success"],
             true);
-  EXPECT_EQ(Connect()->Call("users.php", "login", {{"Username", name}, {"Password", ""}})["success"], false);
+  EXPECT_EQ(Connect()->Call("users.php", "login", {{"Username", name}, {"Password", secret}})["success"], false);
   EXPECT_EQ(Connect()->Login(name, "now-secret")["success"], true);
+}
+
+TEST_F(UsersAccountTest, FailedLoginsAreLimitedPerAccountAndPerAddress) {
+  settings_.loginLimits.firstDelay = std::chrono::milliseconds(400);
+  RestartService();
+  Account("ann");
+  Account("bob");
+  auto client = Connect();
+  Json tooMany{{"success", false}, {"message", "Too many attempts; try again in 1 second"}, {"retryAfter", 1}};
+  // The fifth failure in a row blocks the account; the right password waits as well.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(client->Login("ann", "wrong")["success"], false);
+  EXPECT_EQ(client->Login("ann", "ann-pw"), tooMany);
+  EXPECT_EQ(Connect()->Login("bob", "bob-pw")["success"], true) << "another account is not blocked";
+  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  // Each failure after the block doubles it; the right password then waits it out and clears the count.
+  EXPECT_EQ(client->Login("ann", "wrong")["success"], false);
+  EXPECT_EQ(client->Login("ann", "ann-pw")["message"], "Too many attempts; try again in 1 second");
+  std::this_thread::sleep_for(std::chrono::milliseconds(850));
+  EXPECT_EQ(client->Login("ann", "ann-pw")["success"], true);
+  EXPECT_EQ(client->Login("ann", "wrong")["success"], false);
+  EXPECT_EQ(client->Login("ann", "ann-pw")["success"], true) << "the count started again";
+
+  // Guessing across many accounts from one address blocks the address.
+  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  auto sprayer = Connect();
+  int refused = 0;
+  for (int i = 0; i < 30 && refused == 0; ++i) {
+    Json reply = sprayer->Login("user" + std::to_string(i), "guess");
+    refused += reply.contains("retryAfter");
+  }
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(sprayer->Login("bob", "bob-pw")["message"].get<std::string>().rfind("Too many attempts", 0), 0u);
 }
 
 TEST_F(UsersAccountTest, UpdateChangesOnlyTheSessionsOwnAccount) {
