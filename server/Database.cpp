@@ -21,6 +21,7 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
     sqlite3_busy_timeout(raw, 5000);
     db->Exec("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;");
     db->Exec(kSchema);
+    for (const AddedColumn& added : kAddedColumns) db->AddColumnIfMissing(added.table, added.column, added.definition);
   } catch (const DatabaseError& e) {
     error = "cannot prepare database " + file.string() + ": " + e.what();
     return nullptr;
@@ -43,6 +44,12 @@ void Database::Exec(const std::string& script) {
     sqlite3_free(message);
     throw DatabaseError(text);
   }
+}
+
+void Database::AddColumnIfMissing(const std::string& table, const std::string& column,
+                                  const std::string& definition) {
+  auto columns = Query("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", {table, column});
+  if (!columns.Step()) Exec("ALTER TABLE " + table + " ADD COLUMN " + column + " " + definition);
 }
 
 int64_t Database::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }

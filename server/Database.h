@@ -30,6 +30,8 @@ class Database {
   Statement Query(std::string_view sql, const std::vector<SqlValue>& values = {});
   void Run(std::string_view sql, const std::vector<SqlValue>& values = {}) { Query(sql, values).Run(); }
   void Exec(const std::string& script);
+  /// Adds a column to a table made before the column existed (names from the schema, never from input).
+  void AddColumnIfMissing(const std::string& table, const std::string& column, const std::string& definition);
   int64_t LastInsertId() const;
   int Changes() const;
 

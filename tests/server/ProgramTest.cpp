@@ -209,6 +209,44 @@ TEST_F(ProgramTest, OwnerCommandsAddLeaderboardsAndNewsThatTheServiceThenServes)
   EXPECT_EQ(news["results"][0]["Url"], "https://example.org/news");
 }
 
+TEST_F(ProgramTest, OwnerCommandsMakeGroupsWhoseMembersMailEachOther) {
+  auto run = [&](std::vector<std::string> words) {
+    words.insert(words.begin(), {"--data", data()});
+    Program command(words);
+    std::string out = command.ReadAll();
+    return std::make_pair(out, command.Wait());
+  };
+  EXPECT_EQ(run({"group", "add", "club"}), std::make_pair(std::string("1\n"), 0));
+  EXPECT_EQ(run({"group", "add", "CLUB"}), std::make_pair(std::string(), 1)) << "names are one in any case";
+  {
+    Program program({"--data", data(), "--app-id", "a", "--app-secret", "s"});
+    int port = PortOf(program.ReadLine());
+    ASSERT_GT(port, 0);
+    TestClient client(port, "a", "s");
+    ASSERT_TRUE(client.Handshake());
+    ASSERT_EQ(client.Create("ann", "ann-pw")["success"], true);
+    ASSERT_EQ(client.Create("bob", "bob-pw")["success"], true);
+  }
+  EXPECT_EQ(run({"group", "join", "club", "ann"}), std::make_pair(std::string("1\n"), 0));
+  EXPECT_EQ(run({"group", "join", "club", "bob"}), std::make_pair(std::string("1\n"), 0));
+  EXPECT_EQ(run({"group", "join", "club", "bob"}), std::make_pair(std::string("1\n"), 0)) << "joining again is no error";
+  EXPECT_EQ(run({"group", "join", "nope", "ann"}), std::make_pair(std::string(), 1));
+  EXPECT_EQ(run({"group", "join", "club", "nobody"}), std::make_pair(std::string(), 1));
+
+  Program program({"--data", data(), "--app-id", "a", "--app-secret", "s"});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  TestClient ann(port, "a", "s"), bob(port, "a", "s");
+  ASSERT_TRUE(ann.Handshake() && bob.Handshake());
+  ASSERT_EQ(ann.Login("ann", "ann-pw")["success"], true);
+  ASSERT_EQ(bob.Login("bob", "bob-pw")["success"], true);
+  EXPECT_EQ(ann.Call("mail.php", "send", {{"IdGroup", "1"}, {"Subject", "hi club"}, {"Message", "m"}})["success"],
+            true);
+  Json inbox = bob.Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}});
+  ASSERT_EQ(inbox["total"], 1);
+  EXPECT_EQ(inbox["results"][0]["ToGroup"]["Name"], "club");
+}
+
 TEST_F(ProgramTest, RefusesToServeWithoutCredentials) {
   Program program({"--data", data()});
   EXPECT_EQ(program.ReadAll(), "");

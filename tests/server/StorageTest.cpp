@@ -38,6 +38,31 @@ TEST_F(StorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
   sqlite3_close(db);
 }
 
+TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
+  int64_t annId = 0;
+  auto ann = Account("ann", &annId);
+  auto bob = Account("bob");
+  ASSERT_EQ(ann->Call("mail.php", "send", {{"Username", "bob"}, {"Subject", "old"}, {"Message", "m"}})["success"],
+            true);
+  service_.reset();
+  // The mail table as the service made it before groups: without its group column.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE mail DROP COLUMN group_id", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  StartService();
+  bob = Connect();
+  ASSERT_EQ(bob->Login("bob", "bob-pw")["success"], true);
+  Json inbox = bob->Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}});
+  ASSERT_EQ(inbox["total"], 1) << bob->raw();
+  EXPECT_EQ(inbox["results"][0]["Subject"], "old");
+  EXPECT_EQ(inbox["results"][0]["IdGroup"], 0);
+  EXPECT_EQ(bob->Call("mail.php", "send", {{"Id", std::to_string(annId)}, {"Subject", "new"}, {"Message", "m"}})
+                ["success"],
+            true);
+}
+
 TEST_F(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey) {
   server::ServiceSettings missing = settings_;
   missing.appSecret.clear();
