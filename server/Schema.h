@@ -74,6 +74,11 @@ CREATE TABLE IF NOT EXISTS mail (
 );
 CREATE INDEX IF NOT EXISTS mail_recipient ON mail(recipient_id);
 CREATE INDEX IF NOT EXISTS mail_sender ON mail(sender_id);
+CREATE TABLE IF NOT EXISTS site_users (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password_hash TEXT NOT NULL         -- salted slow hash of the password as typed
+);
 CREATE TABLE IF NOT EXISTS used_server_codes (
   nonce TEXT PRIMARY KEY,
   expires TEXT NOT NULL

@@ -5,6 +5,7 @@
 #include "server/ResetOutbox.h"
 #include "server/SecureRandom.h"
 #include "server/ServerCodes.h"
+#include "server/SiteUsers.h"
 #include "server/UserRecord.h"
 #include "server/Validation.h"
 
@@ -293,6 +294,44 @@ Json UsersApi::LinkAccount(const Request& request) {
     Accounts(context_.db).MovePlatforms(own, other->id);
   }
   return LogIn(request, other->id);
+}
+
+Json UsersApi::SiteLogin(const Request& request) {
+  std::string name = request.Field("Username"), password = request.Field("Password");
+  std::optional<SiteUser> user;
+  {
+    std::lock_guard lock(context_.db.mutex());
+    user = SiteUsers(context_.db).ByName(name);
+  }
+  LoginLimiter::Attempt attempt{user ? "site:" + std::to_string(user->id) : "", "address:" + request.clientAddress};
+  if (int64_t wait = limiter_.WaitFor(attempt)) return LoginLimiter::TooManyAttempts(wait);
+  if (!user || password.empty() || !VerifyPassword(password, user->passwordHash)) {
+    limiter_.Failed(attempt);
+    return Fail(kBadLogin);
+  }
+  limiter_.Succeeded(attempt);
+
+  std::string siteId = std::to_string(user->id);
+  std::optional<Account> account;
+  {
+    std::lock_guard lock(context_.db.mutex());
+    account = Accounts(context_.db).ByPlatform(kSitePlatformKey, siteId);
+  }
+  int64_t id = account ? account->id : 0;
+  if (!account) {
+    // The site's name when no account holds it yet, else a generated one.
+    Account made;
+    made.username = user->name;
+    {
+      std::lock_guard lock(context_.db.mutex());
+      if (CheckUsername(made.username).empty()) id = Accounts(context_.db).Create(made);
+    }
+    if (id == 0) id = CreateWithGeneratedName(made, std::string(kSitePlatformKey) + "_");
+    if (id == 0) return Fail("Could not create an account");
+    std::lock_guard lock(context_.db.mutex());
+    if (!Accounts(context_.db).Link(id, kSitePlatformKey, siteId)) return Fail("Could not link the site account");
+  }
+  return LogIn(request, id);
 }
 
 Json UsersApi::Logout(const Request& request) {

@@ -27,6 +27,12 @@ class UsersApi {
       : context_(context), limiter_(context.db, context.settings.loginLimits) {}
 
   Json Handle(const Request& request);
+  /// "extra/login_wordpress.php": "Username" and "Password" (as typed) of a user of the web site log the session
+  /// in to the account linked to that site user (platform key "wordpress", id the site user's id), made on the
+  /// first login; the reply is a login's. Failures are limited as for logins.
+  Json SiteLogin(const Request& request);
+
+  static constexpr const char* kSitePlatformKey = "wordpress";
 
  private:
   Json Login(const Request& request);

@@ -131,6 +131,7 @@ Json VornaService::Impl::Route(const std::string& path, const Request& request) 
   if (path == "leaderboards.php") return leaderboards.Handle(request);
   if (path == "mail.php") return mail.Handle(request);
   if (path == "news.php") return news.Handle(request);
+  if (path == "extra/login_wordpress.php") return users.SiteLogin(request);
   return Fail("Unknown path");
 }
 
@@ -177,7 +178,8 @@ int VornaService::Start() {
   auto impl = std::make_unique<Impl>(settings_, std::move(db), std::move(*key), std::move(proof));
   httplib::Server& http = impl->http;
   http.set_payload_max_length(settings_.maxBodyBytes);
-  for (const char* path : {"server.php", "users.php", "contacts.php", "leaderboards.php", "mail.php", "news.php"}) {
+  for (const char* path : {"server.php", "users.php", "contacts.php", "leaderboards.php", "mail.php", "news.php",
+                           "extra/login_wordpress.php"}) {
     Impl* self = impl.get();
     std::string name = path;
     http.Post("/" + name, [self, name](const httplib::Request& req, httplib::Response& res,

@@ -6,7 +6,9 @@
 #include "server/Groups.h"
 #include "server/Leaderboards.h"
 #include "server/NewsBoard.h"
+#include "server/PasswordHash.h"
 #include "server/PrivateFiles.h"
+#include "server/SiteUsers.h"
 #include "server/Validation.h"
 #include "server/VornaService.h"
 
@@ -79,6 +81,16 @@ int GroupJoin(server::Database& db, const std::vector<std::string>& words) {
   return 0;
 }
 
+int SiteUserAdd(server::Database& db, const std::vector<std::string>& words) {
+  if (!server::CheckUsername(words[2]).empty()) return CommandError("invalid site user name " + words[2]);
+  if (words[3].empty()) return CommandError("the password is empty");
+  std::string hash = server::HashPassword(words[3], server::ServiceSettings{}.passwordIterations);
+  int64_t id = server::SiteUsers(db).Add(words[2], hash);
+  if (id == 0) return CommandError("a site user named " + words[2] + " exists already");
+  std::cout << id << "\n";
+  return 0;
+}
+
 /// Runs an owner command on the data folder, with no server started. Returns the exit code.
 int RunCommand(const CommandLine& line) {
   using Command = int (*)(server::Database&, const std::vector<std::string>&);
@@ -93,6 +105,7 @@ int RunCommand(const CommandLine& line) {
       {"news", "add", 4, 5, NewsAdd},
       {"group", "add", 3, 3, GroupAdd},
       {"group", "join", 4, 4, GroupJoin},
+      {"site-user", "add", 4, 4, SiteUserAdd},
   };
   const auto& words = line.command;
   const Known* command = nullptr;

@@ -229,7 +229,7 @@ TEST_F(ProgramTest, OwnerCommandsMakeGroupsWhoseMembersMailEachOther) {
   }
   EXPECT_EQ(run({"group", "join", "club", "ann"}), std::make_pair(std::string("1\n"), 0));
   EXPECT_EQ(run({"group", "join", "club", "bob"}), std::make_pair(std::string("1\n"), 0));
-  EXPECT_EQ(run({"group", "join", "club", "bob"}), std::make_pair(std::string("1\n"), 0)) << "joining again is no error";
+  EXPECT_EQ(run({"group", "join", "club", "bob"}), std::make_pair(std::string("1\n"), 0)) << "joining again";
   EXPECT_EQ(run({"group", "join", "nope", "ann"}), std::make_pair(std::string(), 1));
   EXPECT_EQ(run({"group", "join", "club", "nobody"}), std::make_pair(std::string(), 1));
 
@@ -245,6 +245,27 @@ TEST_F(ProgramTest, OwnerCommandsMakeGroupsWhoseMembersMailEachOther) {
   Json inbox = bob.Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}});
   ASSERT_EQ(inbox["total"], 1);
   EXPECT_EQ(inbox["results"][0]["ToGroup"]["Name"], "club");
+}
+
+TEST_F(ProgramTest, OwnerCommandAddsSiteUsersWhoThenLogIn) {
+  {
+    Program add({"--data", data(), "site-user", "add", "wp-ann", "typed pw"});
+    EXPECT_EQ(add.ReadAll(), "1\n");
+    EXPECT_EQ(add.Wait(), 0);
+    Program again({"--data", data(), "site-user", "add", "WP-ANN", "other"});
+    EXPECT_EQ(again.ReadAll(), "");
+    EXPECT_EQ(again.Wait(), 1);
+  }
+  Program program({"--data", data(), "--app-id", "a", "--app-secret", "s"});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  TestClient client(port, "a", "s");
+  ASSERT_TRUE(client.Handshake());
+  nlohmann::ordered_json login = client.Data("", {{"Username", "wp-ann"}, {"Password", "typed pw"}});
+  login.erase("action");
+  Json reply = client.Send("extra/login_wordpress.php", login.dump());
+  ASSERT_EQ(reply["success"], true) << client.raw();
+  EXPECT_EQ(TestClient::Message(reply)["Platforms"][0]["PlatformId"], "1");
 }
 
 TEST_F(ProgramTest, RefusesToServeWithoutCredentials) {

@@ -1,5 +1,8 @@
 #include "ServiceFixture.h"
 
+#include "server/PasswordHash.h"
+#include "server/SiteUsers.h"
+
 #include <sqlite3.h>
 
 #include <fstream>
@@ -119,6 +122,40 @@ TEST_F(UsersAccountTest, FailedLoginsAreLimitedPerAccountAndPerAddress) {
   }
   EXPECT_EQ(refused, 1);
   EXPECT_EQ(sprayer->Login("bob", "bob-pw")["message"].get<std::string>().rfind("Too many attempts", 0), 0u);
+}
+
+TEST_F(UsersAccountTest, SiteUsersLogInToTheirOwnLinkedAccount) {
+  int64_t annSite = 0, bobSite = 0;
+  {
+    std::string error;
+    auto db = server::Database::Open(settings_.dataDir / "vorna.db", error);
+    ASSERT_TRUE(db) << error;
+    annSite = server::SiteUsers(*db).Add("ann", server::HashPassword("typed pw", 1000));
+    bobSite = server::SiteUsers(*db).Add("bob", server::HashPassword("bob's pw", 1000));
+  }
+  Account("bob");  // an account of the service already holds the name
+  auto siteLogin = [&](TestClient& client, const std::string& name, const std::string& password) {
+    nlohmann::ordered_json data = client.Data("", {{"Username", name}, {"Password", password}});
+    data.erase("action");
+    return client.Send("extra/login_wordpress.php", data.dump());
+  };
+  auto client = Connect();
+  EXPECT_EQ(siteLogin(*client, "ann", "wrong"), Fails("Invalid username or password"));
+  EXPECT_EQ(siteLogin(*client, "nobody", "typed pw"), Fails("Invalid username or password"));
+  EXPECT_EQ(siteLogin(*client, "ann", ""), Fails("Invalid username or password"));
+  Json first = siteLogin(*client, "ann", "typed pw");
+  ASSERT_EQ(first["success"], true) << client->raw();
+  Json record = TestClient::Message(first);
+  EXPECT_EQ(record["Username"], "ann");
+  EXPECT_EQ(record["Platforms"],
+            (Json::array({{{"PlatformKey", "wordpress"}, {"PlatformId", std::to_string(annSite)}}})));
+  EXPECT_TRUE(record.contains("GUID"));
+  EXPECT_EQ(TestClient::Message(client->Ping())["Id"], record["Id"]) << "the session is logged in";
+  EXPECT_EQ(TestClient::Message(siteLogin(*Connect(), "ann", "typed pw"))["Id"], record["Id"]);
+
+  Json bob = TestClient::Message(siteLogin(*Connect(), "bob", "bob's pw"));
+  EXPECT_TRUE(HasShape(bob["Username"], "wordpress_99999999")) << bob["Username"];
+  EXPECT_EQ(bob["Platforms"][0]["PlatformId"], std::to_string(bobSite));
 }
 
 TEST_F(UsersAccountTest, UpdateChangesOnlyTheSessionsOwnAccount) {
