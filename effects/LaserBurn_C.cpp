@@ -42,6 +42,8 @@ void LaserBurn_C::OnFirstFrame() {
     if (!lineRenderer) lineRenderer = sceneObject()->AddComponent<LineRenderer>();
     if (!lineRenderer->sharedMaterial())
         lineRenderer->setSharedMaterial(std::make_shared<Material>("LaserAdvanced", "LaserAdvanced"));
+    lineRenderer->castShadows = false;
+    lineRenderer->receiveShadows = false;
     lineRenderer->setPositionCount(SectionDetail);
     sourceLight_ = nullptr;
     endLight_ = nullptr;
@@ -170,6 +172,7 @@ void LaserBurn_C::Cast3D() {
         rot = Quaternion::FromToRotation(Vector3::up, hit.normal);
         Object::Instantiate(BurnMarks->sceneObject(), EndPos + hit.normal * EndFlareOffset, rot, target);
     }
+    if (SparkUseLaserColor) HitSparks->startColor = LaserColor;
 }
 
 void LaserBurn_C::Cast2D() {
@@ -213,6 +216,7 @@ void LaserBurn_C::Cast2D() {
         BurnMarks->setLocalScale(Vector3(0.5f, 0.5f, 0.5f));
         Object::Instantiate(BurnMarks->sceneObject(), EndPos, rot, target);
     }
+    if (SparkUseLaserColor) HitSparks->startColor = LaserColor;
 }
 
 void LaserBurn_C::ShowEndFlare(Vector3 hitPoint, Vector3 normal) {

@@ -1,5 +1,6 @@
 #include "game/DestoryThis.h"
 
+#include "engine/core/LoadedAssets.h"
 #include "engine/core/SceneObject.h"
 
 using namespace engine;
@@ -10,9 +11,10 @@ void DestoryThis::DeclareMethods(MethodTable<DestoryThis>& methods) {
     methods.Add("destorynow", &DestoryThis::destorynow);
 }
 
-// Assets are released as soon as nothing refers to them, so there is nothing left to unload or collect here.
+// Memory goes back as each reference goes, so the unload is all there is to a clean-up here.
 void DestoryThis::OnCreate() {
     if (IM) IM->setEnabled(true);
+    LoadedAssets::UnloadUnreferenced();
 }
 
 void DestoryThis::destorynow() { Object::DestroyImmediate(sceneObject()); }

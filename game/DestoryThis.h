@@ -3,7 +3,8 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
 
-/// Switches an image on when it is made; its button operation removes its own scene object at once.
+/// Switches an image on and unloads the assets nothing refers to any more when it is made; its button operation
+/// removes its own scene object at once.
 class DestoryThis : public engine::Behaviour {
     ENGINE_COMPONENT(DestoryThis, engine::Behaviour)
 public:

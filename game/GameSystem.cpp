@@ -63,9 +63,14 @@ void GameSystem::StopGame() {
 void GameSystem::OnFrame() {
     if (!SCE || !SCE->GameKey_P()) return;
     if (!SwichKey) {
-        // The frame after the countdown ran out: the drop is due.
+        // The frame after the countdown ran out: the drop is due. A drop refused for want of credit stops play
+        // and starts no claw cycle: the countdown starts over, so that play allowed again gets a whole countdown
+        // instead of waiting for an opening that never comes.
         SCE->downkey();
-        TimeKey = false;
+        if (SCE->GameKey_P())
+            TimeKey = false;
+        else
+            ClawTime = timef_p;
         SwichKey = true;
         return;
     }

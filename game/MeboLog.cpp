@@ -16,6 +16,7 @@ const char* KindName(LogType type) {
         case LogType::Info: return "Info";
         case LogType::Warning: return "Warning";
         case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
         case LogType::Exception: return "Exception";
     }
     return "Info";

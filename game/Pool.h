@@ -12,6 +12,8 @@ struct Pool {
     std::vector<bool> haveDespawn;
     /// Real time since start-up at which copy i was made or last handed out.
     std::vector<float> objectsLastUse;
+    /// Copies made when the pool was created.
+    int amount = 0;
 
     void Add(engine::SceneObject* copy, bool despawner, float now) {
         pooledObjects.emplace_back(copy);

@@ -1,5 +1,7 @@
 #include "game/PoolManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "game/DespawnObject.h"
 
@@ -118,19 +120,11 @@ SceneObject* PoolManager::MakeCopy(SceneObject* obj) {
     return copy;
 }
 
-int PoolManager::CapForTemplate(const SceneObject* obj, int amount) const {
-    int rule = FindPooledObjectOptionIndex(obj);
-    if (rule >= 0 && poolObjectsProperties[rule].limitGrowth && amount > poolObjectsProperties[rule].limit)
-        return poolObjectsProperties[rule].limit;
-    return amount;
-}
-
 bool PoolManager::_CreatePool(SceneObject* obj, int amount) {
     if (!IsAlive(obj) || FindPoolObjectIndex(obj) >= 0) return false;
-    // A limited pool never holds more than its limit, not even when it is first filled.
-    int count = CapForTemplate(obj, amount);
     Pool pool;
-    for (int i = 0; i < count; ++i) {
+    pool.amount = std::max(amount, 0);
+    for (int i = 0; i < amount; ++i) {
         SceneObject* copy = MakeCopy(obj);
         pool.Add(copy, copy->GetComponent<DespawnObject>() != nullptr, Now());
     }
@@ -174,7 +168,8 @@ SceneObject* PoolManager::_Spawn(SceneObject* obj, int amount, bool allowGrowth,
     if (ruleIndex < 0) return nullptr;
     const PoolProperty& rule = poolObjectsProperties[ruleIndex];
     if (!rule.allowGrowth) return nullptr;
-    if (rule.limitGrowth && static_cast<int>(pool->size()) >= rule.limit) return nullptr;
+    // A limited pool grows back to its first fill, or to its limit when that is larger, and never past it.
+    if (rule.limitGrowth && static_cast<int>(pool->size()) >= std::max(rule.limit, pool->amount)) return nullptr;
     SceneObject* copy = MakeCopy(obj);
     pool->Add(copy, copy->GetComponent<DespawnObject>() != nullptr, Now());
     return copy;

@@ -94,7 +94,6 @@ private:
     /// Copies destroyed from outside can never be handed out again: they leave the pool.
     static void DropDestroyed(Pool& pool);
     static bool IsFree(const Pool& pool, size_t index);
-    int CapForTemplate(const engine::SceneObject* obj, int amount) const;
 
     /// Templates and their pools: parallel lists, added to and removed from together.
     std::vector<engine::Handle<engine::SceneObject>> _keys;

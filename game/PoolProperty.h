@@ -12,7 +12,8 @@ struct PoolProperty {
     bool preLoadAtStart = false;
     /// The pool may make further copies when every copy is handed out.
     bool allowGrowth = true;
-    /// Growth stops at `limit` copies: a limited pool never holds more than `limit` copies.
+    /// Growth stops at `limit` copies: a limited pool never grows past `limit`, though it is first filled with as
+    /// many copies as it was created with.
     bool limitGrowth = false;
     int limit = 0;
     /// Carried by the rule; the collector runs with one inactivity time for every pool.

@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/net/WebForm.h"
+#include "engine/render/Camera.h"
 #include "engine/social/SocialPlatform.h"
 #include "online/User.h"
 #include "online/VornaEncryption.h"
@@ -73,6 +75,10 @@ public:
     static std::string EncryptSHA1(std::string_view input) { return VornaEncryption::EncryptSHA1(input); }
     static std::string EncryptAES(std::string_view input) { return encryption().EncryptAES(input); }
     static std::string DecryptAES(std::string_view input) { return encryption().DecryptAES(input); }
+    /// A PNG picture, `thumbnailHeight` pixels high with the screen's aspect, of what the enabled cameras not in
+    /// `excludeCams` see (rendered by depth into it).
+    static std::vector<uint8_t> CaptureScreenshot(int thumbnailHeight,
+                                                  const std::vector<engine::Camera*>& excludeCams = {});
 
     /// The platform's active social platform as it was when this manager was created; may be null.
     const std::shared_ptr<engine::SocialPlatform>& defaultSocialPlatform() const { return run_.defaultSocialPlatform; }

@@ -5,6 +5,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "scenes/SceneElements.h"
 #include "services/ContentFolder.h"
 #include "services/ContentServer.h"
 #include "services/CsvCheck.h"
@@ -19,6 +20,8 @@ namespace {
 Text* Label(const char* name, Transform* parent, std::string text) {
     auto* label = SceneObject::Create(name, parent)->AddComponent<Text>();
     label->text = std::move(text);
+    label->color = Color::white;
+    label->fontSize = 32;
     return label;
 }
 
@@ -26,7 +29,7 @@ void BuildLobby(SceneObject& root) { Label("Title", root.transform(), "Prize Par
 
 void BuildContentScene(const ContentSceneSettings& settings) {
     // Built inactive and switched on at the end, as a loaded scene wakes with its references set.
-    SceneObject* canvas = SceneObject::Create("Canvas");
+    SceneObject* canvas = CanvasRoot("Canvas");
     SceneObject* content = SceneObject::Create("Content");
     SceneObject* loading = SceneObject::Create("Loading");
     for (SceneObject* root : {canvas, content, loading}) root->SetActive(false);
@@ -34,7 +37,9 @@ void BuildContentScene(const ContentSceneSettings& settings) {
     SceneObject* panel = SceneObject::Create("Progress", canvas->transform());
     auto* slider = SceneObject::Create("Slider", panel->transform())->AddComponent<Slider>();
     Text* progress = Label("Text", panel->transform(), "");
+    progress->transform()->setLocalPosition(Vector3(0, -50, 0));
     Text* news = Label("News", canvas->transform(), "");
+    news->transform()->setLocalPosition(Vector3(0, -150, 0));
 
     auto* next = loading->AddComponent<LoadScenespress>();
     next->levelint = settings.nextScene;

@@ -223,13 +223,13 @@ Button* BuildVersionCheck(Transform* root, Transform* canvas) {
 Button* BuildStore(Transform* root, Transform* canvas) {
     auto* store = Element("Store", root)->AddComponent<PurchaseManager>();
     store->GI = Object::FindFirst<GameInfo>();
-    store->showtext = Element("StoreStatus", canvas, Vector3(300, -520, 0))->AddComponent<RichTextLabel>();
+    store->showtext = Element("StoreStatus", canvas, Vector3(0, -395, 0))->AddComponent<RichTextLabel>();
     Transform* noCredit = canvas->Find("NoCredit");
     Handle<SceneObject> notice(noCredit ? noCredit->sceneObject() : nullptr);
     store->sucss_MyEvent.Add(store, [notice] {
         if (notice) notice->SetActive(false);
     });
-    Button* buy = ButtonAt("Buy", canvas, Vector3(300, -450, 0), "100 credits");
+    Button* buy = ButtonAt("Buy", canvas, Vector3(0, -450, 0), "100 credits");
     Handle<PurchaseManager> target(store);
     buy->onClick.Add(store, [target] {
         if (target) target->OnPurchaseClicked(PurchaseManager::ProductId);
@@ -325,7 +325,8 @@ void BuildWater(Transform* canvas) {
     surface->transform()->SetAsFirstSibling();  // under every other element of the canvas
     auto* image = surface->AddComponent<Image>();
     image->material = material;
-    image->size = Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    // Canvas units are smaller than pixels on a phone's screen: the size covers any screen.
+    image->size = Vector2(4.0f * static_cast<float>(Screen::width()), 4.0f * static_cast<float>(Screen::height()));
     image->color = Color(0.7f, 0.85f, 1.0f, 0.12f);
 }
 

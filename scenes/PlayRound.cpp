@@ -60,7 +60,7 @@ LevelButtonScrollRect* BuildLevels(Transform* canvas, GameSystem* round) {
     SceneObject* content = Element("Content", view->transform());
     for (int level = 0; level < 8; ++level) {
         SceneObject* entry =
-            Element("Level" + std::to_string(level), content->transform(), Vector3(200.0f * level, 0, 0));
+            Element("Level" + std::to_string(level), content->transform(), Vector3(100.0f + 200.0f * level, 0, 0));
         auto* pulse = entry->AddComponent<TweenAnimation>();
         pulse->animationType = TweenAnimation::Type::Scale;
         pulse->endValue = Vector3(1.3f, 1.3f, 1.3f);

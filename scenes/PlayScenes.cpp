@@ -34,6 +34,7 @@
 #include "game/RayLine.h"
 #include "scenes/PlayDressing.h"
 #include "scenes/PlayRound.h"
+#include "scenes/SceneElements.h"
 
 using namespace engine;
 
@@ -87,6 +88,17 @@ SceneObject* Child(const char* name, Transform* parent, Vector3 worldPosition) {
 void Looks(SceneObject* go, std::shared_ptr<Mesh> mesh, const std::shared_ptr<Material>& m) {
     go->AddComponent<MeshFilter>()->setSharedMesh(std::move(mesh));
     go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
+}
+
+/// A thin red line of light (the aiming aids draw their points into it).
+LineRenderer* AimingLine(SceneObject* go) {
+    auto* line = go->AddComponent<LineRenderer>();
+    auto material = std::make_shared<Material>("AimLine", "Unlit/Transparent");
+    material->setColor(Color(1.0f, 0.2f, 0.2f, 0.8f));
+    material->renderQueue = 3000;
+    line->setSharedMaterial(std::move(material));
+    line->startWidth = line->endWidth = 0.015f;
+    return line;
 }
 
 /// A static box given by its world centre and size, drawn unless its material is see-through (the renderer
@@ -321,13 +333,13 @@ Crane BuildCrane(Transform* root, const Cabinet& cabinet, Button* drop) {
     SceneObject* pointer = Child("RayLine", head->transform(), palm);
     pointer->transform()->setRotation(Quaternion::LookRotation(Vector3::down, Vector3::forward));
     auto* rayLine = pointer->AddComponent<RayLine>();
-    rayLine->LR = pointer->AddComponent<LineRenderer>();
+    rayLine->LR = AimingLine(pointer);
     Transform* cast = Child("CastingPoint", head->transform(), hook->position() - Vector3(0, 0.1f, 0))->transform();
     Transform* origin = Child("LaserOrigin", head->transform(), palm)->transform();
     SceneObject* spot = Child("Spot", head->transform(), cast->position());
     spot->AddComponent<MeshRenderer>()->setSharedMaterial(Colored("Spot", Color(1, 0, 0, 0.6f)));
     auto* laser = spot->AddComponent<LaserPlane>();
-    laser->LR = Child("LaserLine", root, palm)->AddComponent<LineRenderer>();
+    laser->LR = AimingLine(Child("LaserLine", root, palm));
     laser->orginpoint = origin;
     laser->castingPoint = cast;
 
@@ -359,9 +371,9 @@ struct Controls {
 };
 
 Controls BuildControls(Transform* canvas) {
-    SceneObject* drop = SceneObject::Create("Drop", canvas);
-    auto* button = drop->AddComponent<Button>();
-    SceneObject* move = SceneObject::Create("Move", canvas);
+    Button* button = ButtonAt("Drop", canvas, Vector3(250, -330, 0), "DROP");
+    button->size = Vector2(170, 110);
+    SceneObject* move = Element("Move", canvas, Vector3(-230, -330, 0));
     move->AddComponent<OnScreenJoystick>()->joystickName = "Move";
     return {button};
 }
@@ -414,7 +426,8 @@ SceneObject* Root(const char* name) {
 
 void BuildPlayScene() {
     SceneObject* cabinetRoot = Root("Cabinet");
-    SceneObject* canvas = Root("Canvas");
+    SceneObject* canvas = CanvasRoot("Canvas");
+    canvas->SetActive(false);
     SceneObject* crane = Root("Crane");
     SceneObject* model = Root("JoystickModel");
     SceneObject* spawnerRoot = Root("Prizes");

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
 namespace scenes {
@@ -18,7 +19,16 @@ inline engine::SceneObject* Element(const std::string& name, engine::Transform* 
 inline engine::Text* Label(const std::string& name, engine::Transform* parent, engine::Vector3 at, std::string text) {
     auto* label = Element(name, parent, at)->AddComponent<engine::Text>();
     label->text = std::move(text);
+    label->color = engine::Color::white;
+    label->fontSize = 30;
     return label;
+}
+
+/// The root of a screen's UI, laid out for a portrait phone screen.
+inline engine::SceneObject* CanvasRoot(const char* name) {
+    engine::SceneObject* go = engine::SceneObject::Create(name);
+    go->AddComponent<engine::Canvas>();
+    return go;
 }
 
 /// A button with its caption on a child "Label".

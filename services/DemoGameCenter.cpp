@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/GameServicesServerCode.h"
 #include "engine/social/Social.h"
+#include "game/GameServicesIds.h"
 #include "online/Leaderboard.h"
 #include "online/VornaManager.h"
 #include "online/VornaPlatform.h"
@@ -69,13 +70,8 @@ void DemoGameCenter::OnUpdate(bool success, const std::string& error) {
 }
 
 void DemoGameCenter::LoadScore(const std::string& accountId) {
-    if (leaderboard.empty()) {
-        // A score query needs a leaderboard: without one the client refuses it.
-        Log::Warning("Score: no leaderboard is set");
-        return;
-    }
     auto board = VornaManager::platform()->CreateLeaderboard();
-    board->setId(leaderboard);
+    board->setId(std::string(GameServicesIds::ScoreLeaderboard));  // the service finds a board by id or code
     board->SetUserFilter({accountId});
     board->setTimeScope(TimeScope::AllTime);
     board->LoadScores([board](bool loaded) {

@@ -4,7 +4,8 @@
 #include "engine/core/Behaviour.h"
 
 /// Links the signed-in social-platform account to the online account (key "GameCenter"), stores the platform's
-/// user name in the account's custom data "GameCenterName" and logs the player's all-time score.
+/// user name in the account's custom data "GameCenterName" and logs the player's all-time score on the game's
+/// score leaderboard.
 class DemoGameCenter : public engine::Behaviour {
     ENGINE_COMPONENT(DemoGameCenter, engine::Behaviour)
 public:
@@ -13,9 +14,6 @@ public:
 
     static constexpr const char* PlatformKey = "GameCenter";
     static constexpr const char* NameKey = "GameCenterName";
-
-    /// The online service's leaderboard whose score is logged (its id or code); empty: no score is loaded.
-    std::string leaderboard;
 
     void OnFirstFrame() override;
 

@@ -5,6 +5,7 @@
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleDownload.h"
 #include "engine/assets/BundleName.h"
+#include "engine/core/LoadedAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "online/News.h"
@@ -149,5 +150,6 @@ void LoadABs::InfoShow(int number) {
 
 void LoadABs::OnDestroy() {
     if (CorLoadScene) StopRoutine(CorLoadScene);
+    engine::LoadedAssets::UnloadUnreferenced();
     engine::Log::Info("gc collect");
 }

@@ -32,6 +32,7 @@
 #include "server/VornaService.h"
 #include "services/ContentFolder.h"
 #include "services/ContentServer.h"
+#include "services/LoadABs.h"
 #include "services/WebAdress.h"
 
 using namespace engine;
@@ -137,7 +138,20 @@ int main(int argc, char** argv) {
 
     // The content scene downloads the bundles and then loads the play scene through its loading screen.
     SceneManager::LoadScene(scenes::kContentSceneIndex);
-    if (!RunUntil([] { return SceneManager::GetActiveScene().buildIndex() == scenes::kPlaySceneIndex; }, 50 * 120))
+    // A picture of the loading screen, once it shows the download's progress.
+    bool loadingPictured = false;
+    auto pictureLoading = [&] {
+        auto* loader = Object::FindFirst<LoadABs>();
+        if (loadingPictured || !loader || !loader->CleanWarring || loader->CleanWarring->text.empty()) return;
+        ScreenCapture::CaptureScreenshot((data / "snapshot-loading.png").string());
+        loadingPictured = true;
+    };
+    if (!RunUntil(
+            [&] {
+                pictureLoading();
+                return SceneManager::GetActiveScene().buildIndex() == scenes::kPlaySceneIndex;
+            },
+            50 * 120))
         return Fail("the content download did not reach the play scene within two minutes");
     Runtime::Frame(kFrame);
     auto* player = SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();

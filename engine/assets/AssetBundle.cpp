@@ -1,6 +1,7 @@
 #include "engine/assets/AssetBundle.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/LoadedAssets.h"
 
 namespace engine {
 
@@ -45,12 +46,21 @@ bool AssetBundle::Contains(std::string_view name) const {
     return false;
 }
 
+AssetBundle::~AssetBundle() { ReleaseTaken(); }
+
 BundleAssetPtr AssetBundle::Take(std::size_t index) {
-    if (!taken_[index]) {
-        const auto& e = contents_.entries[index];
-        taken_[index] = std::make_shared<BundleAsset>(e.name, e.type, e.payload);
-    }
-    return taken_[index];
+    if (BundleAssetPtr asset = taken_[index].lock()) return asset;
+    const auto& e = contents_.entries[index];
+    auto asset = std::make_shared<BundleAsset>(e.name, e.type, e.payload);
+    LoadedAssets::Keep(asset);
+    taken_[index] = asset;
+    return asset;
+}
+
+void AssetBundle::ReleaseTaken() {
+    for (auto& taken : taken_)
+        if (BundleAssetPtr asset = taken.lock()) LoadedAssets::Release(asset.get());
+    taken_.clear();
 }
 
 BundleAssetPtr AssetBundle::LoadAsset(std::string_view name, std::string_view type) {
@@ -87,9 +97,9 @@ BundleAssetPtr AssetBundle::mainAsset() {
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (unloadAllLoadedObjects)
-        for (auto& a : taken_)
-            if (a) a->valid_ = false;
-    taken_.clear();
+        for (auto& taken : taken_)
+            if (BundleAssetPtr asset = taken.lock()) asset->valid_ = false;
+    ReleaseTaken();
     contents_ = {};
     loaded_ = false;
 }

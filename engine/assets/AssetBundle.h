@@ -13,9 +13,14 @@ namespace engine {
 
 /// A loaded asset bundle. Loading an asset hands out a shared asset that outlives the bundle: Unload(false)
 /// drops the bundle's data and keeps what was taken from it, Unload(true) also marks those assets invalid.
-/// An empty `type` matches every asset.
+/// While the bundle is loaded, what it handed out stays loaded (LoadedAssets), so asking again gives the same
+/// asset until an unload of unreferenced assets frees it. An empty `type` matches every asset.
 class AssetBundle {
 public:
+    ~AssetBundle();
+    AssetBundle(const AssetBundle&) = delete;
+    AssetBundle& operator=(const AssetBundle&) = delete;
+
     /// The bundle in `bytes`, or null (with `error` set) when they are not a whole, unaltered bundle.
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::string_view bytes, std::string name,
                                                        std::string* error = nullptr);
@@ -46,11 +51,13 @@ public:
 private:
     AssetBundle() = default;
     BundleAssetPtr Take(std::size_t index);
+    /// Gives up the assets handed out, which live on where they are referenced.
+    void ReleaseTaken();
 
     std::string name_;
     std::uint32_t crc_ = 0;
     AssetBundleFile::Contents contents_;
-    std::vector<BundleAssetPtr> taken_;  ///< per entry: the asset handed out, or null
+    std::vector<std::weak_ptr<BundleAsset>> taken_;  ///< per entry: the asset handed out, while it lives
     bool loaded_ = true;
 };
 

@@ -28,6 +28,7 @@ const char* prefix(LogType type) {
         case LogType::Info: return "";
         case LogType::Warning: return "Warning: ";
         case LogType::Error: return "Error: ";
+        case LogType::Assert: return "Assertion failed: ";
         case LogType::Exception: return "Exception: ";
     }
     return "";
@@ -38,6 +39,9 @@ const char* prefix(LogType type) {
 void Log::Info(std::string_view m) { Write(LogType::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogType::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogType::Error, m); }
+void Log::Assert(bool condition, std::string_view m) {
+    if (!condition) Write(LogType::Assert, m);
+}
 void Log::Exception(std::string_view m, std::string_view stack) { Write(LogType::Exception, m, stack); }
 
 void Log::Write(LogType type, std::string_view message, std::string_view stack) {

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-enum class LogType { Info, Warning, Error, Exception };
+enum class LogType { Info, Warning, Error, Assert, Exception };
 
 /// The platform log. Every message goes to every hook (message, stack text, kind) and, unless muted, to stderr.
 class Log {
@@ -16,6 +16,8 @@ public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
+    /// Logs `message` as a failed assertion when `condition` is false; nothing otherwise.
+    static void Assert(bool condition, std::string_view message);
     static void Exception(std::string_view message, std::string_view stack = {});
     static void Write(LogType type, std::string_view message, std::string_view stack = {});
 

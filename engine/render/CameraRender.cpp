@@ -16,12 +16,16 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Rasterizer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/GpuDevice.h"
+#include "engine/render/GpuDraw.h"
+#include "engine/render/RendererDraw.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTexturePool.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -65,8 +69,11 @@ Bounds WorldBounds(Renderer& renderer) {
         b.Expand(std::max(line->startWidth, line->endWidth));
         return b;
     }
-    if (auto* filter = renderer.GetComponent<MeshFilter>(); filter && filter->sharedMesh()) {
-        const Bounds& local = filter->sharedMesh()->bounds();
+    const Mesh* mesh = nullptr;
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&renderer)) mesh = skinned->BakedMesh();
+    else if (auto* filter = renderer.GetComponent<MeshFilter>()) mesh = filter->sharedMesh().get();
+    if (mesh) {
+        const Bounds& local = mesh->bounds();
         Matrix4x4 m = renderer.transform()->localToWorldMatrix();
         Vector3 lo = local.min(), hi = local.max();
         Bounds b(m.MultiplyPoint3x4(lo), Vector3::zero);
@@ -107,52 +114,6 @@ std::vector<Renderer*> VisibleRenderers(const Camera& camera, const Matrix4x4& v
     return visible;
 }
 
-bool Replaced(const Camera& camera, const Material* material) {
-    const auto& replacement = camera.replacementShader();
-    if (!replacement || camera.replacementTag().empty()) return true;
-    if (!material) return false;
-    std::string wanted = replacement->GetTag(camera.replacementTag());
-    return !wanted.empty() && Shader::Find(material->shader)->GetTag(camera.replacementTag()) == wanted;
-}
-
-Rasterizer::Surface SurfaceOf(Renderer& r) {
-    Rasterizer::Surface s;
-    const Material* m = r.sharedMaterial().get();
-    if (!m) {
-        s.color = Color::magenta;  // what a device shows for a missing material
-        return s;
-    }
-    s.color = m->HasProperty("_Color") ? m->color() : Color::white;
-    MaterialOverrides block;
-    r.GetPropertyBlock(block);
-    if (block.HasColor("_Color")) s.color = block.GetColor("_Color");
-    if (auto texture = m->mainTexture()) {
-        s.texture = texture.get();
-        s.textureScale = m->GetTextureScale("_MainTex");
-        s.textureOffset = m->GetTextureOffset("_MainTex");
-    }
-    s.transparent = m->renderQueue >= 2500;
-    return s;
-}
-
-bool IsTransparent(const Renderer& r) { return r.sharedMaterial() && r.sharedMaterial()->renderQueue >= 2500; }
-
-void Draw(Renderer& r, const Camera& camera, const Rasterizer::View& view, RenderTexture& target) {
-    if (!Replaced(camera, r.sharedMaterial().get())) return;
-    if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
-        const auto& points = line->positions();
-        Matrix4x4 m = line->useWorldSpace ? Matrix4x4::identity : r.transform()->localToWorldMatrix();
-        Color color = line->startColor * SurfaceOf(r).color;
-        for (size_t i = 0; i + 1 < points.size(); ++i)
-            Rasterizer::DrawLine(m.MultiplyPoint3x4(points[i]), m.MultiplyPoint3x4(points[i + 1]), color, view, target);
-        return;
-    }
-    if (!dynamic_cast<MeshRenderer*>(&r)) return;
-    auto* filter = r.GetComponent<MeshFilter>();
-    if (!filter || !filter->sharedMesh()) return;
-    Rasterizer::DrawMesh(*filter->sharedMesh(), r.transform()->localToWorldMatrix(), SurfaceOf(r), view, target);
-}
-
 /// The direction the scene's first enabled directional light shines along; the camera's own forward (a light at
 /// the eye) when there is none.
 Vector3 LightDirection(const Camera& camera) {
@@ -179,6 +140,8 @@ Camera* CameraRender::current() { return currentCamera(); }
 void CameraRender::Install() {
     static const bool installed = [] {
         FrameHooks::Add(FrameHooks::Point::Render, [] { RenderFrame(); });
+        FrameHooks::Add(FrameHooks::Point::GUIBegin, [] { Overlay::BeginFrame(); });
+        FrameHooks::Add(FrameHooks::Point::GUIEnd, [] { FinishScreen(); });
         FrameHooks::Add(FrameHooks::Point::FrameEnd, [] {
             RenderTexturePool::EndFrame();
             DebugLines::EndFrame();
@@ -202,7 +165,16 @@ void CameraRender::RenderFrame() {
         Handle<Camera> handle(camera);
         if (handle && handle->isActiveAndEnabled()) Render(*handle, screenWanted);
     }
+}
+
+void CameraRender::FinishScreen() {
+    Overlay::EndFrame();
     if (ScreenCapture::pending()) ScreenCapture::WritePending();
+    if (Graphics::screenWanted())
+        if (GpuDevice* device = GpuDevice::Get()) {
+            RenderTexture& screen = Graphics::screen();
+            device->context().Present(device->Framebuffer(screen), screen.width(), screen.height());
+        }
     Graphics::setScreenWanted(false);
 }
 
@@ -245,7 +217,7 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     RenderTexture* outerActive = RenderTexture::active();
     RenderTexture::setActive(drawTarget);
 
-    Rasterizer::View view;
+    GpuDraw::View view;
     view.viewProjection = viewProjection;
     view.eye = camera.transform()->position();
     view.forward = camera.transform()->forward();
@@ -266,13 +238,14 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     auto drawQueue = [&](bool transparent) {
         if (!drawPixels || !self) return;
         for (auto& h : visible)
-            if (Renderer* r = h.get(); r && IsTransparent(*r) == transparent) Draw(*r, *self, view, *drawTarget);
+            if (Renderer* r = h.get(); r && RendererDraw::IsTransparent(*r) == transparent)
+                RendererDraw::Draw(*r, *self, view, *drawTarget);
     };
 
     if (drawPixels) {
         bool color = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
         bool depth = camera.clearFlags != CameraClearFlags::Nothing;
-        if (color || depth) Rasterizer::Clear(*drawTarget, view.viewport, depth, color, camera.backgroundColor);
+        if (color || depth) GpuDraw::Clear(*drawTarget, view.viewport, depth, color, camera.backgroundColor);
     }
     runBuffers(CameraEvent::BeforeForwardOpaque);
     drawQueue(false);
@@ -281,9 +254,7 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     runBuffers(CameraEvent::AfterSkybox);
     runBuffers(CameraEvent::BeforeForwardAlpha);
     drawQueue(true);
-    if (drawPixels)
-        for (const DebugLines::Line& line : DebugLines::lines())
-            Rasterizer::DrawLine(line.start, line.end, line.color, view, *drawTarget);
+    if (drawPixels) RendererDraw::DrawDebugLines(view, *drawTarget);
     runBuffers(CameraEvent::AfterForwardAlpha);
     runBuffers(CameraEvent::BeforeImageEffects);
 

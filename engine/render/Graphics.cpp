@@ -5,6 +5,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/GpuDraw.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTexturePool.h"
@@ -39,40 +40,6 @@ void Record(Graphics::BlitRecord::Kind kind, const Texture* source, RenderTextur
                      offsets, target.width(), target.height(), Time::frameCount()});
 }
 
-/// Reads `source` at the centre of every destination pixel, shifted by each offset, and stores the mean.
-void Resample(const Texture& source, RenderTexture& destination, const std::vector<Vector2>& offsets) {
-    int w = destination.width();
-    int h = destination.height();
-    std::vector<Color>& out = destination.pixels();
-    if (offsets.empty() && w == source.width() && h == source.height() && !source.texels().empty()) {
-        if (&source == &destination) return;
-        if (destination.StoresAsIs(source)) {
-            std::copy(source.texels().begin(), source.texels().end(), out.begin());
-            return;
-        }
-        for (size_t i = 0; i < out.size(); ++i) out[i] = destination.Stored(source.texels()[i]);
-        return;
-    }
-    static const std::vector<Vector2> centre{Vector2{}};
-    const std::vector<Vector2>& taps = offsets.empty() ? centre : offsets;
-    float du = 1.0f / static_cast<float>(source.width());
-    float dv = 1.0f / static_cast<float>(source.height());
-    // A blit of a target onto itself must read the old image: draw into a copy then.
-    std::vector<Color> scratch;
-    std::vector<Color>& result = &source == &destination ? (scratch = out) : out;
-    float weight = 1.0f / static_cast<float>(taps.size());
-    for (int y = 0; y < h; ++y) {
-        float v = (y + 0.5f) / h;
-        for (int x = 0; x < w; ++x) {
-            float u = (x + 0.5f) / w;
-            Color sum;
-            for (const Vector2& o : taps) sum += source.Sample(u + o.x * du, v + o.y * dv);
-            result[static_cast<size_t>(y) * w + x] = destination.Stored(sum * weight);
-        }
-    }
-    if (&result != &out) out = std::move(scratch);
-}
-
 void Copy(const Texture* source, RenderTexture* destination, const std::vector<Vector2>& offsets) {
     if (!source) return;
     RenderTexture& target = destination ? *destination : Graphics::screen();
@@ -80,7 +47,7 @@ void Copy(const Texture* source, RenderTexture* destination, const std::vector<V
     if ((&target == screen || source == screen) && !Graphics::screenWanted()) return;
     auto* sourceTarget = dynamic_cast<const RenderTexture*>(source);
     if (sourceTarget && !sourceTarget->IsCreated()) return;
-    Resample(*source, target, offsets);
+    GpuDraw::Blit(*source, target, offsets);
 }
 
 }  // namespace

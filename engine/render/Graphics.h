@@ -10,10 +10,9 @@ class Material;
 class RenderTexture;
 class Texture;
 
-/// Copies between textures and render targets, recorded in order for tests.
-///
-/// Headless, a material's shader cannot run: a blit through a material copies the source; a multi-tap blit
-/// averages its taps (what a four-tap blur shader does).
+/// Copies between textures and render targets on the device, recorded in order for tests. A blit through a
+/// material copies the source (the image effects' materials do their work in the effects' own passes); a
+/// multi-tap blit averages its taps (what a four-tap blur shader does).
 class Graphics {
 public:
     struct BlitRecord {

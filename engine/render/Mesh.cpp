@@ -32,6 +32,7 @@ void Mesh::setVertices(std::vector<Vector3> vertices) {
     if (normals_.size() != n) normals_.clear();
     if (uv_.size() != n) uv_.clear();
     if (colors_.size() != n) colors_.clear();
+    revision_ = NextContentRevision();
 }
 
 void Mesh::setTriangles(std::vector<int> triangles) {
@@ -47,18 +48,22 @@ void Mesh::setTriangles(std::vector<int> triangles) {
     }
     triangles_ = std::move(triangles);
     RecalculateBounds();
+    revision_ = NextContentRevision();
 }
 
 void Mesh::setNormals(std::vector<Vector3> normals) {
     if (AttributeFits(normals.size(), vertices_.size(), "normals")) normals_ = std::move(normals);
+    revision_ = NextContentRevision();
 }
 
 void Mesh::setUV(std::vector<Vector2> uv) {
     if (AttributeFits(uv.size(), vertices_.size(), "uv")) uv_ = std::move(uv);
+    revision_ = NextContentRevision();
 }
 
 void Mesh::setColors(std::vector<Color> colors) {
     if (AttributeFits(colors.size(), vertices_.size(), "colors")) colors_ = std::move(colors);
+    revision_ = NextContentRevision();
 }
 
 void Mesh::RecalculateBounds() {
@@ -85,6 +90,7 @@ void Mesh::RecalculateNormals() {
     }
     for (Vector3& n : sum) n = n.normalized();
     normals_ = std::move(sum);
+    revision_ = NextContentRevision();
 }
 
 void Mesh::Clear() {
@@ -94,6 +100,17 @@ void Mesh::Clear() {
     uv_.clear();
     colors_.clear();
     bounds_ = Bounds();
+    blendShapes_.clear();
+    revision_ = NextContentRevision();
+}
+
+void Mesh::AddBlendShapeFrame(std::string shapeName, std::vector<Vector3> deltaVertices) {
+    if (deltaVertices.size() != vertices_.size()) {
+        Log::Error("Mesh.AddBlendShapeFrame: \"" + shapeName + "\" needs one offset per vertex.");
+        return;
+    }
+    blendShapes_.push_back({std::move(shapeName), std::move(deltaVertices)});
+    revision_ = NextContentRevision();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/GpuSlot.h"
 
 namespace engine {
 
@@ -41,8 +42,23 @@ public:
     /// Per-vertex normals: the normalised, area-weighted sum of the front-face normals of the triangles that use
     /// the vertex.
     void RecalculateNormals();
-    /// Removes every vertex, triangle and attribute.
+    /// Removes every vertex, triangle, attribute and blend shape.
     void Clear();
+
+    /// A blend shape: an offset for every vertex, added times the shape's weight (SkinnedMeshRenderer).
+    struct BlendShape {
+        std::string name;
+        std::vector<Vector3> deltaVertices;
+    };
+    /// Refused (error logged) unless there is one offset per vertex.
+    void AddBlendShapeFrame(std::string shapeName, std::vector<Vector3> deltaVertices);
+    int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+    const std::vector<BlendShape>& blendShapes() const { return blendShapes_; }
+
+    /// Changes whenever the mesh changes.
+    uint64_t revision() const { return revision_; }
+    /// The device's copy (the renderer's).
+    GpuSlot& gpu() const { return gpu_; }
 
 private:
     std::vector<Vector3> vertices_;
@@ -51,6 +67,9 @@ private:
     std::vector<Vector2> uv_;
     std::vector<Color> colors_;
     Bounds bounds_;
+    std::vector<BlendShape> blendShapes_;
+    uint64_t revision_ = NextContentRevision();
+    mutable GpuSlot gpu_{GpuSlot::Mesh};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ public:
     float duration = 5.0f;
     /// Seconds a particle lives.
     float startLifetime = 5.0f;
+    /// Colour and size particles are born with.
+    Color startColor = Color::white;
+    float startSize = 1.0f;
 
     void Play(bool withChildren = true);
     /// Stops emitting; particles already out live on for startLifetime.

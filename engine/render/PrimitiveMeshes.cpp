@@ -83,4 +83,45 @@ std::shared_ptr<Mesh> PrimitiveMeshes::Sphere(float radius, int rings) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> PrimitiveMeshes::CapsuleDisplay(int rings) {
+    rings = std::max(2, rings / 2 * 2);
+    int segments = 2 * rings;
+    std::vector<Vector3> vertices, normals, towardsZ, towardsMinusZ;
+    std::vector<Vector2> uv;
+    // Rows from the -z pole to the +z pole; the equator row comes twice, once for each half.
+    std::vector<int> rows;
+    for (int r = 0; r <= rings / 2; ++r) rows.push_back(r);
+    for (int r = rings / 2; r <= rings; ++r) rows.push_back(r);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        bool upper = row > static_cast<size_t>(rings / 2);
+        float lat = Maths::PI * static_cast<float>(rows[row]) / rings;
+        for (int s = 0; s <= segments; ++s) {
+            float lon = 2.0f * Maths::PI * static_cast<float>(s) / segments;
+            Vector3 n(std::sin(lat) * std::cos(lon), std::sin(lat) * std::sin(lon), -std::cos(lat));
+            vertices.push_back(n * 0.5f);
+            normals.push_back(n);
+            uv.emplace_back(static_cast<float>(s) / segments, static_cast<float>(row) / (rows.size() - 1));
+            towardsZ.push_back(upper ? Vector3(0, 0, 1) : Vector3::zero);
+            towardsMinusZ.push_back(upper ? Vector3::zero : Vector3(0, 0, -1));
+        }
+    }
+    std::vector<int> triangles;
+    for (size_t row = 0; row + 1 < rows.size(); ++row) {
+        for (int s = 0; s < segments; ++s) {
+            int a = static_cast<int>(row) * (segments + 1) + s;
+            int b = a + segments + 1;
+            triangles.insert(triangles.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "CapsuleDisplay";
+    mesh->setVertices(std::move(vertices));
+    mesh->setNormals(std::move(normals));
+    mesh->setUV(std::move(uv));
+    mesh->setTriangles(std::move(triangles));
+    mesh->AddBlendShapeFrame("LengthZ", std::move(towardsZ));
+    mesh->AddBlendShapeFrame("LengthMinusZ", std::move(towardsMinusZ));
+    return mesh;
+}
+
 }  // namespace engine

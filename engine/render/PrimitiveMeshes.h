@@ -16,6 +16,10 @@ public:
     static std::shared_ptr<Mesh> Quad();
     /// A sphere of `radius` from `rings` bands of latitude and 2 * rings of longitude (rings at least 3).
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int rings = 8);
+    /// A capsule's display along z: a sphere of diameter 1 cut at its equator, with two blend shapes that move
+    /// the +z half (shape 0) and the -z half (shape 1) outwards by one unit each, stretching the cut into a
+    /// cylinder.
+    static std::shared_ptr<Mesh> CapsuleDisplay(int rings = 8);
 };
 
 }  // namespace engine

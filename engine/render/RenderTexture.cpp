@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/render/GpuDevice.h"
+#include "engine/render/GpuDraw.h"
 #include "engine/render/RenderTexturePool.h"
 
 namespace engine {
@@ -27,41 +29,42 @@ RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureForm
 }
 
 bool RenderTexture::Create() {
-    if (!created_) {
-        ResizeTexels(width_, height_);
-        created_ = true;
-    }
+    if (created_) return true;
+    GpuDevice* device = GpuDevice::Get();
+    if (!device) return false;
+    device->Framebuffer(*this);
+    created_ = true;
+    readBack_ = false;
     return true;
 }
 
 void RenderTexture::Release() {
     texels_.clear();
     texels_.shrink_to_fit();
-    depthBuffer_.clear();
-    depthBuffer_.shrink_to_fit();
+    gpu_.Free();
+    framebuffer_.Free();
     created_ = false;
+    readBack_ = false;
 }
 
-std::vector<Color>& RenderTexture::pixels() {
-    Create();
+const std::vector<Color>& RenderTexture::texels() const {
+    if (readBack_) return texels_;
+    auto* self = const_cast<RenderTexture*>(this);
+    GpuDevice* device = GpuDevice::Get();
+    if (!device || !self->Create()) {
+        self->texels_.assign(static_cast<size_t>(width_) * height_, Color::clear);
+        return self->texels_;
+    }
+    device->ReadTarget(*self, self->texels_);
+    readBack_ = true;
     return texels_;
 }
 
-void RenderTexture::SetTexel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels()[static_cast<size_t>(y) * width_ + x] = Stored(c);
-}
-
 void RenderTexture::Clear(bool clearDepth, bool clearColor, Color c) {
-    if (clearColor) std::fill(pixels().begin(), pixels().end(), Stored(c));
-    if (clearDepth) depthBuffer().assign(depthBuffer().size(), 1.0f);
-}
-
-std::vector<float>& RenderTexture::depthBuffer() {
-    Create();
-    size_t n = static_cast<size_t>(width_) * height_;
-    if (depthBuffer_.size() != n) depthBuffer_.assign(n, 1.0f);
-    return depthBuffer_;
+    GpuDevice* device = GpuDevice::Get();
+    if (!device || (!clearDepth && !clearColor)) return;
+    device->BindTarget(*this);
+    GpuDraw::Clear(Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_)), clearDepth, clearColor, c);
 }
 
 RenderTexture* RenderTexture::active() { return activeTarget(); }

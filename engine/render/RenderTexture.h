@@ -7,9 +7,9 @@
 
 namespace engine {
 
-/// A render target: a colour image cameras and blits draw into, with an optional depth buffer (16, 24 or 32
-/// bits; 0 for none). Its pixels exist while it is created: Create (or the first draw into it) makes them,
-/// Release frees them.
+/// A render target: a colour image cameras and blits draw into, with a depth buffer (asked for with 16, 24 or 32
+/// bits, or 0). It is a framebuffer on the device while it is created: Create (or the first draw into it) makes
+/// it, cleared to transparent black, Release frees it. Reading its pixels reads them back from the device.
 class RenderTexture final : public Texture {
 public:
     RenderTexture(int width, int height, int depth, RenderTextureFormat format = RenderTextureFormat::Default,
@@ -25,13 +25,19 @@ public:
     /// Frees the pixels; a later draw creates them again.
     void Release();
 
-    /// Pixels as drawn (creates them when needed); index y * width + x.
-    std::vector<Color>& pixels();
-    void SetTexel(int x, int y, Color c);
+    /// Pixels as drawn (creates the target when needed); index y * width + x.
+    const std::vector<Color>& pixels() { return texels(); }
+    const std::vector<Color>& texels() const override;
     /// Every pixel to `c`; the depth buffer, when asked, to the far plane.
     void Clear(bool clearDepth, bool clearColor, Color c);
-    /// Depth per pixel, 1 at the far plane; empty before the first draw.
-    std::vector<float>& depthBuffer();
+
+    /// The device's framebuffer (the renderer's); the colour texture is gpu().
+    GpuSlot& framebufferSlot() const { return framebuffer_; }
+    /// The device has drawn into the target: the next read fetches its pixels.
+    void MarkDrawn() {
+        created_ = true;
+        readBack_ = false;
+    }
 
     /// Taken from the temporary pool and not yet given back.
     bool isTemporary() const { return temporary_; }
@@ -58,7 +64,9 @@ private:
     RenderTextureReadWrite readWrite_;
     bool created_ = false;
     bool temporary_ = false;
-    std::vector<float> depthBuffer_;
+    /// texels_ hold what the device has (no draw since the last read).
+    mutable bool readBack_ = false;
+    mutable GpuSlot framebuffer_{GpuSlot::Framebuffer};
 };
 
 }  // namespace engine

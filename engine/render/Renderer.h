@@ -14,6 +14,9 @@ class Renderer : public Component {
     ENGINE_COMPONENT(Renderer, Component)
 public:
     bool enabled() const { return enabled_; }
+    /// Whether the renderer casts shadows and shows the shadows cast on it.
+    bool castShadows = true;
+    bool receiveShadows = true;
     void setEnabled(bool value) { enabled_ = value; }
 
     /// The material shared with every renderer that uses it; may be null.

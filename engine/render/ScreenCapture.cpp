@@ -30,7 +30,7 @@ void ScreenCapture::WritePending() {
     requests().clear();
     RenderTexture& screen = Graphics::screen();
     // A display shows no alpha: the picture is opaque whatever the cameras cleared to.
-    std::vector<Color> opaque = screen.pixels();
+    std::vector<Color> opaque = screen.texels();
     for (Color& c : opaque) c.a = 1.0f;
     for (const std::string& path : paths)
         if (PngCodec::Write(path, screen.width(), screen.height(), opaque)) Log::Info("Screenshot written to " + path);

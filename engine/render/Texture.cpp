@@ -12,6 +12,7 @@ void Texture::ResizeTexels(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     texels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Stored(Color::black));
+    revision_ = NextContentRevision();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/render/GpuSlot.h"
 #include "engine/render/TextureSettings.h"
 
 namespace engine {
@@ -21,18 +22,30 @@ public:
     int height() const { return height_; }
 
     /// The pixel the renderer sees at (x, y); coordinates outside the texture follow wrapMode.
-    Color Texel(int x, int y) const { return TexelOf(texels_, x, y); }
+    Color Texel(int x, int y) const { return TexelOf(texels(), x, y); }
     /// Bilinear read at texture coordinate (u, v) in [0, 1] (outside follows wrapMode); pixel centres lie at
     /// ((x + 0.5) / width, (y + 0.5) / height).
-    Color Sample(float u, float v) const { return SampleOf(texels_, u, v); }
-    /// What the renderer sees, in pixel order (empty for a texture without pixels).
-    const std::vector<Color>& texels() const { return texels_; }
+    Color Sample(float u, float v) const { return SampleOf(texels(), u, v); }
+    /// What the renderer sees, in pixel order (empty for a texture without pixels); a render target's pixels
+    /// are read back from the device.
+    virtual const std::vector<Color>& texels() const { return texels_; }
     /// `c` as this texture's format stores it.
     Color Stored(Color c) const;
     /// Whether `other`'s pixels need no conversion to be stored here.
     bool StoresAsIs(const Texture& other) const {
         return (!eightBit_ || other.eightBit_) && (!noAlpha_ || other.noAlpha_);
     }
+
+    /// Floating-point channels (else 8 bits a channel).
+    bool isFloat() const { return !eightBit_; }
+    /// A texture of one coverage byte a pixel (read as white with that alpha); null for colour textures.
+    virtual const std::vector<unsigned char>* coverage() const { return nullptr; }
+    /// The renderer keeps a mipmap chain of the pixels.
+    virtual bool mipmapped() const { return false; }
+    /// Changes whenever the pixels the renderer sees change.
+    uint64_t revision() const { return revision_; }
+    /// The device's copy (the renderer's).
+    GpuSlot& gpu() const { return gpu_; }
 
 protected:
     Texture(int width, int height, bool eightBit);
@@ -49,6 +62,8 @@ protected:
     int height_ = 0;
     bool eightBit_ = true;
     bool noAlpha_ = false;
+    uint64_t revision_ = NextContentRevision();
+    mutable GpuSlot gpu_{GpuSlot::Texture};
 
 private:
     int WrapIndex(int i, int size) const;

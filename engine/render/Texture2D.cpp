@@ -61,6 +61,7 @@ void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
 void Texture2D::Apply(bool /*updateMipmaps*/) {
     // Only the top level is sampled headless, so rebuilding the smaller levels has nothing to store.
     texels_ = pixels_;
+    revision_ = NextContentRevision();
     ++applies_;
 }
 
@@ -71,7 +72,7 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY) {
     int y0 = static_cast<int>(source.y);
     int w = static_cast<int>(source.width);
     int h = static_cast<int>(source.height);
-    const std::vector<Color>& src = from->pixels();
+    const std::vector<Color>& src = from->texels();
     for (int y = 0; y < h; ++y) {
         int sy = y0 + y;
         int dy = destY + y;

@@ -19,6 +19,7 @@ public:
     TextureFormat format() const { return format_; }
     /// 1 + floor(log2(max(width, height))) with a mipmap chain, else 1.
     int mipmapCount() const;
+    bool mipmapped() const override { return mipChain_; }
 
     /// Coordinates outside the texture follow wrapMode.
     Color GetPixel(int x, int y) const;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/math/Vector2.h"
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ public:
     Button(const Button&) = default;
 
     bool interactable = true;
+    /// The plate drawn under the caption when the button's object carries no image, in canvas units.
+    Vector2 size{150.0f, 50.0f};
     Event<> onClick;
 
     /// The player taps the button.

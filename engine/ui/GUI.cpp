@@ -1,12 +1,15 @@
 #include "engine/ui/GUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/FrameHooks.h"
+#include "engine/render/Overlay.h"
 
 namespace engine {
 
 Color GUI::color = Color::white;
+Matrix4x4 GUI::matrix = Matrix4x4::identity;
 
 namespace {
 
@@ -17,16 +20,21 @@ std::vector<std::string>& Presses() {
     return presses;
 }
 
+void StartPass() {
+    GUI::color = Color::white;
+    GUI::matrix = Matrix4x4::identity;
+}
+
 std::vector<GUI::LabelRecord>& Recorded() {
     static std::vector<GUI::LabelRecord> labels;
     static const bool hooked = [] {
         FrameHooks::Add(FrameHooks::Point::GUIBegin, [] {
             labels.clear();
-            GUI::color = Color::white;
+            StartPass();
         });
         FrameHooks::Add(FrameHooks::Point::Reset, [] {
             labels.clear();
-            GUI::color = Color::white;
+            StartPass();
         });
         return true;
     }();
@@ -34,9 +42,58 @@ std::vector<GUI::LabelRecord>& Recorded() {
     return labels;
 }
 
+void DrawCaption(Rect position, std::string_view text, const GUI::Style& style, Color tint) {
+    if (text.empty() || !Overlay::active()) return;
+    Overlay::TextRun run{std::string(text), tint, style.fontSize, style.bold};
+    Overlay::DrawText(position, {run}, static_cast<Overlay::Anchor>(std::clamp(style.alignment, 0, 8)),
+                      style.wordWrap, GUI::matrix);
+}
+
+void DrawPlate(Rect position, Color fill) {
+    if (!Overlay::active()) return;
+    Overlay::DrawTexture(position, nullptr, Rect(0, 0, 1, 1), fill * GUI::color, GUI::matrix);
+}
+
 }  // namespace
 
-void GUI::Label(Rect position, std::string_view text) { Record(text, position); }
+void GUI::Label(Rect position, std::string_view text) { Label(position, text, Style{}); }
+
+void GUI::Label(Rect position, std::string_view text, const Style& style) {
+    Record(text, position);
+    DrawCaption(position, text, style, color);
+}
+
+void GUI::Box(Rect position, std::string_view text) {
+    Record(text, position);
+    DrawPlate(position, Color(0.1f, 0.1f, 0.1f, 0.7f));
+    Style centred;
+    centred.alignment = 1;  // a box's caption sits at its top, centred
+    if (position.height <= 30) centred.alignment = 4;
+    DrawCaption(position, text, centred, color);
+}
+
+void GUI::DrawTexture(Rect position, const std::shared_ptr<Texture>& texture) {
+    if (texture) DrawTextureWithTexCoords(position, texture.get(), Rect(0, 0, 1, 1));
+}
+
+void GUI::DrawTextureWithTexCoords(Rect position, const Texture* texture, Rect texCoords) {
+    if (!texture || !Overlay::active()) return;
+    Overlay::DrawTexture(position, texture, texCoords, color, matrix);
+}
+
+void GUI::Rotate(float angle, Vector2 pivot) {
+    float a = angle * 0.017453292f;
+    float c = std::cos(a), s = std::sin(a);
+    Matrix4x4 turn = Matrix4x4::identity;
+    turn.m[0][0] = c;
+    turn.m[0][1] = -s;
+    turn.m[1][0] = s;
+    turn.m[1][1] = c;
+    // About the pivot: move it to the origin, turn, move back.
+    turn.m[0][3] = pivot.x - c * pivot.x + s * pivot.y;
+    turn.m[1][3] = pivot.y - s * pivot.x - c * pivot.y;
+    matrix = turn * matrix;
+}
 
 void GUI::Record(std::string_view text, Rect position) { Recorded().push_back({std::string(text), color, position}); }
 
@@ -44,6 +101,10 @@ const std::vector<GUI::LabelRecord>& GUI::labels() { return Recorded(); }
 
 bool GUI::Button(Rect position, std::string_view text) {
     Record(text, position);
+    DrawPlate(position, Color(0.35f, 0.35f, 0.4f, 0.85f));
+    Style centred;
+    centred.alignment = 4;
+    DrawCaption(position, text, centred, color);
     auto& presses = Presses();
     auto pressed = std::find(presses.begin(), presses.end(), text);
     if (pressed == presses.end()) return false;

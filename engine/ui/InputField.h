@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Vector2.h"
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ public:
 
     std::string text;
     bool interactable = true;
+    /// The field's box in canvas units.
+    Vector2 size{300.0f, 48.0f};
     /// The text is shown as asterisks (a password field); `text` keeps what was typed.
     bool hideText = false;
     /// Raised with the new text after each change the player makes.

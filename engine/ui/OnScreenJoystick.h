@@ -16,6 +16,8 @@ public:
     OnScreenJoystick(const OnScreenJoystick&) = default;
 
     std::string joystickName = "Joystick";
+    /// The ring's radius in canvas units; the knob travels 60 % of it.
+    float radius = 110.0f;
 
     /// A finger holds the knob at `deflection` (each component clamped to [-1, 1]).
     void Drag(Vector2 deflection);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Vector2.h"
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ public:
     float maxValue = 1.0f;
     bool wholeNumbers = false;
     bool interactable = true;
+    /// The track's size in canvas units.
+    Vector2 size{240.0f, 24.0f};
     Event<float> onValueChanged;
 
     float value() const { return Clamped(value_); }

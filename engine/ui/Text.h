@@ -16,6 +16,9 @@ public:
     std::string text;
     Color color{0.196f, 0.196f, 0.196f, 1.0f};
     int fontSize = 14;
+    bool bold = false;
+    /// Lines break to this width (canvas units); 0 for lines as long as their text.
+    float width = 0.0f;
 };
 
 }  // namespace engine

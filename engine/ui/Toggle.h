@@ -12,6 +12,8 @@ public:
     Toggle(const Toggle&) = default;
 
     bool interactable = true;
+    /// The check box's side in canvas units.
+    float size = 32.0f;
     Event<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }

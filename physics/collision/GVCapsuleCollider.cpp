@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "physics/collision/GVSphereCollider.h"
 #include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVMassBehaviour.h"
@@ -15,8 +16,8 @@ using engine::Vector3;
 
 void GVCapsuleCollider::SetUpAtCreation() {
     GVCollider::SetUpAtCreation();
-    skinnedMeshRenderer = sceneObject()->GetComponentInChildren<engine::MeshRenderer>(true);
-    engine::MeshRenderer* display = skinnedMeshRenderer.get();
+    skinnedMeshRenderer = sceneObject()->GetComponentInChildren<engine::Renderer>(true);
+    engine::Renderer* display = skinnedMeshRenderer.get();
     if (!display) return;
     if (display->sharedMaterial()) originalColor = display->sharedMaterial()->color();
     originalEnabled = display->enabled();
@@ -40,12 +41,14 @@ void GVCapsuleCollider::InitAfterResetScales() {
             mb->mass.SetCapsule(mb->value, 2, radius, length);
         }
     }
-    updateSize(sceneObject()->GetComponentInChildren<engine::MeshRenderer>(true));
+    updateSize(sceneObject()->GetComponentInChildren<engine::Renderer>(true));
 }
 
-void GVCapsuleCollider::updateSize(engine::MeshRenderer* display) {
+void GVCapsuleCollider::updateSize(engine::Renderer* display) {
     if (display) {
         display->transform()->setLocalScale(Vector3(2, 2, 2) * radius);
+        if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(display))
+            for (int shape : {0, 1}) skinned->SetBlendShapeWeight(shape, length / (4 * radius));
         if (originalEnabled) display->setEnabled(true);
     }
     const struct {
@@ -62,7 +65,7 @@ void GVCapsuleCollider::updateSize(engine::MeshRenderer* display) {
 }
 
 void GVCapsuleCollider::OnFrame() {
-    engine::MeshRenderer* display = skinnedMeshRenderer.get();
+    engine::Renderer* display = skinnedMeshRenderer.get();
     const GVEngine* world = GVEngine::Instance();
     if (!display || !showAutoDisabled || !world) return;
     const int layer = sceneObject()->layer();

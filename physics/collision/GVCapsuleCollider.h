@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "physics/dynamics/GVCollider.h"
 
 namespace GV {
@@ -28,7 +28,7 @@ public:
     engine::Color originalColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool originalEnabled = false;
     /// The capsule's display: the first mesh display on the object or its descendants, found at creation.
-    engine::Handle<engine::MeshRenderer> skinnedMeshRenderer;
+    engine::Handle<engine::Renderer> skinnedMeshRenderer;
     /// The end sphere at local z = +length / 2 (a child object).
     engine::Handle<GVSphereCollider> sphereZP;
     engine::Handle<GVSphereCollider> sphereZ0;
@@ -36,7 +36,7 @@ public:
 
     void InitAfterResetScales() override;
     /// Sizes the display and places and sizes the three spheres.
-    void updateSize(engine::MeshRenderer* display);
+    void updateSize(engine::Renderer* display);
 
 protected:
     void SetUpAtCreation() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Texture2D.h"
 #include "physics/dynamics/LogoGUI.h"
 #include "physics/dynamics/LogoResource.h"
 
@@ -14,17 +15,18 @@ Logo::Logo() {
                              " is missing or too short; the world starts without the logo");
         return;
     }
-    auto texture = std::make_shared<LogoTexture>();
-    texture->width = LogoResource::kWidth;
-    texture->height = LogoResource::kHeight;
-    texture->pixels.resize(static_cast<size_t>(texture->width) * texture->height);
+    auto texture = std::make_shared<engine::Texture2D>(LogoResource::kWidth, LogoResource::kHeight,
+                                                       engine::TextureFormat::ARGB32, true);
+    std::vector<engine::Color32> pixels(static_cast<size_t>(LogoResource::kWidth) * LogoResource::kHeight);
     const std::uint8_t* p = bytes->data();
     for (int a = 0; a < LogoResource::kHeight; ++a) {
         // Stored top row first; texture rows count from the bottom.
         int y = LogoResource::kHeight - 1 - a;
         for (int i = 0; i < LogoResource::kWidth; ++i, p += 3)
-            texture->pixels[static_cast<size_t>(y) * texture->width + i] = engine::Color32(p[0], p[1], p[2], 255);
+            pixels[static_cast<size_t>(y) * LogoResource::kWidth + i] = engine::Color32(p[0], p[1], p[2], 255);
     }
+    texture->SetPixels32(pixels);
+    texture->Apply(true);
     engine::SceneObject* go = engine::SceneObject::Create("");
     auto* gui = go->AddComponent<LogoGUI>();
     gui->height = 50.0f;

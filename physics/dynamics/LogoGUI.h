@@ -1,28 +1,18 @@
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/math/Color32.h"
+#include "engine/render/Texture2D.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace GV {
 
-/// The logo image as decoded: RGBA pixels, rows from the bottom as textures count them.
-struct LogoTexture {
-    int width = 0;
-    int height = 0;
-    std::vector<engine::Color32> pixels;
-    engine::Color32 GetPixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
 /// Draws the logo each GUI pass, its top-left corner `pos` pixels from the right and bottom screen edges.
 class LogoGUI : public engine::Behaviour {
     ENGINE_COMPONENT(LogoGUI, engine::Behaviour)
 public:
-    std::shared_ptr<LogoTexture> texture;
+    std::shared_ptr<engine::Texture2D> texture;
     engine::Vector2 pos{100.0f, 100.0f};
     /// Drawn height in screen pixels; the width keeps the image's aspect.
     float height = 50.0f;

@@ -4,13 +4,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace GV {
 
 ENGINE_REGISTER_COMPONENT(CapsuleHelper);
 
 void CapsuleHelper::OnCreate() {
-    display = GetComponentInChildren<engine::MeshRenderer>(true);
+    display = GetComponentInChildren<engine::Renderer>(true);
     if (display && display->sharedMaterial()) originalColor = display->sharedMaterial()->color();
 }
 
@@ -25,6 +26,8 @@ void CapsuleHelper::UpdateSize() {
     const float h = capsule->height();
     display->transform()->setLocalScale(engine::Vector3(2 * r, 2 * r, 2 * r));
     blendShapeWeights[0] = blendShapeWeights[1] = (h - 2 * r) / (4 * r);
+    if (auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(display.get()))
+        for (int shape : {0, 1}) skinned->SetBlendShapeWeight(shape, blendShapeWeights[shape]);
 }
 
 float CapsuleHelper::GetBlendShapeWeight(int index) const {

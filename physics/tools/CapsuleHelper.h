@@ -2,7 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 
 namespace GV {
 
@@ -29,7 +29,7 @@ protected:
 
 private:
     engine::Color originalColor{0.0f, 0.0f, 0.0f, 1.0f};
-    engine::Handle<engine::MeshRenderer> display;
+    engine::Handle<engine::Renderer> display;
     float blendShapeWeights[2] = {0.0f, 0.0f};
 };
 

@@ -54,6 +54,7 @@ const char* TypeName(engine::LogType type) {
         case engine::LogType::Info: return "Log";
         case engine::LogType::Warning: return "Warning";
         case engine::LogType::Error: return "Error";
+        case engine::LogType::Assert: return "Assert";
         case engine::LogType::Exception: return "Exception";
     }
     return "Log";

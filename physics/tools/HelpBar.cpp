@@ -9,7 +9,7 @@ namespace GV {
 void HelpBar::Draw(std::string_view text) {
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
-    engine::GUI::Label(engine::Rect(0, height - 25, width, 25), text);
+    engine::GUI::Box(engine::Rect(0, height - 25, width, 25), text);
 }
 
 }  // namespace GV

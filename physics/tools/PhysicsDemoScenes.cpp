@@ -21,6 +21,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVCapsuleCollider.h"
 #include "physics/collision/GVPlaneCollider.h"
@@ -84,6 +85,15 @@ void Display(SceneObject& go, const std::shared_ptr<engine::Mesh>& mesh, Color c
     go.AddComponent<engine::MeshRenderer>()->setSharedMaterial(std::move(material));
 }
 
+/// A capsule's display, stretched along z by its two blend shapes.
+void DisplayCapsule(SceneObject& go, Color color) {
+    auto* skin = go.AddComponent<engine::SkinnedMeshRenderer>();
+    skin->setSharedMesh(engine::PrimitiveMeshes::CapsuleDisplay());
+    auto material = std::make_shared<engine::Material>(go.name());
+    material->setColor(color);
+    skin->setSharedMaterial(std::move(material));
+}
+
 /// Shows the mesh the object's wheel collider builds for itself.
 void DisplayWheel(SceneObject& go, Color color) {
     go.AddComponent<engine::MeshFilter>();
@@ -113,14 +123,14 @@ void BuildGVCapsule(SceneObject& root) {
         *end = part->AddComponent<GVSphereCollider>();
     }
     SceneObject* display = SceneObject::Create("Display", root.transform());
-    Display(*display, engine::PrimitiveMeshes::Sphere(), Color(0.9f, 0.5f, 0.2f, 1));
+    DisplayCapsule(*display, Color(0.9f, 0.5f, 0.2f, 1));
 }
 
 void BuildPhysxCapsule(SceneObject& root) {
     root.AddComponent<engine::CapsuleCollider>();
     root.AddComponent<engine::Rigidbody>();
     SceneObject* display = SceneObject::Create("Display", root.transform());
-    Display(*display, engine::PrimitiveMeshes::Sphere(), Color(0.5f, 0.2f, 0.9f, 1));
+    DisplayCapsule(*display, Color(0.5f, 0.2f, 0.9f, 1));
     root.AddComponent<CapsuleHelper>();
 }
 

@@ -151,6 +151,21 @@ TEST_F(LaserBurnTest, HitShowsEndFlareSparksAndBurnMark) {
     EXPECT_NEAR(beam.GetTextureOffset("_Mask").y, 0.1f * Time::time(), 1e-6f);
 }
 
+TEST_F(LaserBurnTest, SparksTakeTheLaserColourOnlyWhenAskedAndTheBeamCastsNoShadow) {
+    for (bool useColour : {false, true}) {
+        Beam();
+        laser->SparkUseLaserColor = useColour;
+        laser->LaserColor = Color(0.2f, 0.9f, 0.3f, 0.5f);
+        Wall(Vector3(10.5f, 0, 0));
+        Start();
+        EXPECT_EQ(laser->HitSparks->startColor, useColour ? laser->LaserColor : Color::white);
+        auto* line = laser->GetComponent<LineRenderer>();
+        EXPECT_FALSE(line->castShadows);
+        EXPECT_FALSE(line->receiveShadows);
+        engine::Runtime::Reset();
+    }
+}
+
 TEST_F(LaserBurnTest, ReflectiveSurfacesGetNoSparksOrMarks) {
     Beam();
     SceneObject* mirror = Wall(Vector3(5.5f, 0, 0), "reflective");

@@ -278,7 +278,7 @@ TEST_F(CameraTest, ScreenshotShowsTheSceneAndLines) {
     MakeBox("box", Vector3::zero, Color::red);
     auto* line = SceneObject::Create("line")->AddComponent<LineRenderer>();
     line->SetPositions({Vector3(-3, -1.2f, 0), Vector3(3, -1.2f, 0)});
-    line->startColor = Color::black;
+    line->startColor = line->endColor = Color::black;
     Frames(1);
     std::string path = dataDir + "/shot.png";
     ScreenCapture::CaptureScreenshot(path);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
+#include "engine/core/LoadedAssets.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "game/DestBurn_C.h"
 #include "game/DestoryThis.h"
@@ -187,6 +189,22 @@ TEST_F(LifecycleUtilitiesTest, DestoryThisShowsItsImageAndRemovesItsObjectAtOnce
     EXPECT_FALSE(IsAlive(go)) << "before the end of the frame";
     Frames(1);
     EXPECT_TRUE(IsAlive(image));
+}
+
+TEST_F(LifecycleUtilitiesTest, DestoryThisUnloadsTheAssetsNothingRefersToAnyMore) {
+    auto poster = std::make_shared<Texture2D>(8, 8);
+    auto shown = std::make_shared<Texture2D>(8, 8);
+    LoadedAssets::Keep(poster);
+    LoadedAssets::Keep(shown);
+    std::weak_ptr<Texture2D> left = poster;
+    poster.reset();
+    Frames(2);
+    ASSERT_FALSE(left.expired()) << "kept loaded while nothing asks for an unload";
+
+    SceneObject::Create("Panel")->AddComponent<DestoryThis>();
+    Frames(1);
+    EXPECT_TRUE(left.expired());
+    EXPECT_EQ(LoadedAssets::count(), 1) << "what is referred to stays";
 }
 
 }  // namespace

@@ -31,6 +31,14 @@ protected:
     static SceneObject* SpawnAt(SceneObject* t, int amount = 2, bool grow = true, int limit = -1) {
         return PoolManager::Spawn(t, Vector3(1, 2, 3), Quaternion::identity, amount, grow, limit);
     }
+    /// A growth rule as the scene lists it: growth allowed, limited to `limit`.
+    static void LimitRule(SceneObject* t, int limit) {
+        PoolProperty rule;
+        rule.obj = t;
+        rule.limitGrowth = true;
+        rule.limit = limit;
+        PoolManager::Instance()->poolObjectsProperties.push_back(rule);
+    }
 };
 
 TEST_F(PoolManagerTest, GrowthFollowsTheRuleOfTheCallThatMadeThePool) {
@@ -48,8 +56,17 @@ TEST_F(PoolManagerTest, GrowthFollowsTheRuleOfTheCallThatMadeThePool) {
         {"CreatePool registers no rule: never grows", [](SceneObject* t) { PoolManager::CreatePool(t, 10); }, 2, true,
          -1, 10, 10},
         {"growth off", nullptr, 2, false, -1, 2, 2},
-        {"a limited pool never holds more than its limit", nullptr, 2, true, 3, 3, 3},
-        {"a first fill above the limit is cut to the limit", nullptr, 5, true, 3, 3, 3},
+        {"a limited pool grows to its limit and stops", nullptr, 2, true, 3, 3, 3},
+        {"limit 0 keeps the first fill and never grows", nullptr, 2, true, 0, 2, 2},
+        {"a first fill above the limit is kept whole and never grows", nullptr, 5, true, 3, 5, 5},
+        {"a scene rule with the limit on and the default limit 0", [](SceneObject* t) { LimitRule(t, 0); }, 2,
+         true, -1, 2, 2},
+        {"CreatePool under a limited scene rule makes its whole amount",
+         [](SceneObject* t) {
+             LimitRule(t, 3);
+             PoolManager::CreatePool(t, 10);
+         },
+         2, true, -1, 10, 10},
         {"amount 0 with growth makes an empty pool that grows", nullptr, 0, true, -1, 12, 12},
     };
     for (const Case& c : cases) {

@@ -295,8 +295,9 @@ TEST_F(ConsoleTest, KeepsTheLatestFiftyOneEntriesAndExceptionsBringTheirStackTra
     EXPECT_EQ(console->myLogQueue.size(), 52u) << "two entries in, one out";
     EXPECT_EQ(console->myLogQueue.back(), "\nat Claw.Drop()");
     Log::Warning("careful");
+    Log::Assert(false, "broken");
     EXPECT_EQ(console->myLogQueue.size(), 52u);
-    std::string tail = "\n [Exception] : boom\nat Claw.Drop()\n [Warning] : careful";
+    std::string tail = "\n [Exception] : boom\nat Claw.Drop()\n [Warning] : careful\n [Assert] : broken";
     EXPECT_EQ(label->text.substr(label->text.size() - tail.size()), tail);
     EXPECT_EQ(label->text, console->myLog);
 }

@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "physics/collision/GVBoxCollider.h"
 #include "physics/collision/GVCapsuleCollider.h"
 #include "physics/collision/GVPlaneCollider.h"
@@ -93,7 +95,8 @@ TEST_F(ColliderSetupTest, ACapsuleSizesItsThreeSpheres) {
         child->AddComponent<engine::SphereCollider>();
         s = child->AddComponent<GVSphereCollider>();
     }
-    auto* display = SceneObject::Create("Display", go->transform())->AddComponent<engine::MeshRenderer>();
+    auto* display = SceneObject::Create("Display", go->transform())->AddComponent<engine::SkinnedMeshRenderer>();
+    display->setSharedMesh(engine::PrimitiveMeshes::CapsuleDisplay());
     auto* mb = go->AddComponent<GVMassBehaviour>();
     mb->computeMode = Mode::ValueIsFinalMass;
     mb->value = 5;
@@ -114,6 +117,13 @@ TEST_F(ColliderSetupTest, ACapsuleSizesItsThreeSpheres) {
         EXPECT_FLOAT_EQ(0.5f, spheres[i]->GetComponent<engine::SphereCollider>()->radius());
     }
     EXPECT_EQ(Vector3(1, 1, 1), display->transform()->localScale());
+    // The display's halves move apart by length / 2 each: it is as long as the capsule, not a ball.
+    EXPECT_FLOAT_EQ(1.0f, display->GetBlendShapeWeight(0));
+    EXPECT_FLOAT_EQ(1.0f, display->GetBlendShapeWeight(1));
+    const engine::Mesh* shown = display->BakedMesh();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_NEAR(3.0f, shown->bounds().size().z, 1e-5f);
+    EXPECT_NEAR(1.0f, shown->bounds().size().x, 1e-5f);
     EXPECT_FLOAT_EQ(5.0f, mb->mass.mass);
     EXPECT_FALSE(capsule->CanHandleCollision(spheres[0]));
 }

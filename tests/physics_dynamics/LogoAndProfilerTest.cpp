@@ -1,4 +1,9 @@
 #include "WorldFixture.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCapture.h"
 #include "physics/dynamics/GVProfiler.h"
 #include "physics/dynamics/LogoGUI.h"
 #include "physics/dynamics/LogoResource.h"
@@ -29,8 +34,8 @@ TEST_F(LogoTest, EveryWorldShowsTheLogoInTheLowerRightCorner) {
     LogoGUI* logo = FindLogo();
     ASSERT_NE(nullptr, logo);
     ASSERT_TRUE(logo->texture);
-    EXPECT_EQ(1024, logo->texture->width);
-    EXPECT_EQ(645, logo->texture->height);
+    EXPECT_EQ(1024, logo->texture->width());
+    EXPECT_EQ(645, logo->texture->height());
     engine::Rect r = logo->ScreenRect(1920, 1080);
     EXPECT_FLOAT_EQ(1820.0f, r.x);
     EXPECT_FLOAT_EQ(980.0f, r.y);
@@ -45,12 +50,33 @@ TEST_F(LogoTest, TheFirstStoredPixelIsTheTopLeftOfTheTexture) {
     MakeWorld();
     LogoGUI* logo = FindLogo();
     ASSERT_NE(nullptr, logo);
-    engine::Color32 top = logo->texture->GetPixel(0, 644);
+    engine::Color32 top(logo->texture->GetPixel(0, 644));
     EXPECT_EQ(10, top.r);
     EXPECT_EQ(20, top.g);
     EXPECT_EQ(30, top.b);
     EXPECT_EQ(255, top.a);
     EXPECT_EQ(0, logo->texture->GetPixel(0, 0).r);
+}
+
+TEST_F(LogoTest, TheLogoIsDrawnOverTheCamerasInItsCorner) {
+    // A logo of one colour, so that every pixel of its place shows it.
+    std::vector<std::uint8_t> bytes(LogoResource::kSize);
+    for (size_t i = 0; i < bytes.size(); i += 3) bytes[i] = 250, bytes[i + 1] = 200, bytes[i + 2] = 20;
+    LogoResource::SetSource([bytes] { return bytes; });
+    engine::Screen::SetResolution(320, 200);
+    engine::ScreenCapture::keepScreenImage = true;
+    auto* eye = engine::SceneObject::Create("eye")->AddComponent<engine::Camera>();
+    eye->clearFlags = engine::CameraClearFlags::SolidColor;
+    eye->backgroundColor = engine::Color::black;
+    MakeWorld();
+    Frames(1);
+    auto pixel = [](int x, int yFromTop) { return engine::Graphics::screen().Texel(x, 199 - yFromTop); };
+    // x from 220 to 299, y from 100 to 150 down from the top.
+    engine::Color inside = pixel(260, 125);
+    EXPECT_NEAR(250 / 255.0f, inside.r, 0.02f);
+    EXPECT_NEAR(200 / 255.0f, inside.g, 0.02f);
+    for (auto [x, y] : {std::pair{215, 125}, std::pair{305, 125}, std::pair{260, 95}, std::pair{260, 155}})
+        EXPECT_EQ(engine::Color::black, pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(LogoTest, AMissingOrShortResourceIsLoggedAndTheWorldStillComesUp) {

@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/tools/PhysicsDemoScenes.h"
 
@@ -39,6 +40,8 @@ protected:
             if (renderer->enabled() && filter && filter->sharedMesh() && filter->sharedMesh()->vertexCount() > 0)
                 return true;
         }
+        for (engine::SkinnedMeshRenderer* skin : go->GetComponentsInChildren<engine::SkinnedMeshRenderer>())
+            if (skin->enabled() && skin->sharedMesh() && skin->sharedMesh()->vertexCount() > 0) return true;
         return false;
     }
 };

@@ -73,9 +73,12 @@ TEST_F(FileLoggerTest, EveryMessageIsAppendedAsOneLineWithFrameAndStep) {
     Step(2);
     engine::Log::Warning("first");
     engine::Log::Info("second");
+    engine::Log::Assert(true, "holds");
+    engine::Log::Assert(false, "third");
     const std::string text = Contents(logger->logName());
     EXPECT_EQ("01:05:09 000003 000003 0.02 0.02 Warning: first; \r\n"
-              "01:05:09 000003 000003 0.02 0.02 Log: second; \r\n",
+              "01:05:09 000003 000003 0.02 0.02 Log: second; \r\n"
+              "01:05:09 000003 000003 0.02 0.02 Assert: third; \r\n",
               text);
 }
 

@@ -41,8 +41,9 @@ protected:
         Time::SetRealtimeClock(nullptr);
     }
 
-    /// Loads the play scene with the prize layout of `seed` and lets the pile fill and settle.
-    void LoadCabinet(int seed) {
+    /// Loads the play scene with the prize layout of `seed` and lets the pile fill and settle, as a player sees it
+    /// offline: no credit.
+    void LoadScene(int seed) {
         Random::InitState(seed);
         SceneManager::LoadSceneNow(scenes::kPlaySceneIndex);
         claw = Object::FindFirst<KwoClawEngine>();
@@ -50,6 +51,10 @@ protected:
         drop = SceneObject::Find("Canvas/Drop")->GetComponent<Button>();
         chute = SceneObject::Find("Cabinet/Chute")->GetComponent<PlaneColl>();
         Runtime::RunFor(7.0f, kStep);
+    }
+    /// The play scene set up for drops made by the test alone.
+    void LoadCabinet(int seed) {
+        LoadScene(seed);
         // No online account in these plays: credit in memory lets the drops run, uncharged; and the round's
         // countdown holds, so that only the test drops the claw.
         Object::FindFirst<GameInfo>()->ticket = 99;
@@ -137,6 +142,44 @@ TEST_F(PlaySceneTest, SteeringStaysInsideTheCabinet) {
     Vector3 head = claw->transform()->position();
     EXPECT_NEAR(head.x, -1.7f, 0.02f);
     EXPECT_NEAR(head.z, -1.7f, 0.02f);
+}
+
+TEST_F(PlaySceneTest, ACountdownDropRefusedForWantOfCreditStartsTheCountdownOver) {
+    LoadScene(3);
+    auto* info = Object::FindFirst<GameInfo>();
+    auto* system = Object::FindFirst<GameSystem>();
+    ASSERT_EQ(info->ticket, 0);
+    int drops = 0;
+    claw->DownAtion.Add([&](SceneObject*) { ++drops; });
+    auto* start = SceneObject::Find("Canvas/Start")->GetComponent<Button>();
+    Transform* noCredit = SceneObject::Find("Canvas")->transform()->Find("NoCredit");
+    ASSERT_TRUE(noCredit && !noCredit->sceneObject()->activeSelf());
+
+    start->Click();
+    Runtime::RunFor(10.5f, kStep);
+    EXPECT_EQ(drops, 1) << "the countdown ran out and asked for a drop";
+    EXPECT_TRUE(noCredit->sceneObject()->activeSelf()) << "the player is told";
+    EXPECT_FALSE(claw->GameKey_P()) << "play stopped";
+    EXPECT_FALSE(claw->downkeybool) << "the refused drop was discarded";
+    EXPECT_TRUE(system->TimeKey) << "the countdown does not wait for an opening that never comes";
+    EXPECT_NEAR(system->ClawTime, system->timef_p, 1e-4f) << "it starts over";
+
+    // Credit arrives (in memory: offline nothing is charged) and play is allowed again: a whole countdown runs,
+    // then its drop comes and the countdown waits for the claw.
+    info->ticket = 5;
+    start->Click();
+    Runtime::RunFor(1.0f, kStep);
+    EXPECT_EQ(drops, 1) << "no drop at once";
+    EXPECT_NEAR(system->ClawTime, system->timef_p - 1.0f, 0.05f) << "the countdown runs";
+    Runtime::RunFor(system->timef_p, kStep);
+    EXPECT_EQ(drops, 2) << "the countdown ran out again";
+    EXPECT_TRUE(claw->downkeybool) << "the claw descends";
+    bool opened = false;
+    claw->controlAtion.Add([&](SceneObject*) { opened = true; });
+    ASSERT_TRUE(Runtime::RunUntil([&] { return opened; }, 1500, kStep));
+    EXPECT_EQ(drops, 2) << "the countdown waited for the claw";
+    Runtime::RunFor(1.0f, kStep);
+    EXPECT_NEAR(system->ClawTime, system->timef_p - 1.0f, 0.05f) << "and counts again from the opening";
 }
 
 // A real claw machine does not win every time: the claw must win at least 3 of these 5 layouts, each play within

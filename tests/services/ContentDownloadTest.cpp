@@ -4,6 +4,7 @@
 
 #include "PlatformTest.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetBundleFile.h"
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/BundleDownload.h"
 #include "engine/core/AtomicFile.h"
@@ -149,6 +150,26 @@ TEST_F(ContentDownloadTest, ASecondPassInOneRunSkipsTheCommonBundle) {
     auto second = Build({"lobby"});
     ASSERT_TRUE(RunUntil([&] { return second->loaded > 0; }));
     EXPECT_EQ(BundleDownload::transfersStarted(), before + 1);
+}
+
+TEST_F(ContentDownloadTest, TheLoadersEndUnloadsTheAssetsNothingRefersTo) {
+    Publish(1, 4);
+    auto s = Build({"lobby"});
+    ASSERT_TRUE(RunUntil([&] { return s->loaded > 0; }));
+    // A bundle left loaded has handed out an asset that nothing uses any more.
+    AssetBundleFile::Contents contents;
+    contents.entries = {{"note", "TextAsset", "unused"}};
+    auto left = AssetBundle::LoadFromMemory(AssetBundleFile::Pack(contents), "left");
+    std::weak_ptr<BundleAsset> unused = left->LoadAsset("note");
+    Frames(2);
+    ASSERT_FALSE(unused.expired());
+
+    LogCapture log;
+    Object::Destroy(s->loader->sceneObject());
+    Frames(2);
+    EXPECT_TRUE(log.Contains("gc collect"));
+    EXPECT_TRUE(unused.expired());
+    EXPECT_EQ(LoadABs::commonAssets().size(), 2u) << "the common bundle's assets stay loaded for the run";
 }
 
 TEST_F(ContentDownloadTest, ARisingGenerationFlushesTheCacheAndDownloadsAgain) {

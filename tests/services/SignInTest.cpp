@@ -8,6 +8,10 @@
 #include "engine/sdk/GameServicesServerCode.h"
 #include "engine/sdk/GameServicesStore.h"
 #include "engine/social/Social.h"
+#include "game/GameServicesIds.h"
+#include "online/Score.h"
+#include "server/Database.h"
+#include "server/Leaderboards.h"
 #include "services/AppStatusBar.h"
 #include "services/DemoGameCenter.h"
 #include "services/GoogleAu.h"
@@ -151,7 +155,36 @@ TEST_F(DemoGameCenterTest, LinksThePlatformAccountAndStoresItsName) {
     ASSERT_TRUE(user && user->authenticated());
     EXPECT_TRUE(log.Contains("User updated: [" + user->id() + "] Mia"));
     EXPECT_EQ(user->customData->Find("GameCenterName")->ToText(), "Mia");
-    EXPECT_TRUE(log.Contains("Score: no leaderboard is set"));
+}
+
+TEST_F(DemoGameCenterTest, LogsThePlayersAllTimeBestOnTheGamesScoreLeaderboard) {
+    {
+        std::string error;
+        auto db = server::Database::Open(dataDir + "/service/vorna.db", error);
+        ASSERT_TRUE(db) << error;
+        ASSERT_GT(server::Leaderboards(*db).Add(std::string(GameServicesIds::ScoreLeaderboard), "Score"), 0);
+    }
+    SignInToGameServices("Mia");
+    Connect();
+    SceneObject::Create("Demo")->AddComponent<DemoGameCenter>();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("User updated: ["); }));
+    // The linked account plays: two scores on the game's leaderboard.
+    for (double value : {42.0, 17.0}) {
+        online::Score score(std::string(GameServicesIds::ScoreLeaderboard), 0, VornaManager::localUser(), value);
+        std::optional<bool> reported;
+        score.ReportScore([&](bool ok) { reported = ok; });
+        ASSERT_TRUE(RunUntil([&] { return reported.has_value(); }));
+        ASSERT_TRUE(*reported);
+    }
+
+    // The next start signs the same platform account in again and reads its best score of all time.
+    Runtime::Reset();
+    log.Clear();
+    SignInToGameServices("Mia");
+    Connect();
+    SceneObject::Create("Demo")->AddComponent<DemoGameCenter>();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Score: "); })) << log.Text();
+    EXPECT_TRUE(log.Contains("Score: 42"));
 }
 
 TEST_F(DemoGameCenterTest, WithoutAServerCodeThePlatformLoginIsRefused) {
