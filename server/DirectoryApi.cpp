@@ -104,7 +104,7 @@ Json DirectoryApi::Random(const Request& request) {
     if (auto error = AddCustomDataConditions(conditions, filter); !error.empty()) return Fail(error);
   int64_t count = std::clamp<int64_t>(request.IntField("Count").value_or(1), 1, int64_t(kMaxItems));
   std::vector<SqlValue> values = filter.values;
-  values.push_back(count);
+  values.emplace_back(count);
   std::lock_guard lock(context_.db.mutex());
   auto rows = context_.db.Query(std::string("SELECT ") + Accounts::kColumns + " FROM accounts a WHERE " +
                                     filter.sql + " ORDER BY random() LIMIT ?",

@@ -5,6 +5,7 @@
 #include "server/DirectoryApi.h"
 #include "server/Envelope.h"
 #include "server/HandshakeApi.h"
+#include "server/HttpSettings.h"
 #include "server/LeaderboardsApi.h"
 #include "server/MailApi.h"
 #include "server/NewsApi.h"
@@ -177,7 +178,7 @@ int VornaService::Start() {
 
   auto impl = std::make_unique<Impl>(settings_, std::move(db), std::move(*key), std::move(proof));
   httplib::Server& http = impl->http;
-  http.set_payload_max_length(settings_.maxBodyBytes);
+  ApplyHttpSettings(http, settings_);
   for (const char* path : {"server.php", "users.php", "contacts.php", "leaderboards.php", "mail.php", "news.php",
                            "extra/login_wordpress.php"}) {
     Impl* self = impl.get();

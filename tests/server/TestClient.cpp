@@ -125,11 +125,15 @@ Json TestClient::RequestToken() {
   return reply;
 }
 
-Json TestClient::Authorize(const std::string& appId, const std::string& appSecret) {
+void TestClient::DrawKey() {
   key_.assign(32, '\0');
   iv_.assign(16, '\0');
   RAND_bytes(reinterpret_cast<unsigned char*>(key_.data()), 32);
   RAND_bytes(reinterpret_cast<unsigned char*>(iv_.data()), 16);
+}
+
+Json TestClient::Authorize(const std::string& appId, const std::string& appSecret) {
+  DrawKey();
   return PostForm("server.php", {{"action", "authorize"},
                                  {"token", handshakeToken_},
                                  {"app", RsaEncrypt(appId)},
@@ -206,7 +210,7 @@ Json TestClient::Login(const std::string& name, const std::string& password) {
 Json TestClient::Ping() {
   Json reply = Call("server.php", "ping");
   Json record = Message(reply);
-  if (reply.value("success", false) && record.is_object() && record.contains("GUID"))
+  if (reply.is_object() && reply.value("success", false) && record.is_object() && record.contains("GUID"))
     token_ = record["GUID"].get<std::string>();
   return reply;
 }

@@ -24,6 +24,8 @@ class TestClient {
   Json RequestToken();
   /// "authorize" with the given credentials; draws a fresh AES key and IV first.
   Json Authorize(const std::string& appId, const std::string& appSecret);
+  /// Draws a fresh AES key and IV, as "authorize" does, for a peer that takes envelopes without a handshake.
+  void DrawKey();
   /// "info", opened plain; remembers whether replies come encrypted.
   Json Info();
   /// The whole handshake with this client's credentials; false when a step failed.
