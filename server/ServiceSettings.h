@@ -35,6 +35,8 @@ struct ServiceSettings {
   bool encryptReplies = true;
   /// Larger request bodies are refused before they are read.
   size_t maxBodyBytes = 1 << 20;
+  /// Request threads: the most connections served at once (a kept connection holds its thread while open).
+  size_t workerThreads = 128;
   /// PBKDF2 rounds for newly stored password hashes.
   int passwordIterations = 100000;
   /// The PEM public key that signs the game services' server codes (see `PlatformProof`). "login_platform" and

@@ -178,7 +178,7 @@ int VornaService::Start() {
 
   auto impl = std::make_unique<Impl>(settings_, std::move(db), std::move(*key), std::move(proof));
   httplib::Server& http = impl->http;
-  ApplyHttpSettings(http, settings_);
+  HttpSettings::Apply(http, settings_);
   for (const char* path : {"server.php", "users.php", "contacts.php", "leaderboards.php", "mail.php", "news.php",
                            "extra/login_wordpress.php"}) {
     Impl* self = impl.get();
@@ -202,8 +202,7 @@ int VornaService::Start() {
     res.set_content(JsonText(Fail("Internal error")), kJson);
   });
 
-  int port = settings_.port == 0 ? http.bind_to_any_port("127.0.0.1")
-                                 : (http.bind_to_port("127.0.0.1", settings_.port) ? settings_.port : -1);
+  int port = HttpSettings::Bind(http, "127.0.0.1", settings_.port);
   if (port <= 0) {
     error_ = "cannot listen on 127.0.0.1:" + std::to_string(settings_.port);
     return 0;

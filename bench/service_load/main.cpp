@@ -60,12 +60,12 @@ struct Account {
 class Trivial {
 public:
     explicit Trivial(const server::ServiceSettings& settings) {
-        server::ApplyHttpSettings(http_, settings);
+        server::HttpSettings::Apply(http_, settings);
         for (const char* path : {"/server.php", "/users.php"})
             http_.Post(path, [](const httplib::Request&, httplib::Response& res) {
                 res.set_content(R"({"success": true, "message": ""})", "application/json");
             });
-        port_ = http_.bind_to_any_port("127.0.0.1");
+        port_ = server::HttpSettings::Bind(http_, "127.0.0.1", 0);
         thread_ = std::thread([this] { http_.listen_after_bind(); });
         while (!http_.is_running()) std::this_thread::yield();
     }
