@@ -67,14 +67,6 @@ void SessionStore::Unbind(const std::string& token) {
   it->second->session.loginToken.clear();
 }
 
-bool SessionStore::AcceptSigTime(const std::string& token, int64_t sigTime) {
-  std::lock_guard lock(mutex_);
-  auto it = byToken_.find(token);
-  if (it == byToken_.end() || sigTime <= it->second->lastSigTime) return false;
-  it->second->lastSigTime = sigTime;
-  return true;
-}
-
 void SessionStore::UnbindAccount(int64_t accountId) {
   std::lock_guard lock(mutex_);
   for (auto& [token, entry] : byToken_) {

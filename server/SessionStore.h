@@ -35,9 +35,6 @@ class SessionStore {
   /// Binds `accountId` to the session and returns the new login token.
   std::string BindAccount(const std::string& token, int64_t accountId);
   void Unbind(const std::string& token);
-  /// Takes an envelope's "sig_time" (the client's local clock in ticks, so it is compared only with the same
-  /// session's own): true, and remembered, when it is later than the last one the session took.
-  bool AcceptSigTime(const std::string& token, int64_t sigTime);
   /// Logs `accountId` out of every session (the account was deleted).
   void UnbindAccount(int64_t accountId);
   size_t size() const;
@@ -47,7 +44,6 @@ class SessionStore {
     Session session;
     std::vector<std::string> tokens;
     Clock::time_point lastUse;
-    int64_t lastSigTime = 0;
   };
 
   void Prune(Clock::time_point now);
