@@ -54,7 +54,6 @@ Json DirectoryApi::Load(const Request& request) {
   std::vector<std::string> items = SplitList(request.Field(byId ? "Ids" : "Usernames"));
   if (items.empty()) return Fail("Missing Ids or Usernames");
   if (items.size() > kMaxItems) return Fail("Too many users asked for");
-  std::lock_guard lock(context_.db.mutex());
   Accounts accounts(context_.db);
   Json results = Json::array();
   std::set<int64_t> seen;
@@ -84,7 +83,6 @@ Json DirectoryApi::Search(const Request& request) {
     if (auto error = AddCustomDataConditions(conditions, filter); !error.empty()) return Fail(error);
   Paging paging = Paging::Read(request);
 
-  std::lock_guard lock(context_.db.mutex());
   auto count = context_.db.Query("SELECT COUNT(*) FROM accounts a WHERE " + filter.sql, filter.values);
   count.Step();
   int64_t total = count.Int(0);
@@ -105,7 +103,6 @@ Json DirectoryApi::Random(const Request& request) {
   int64_t count = std::clamp<int64_t>(request.IntField("Count").value_or(1), 1, int64_t(kMaxItems));
   std::vector<SqlValue> values = filter.values;
   values.emplace_back(count);
-  std::lock_guard lock(context_.db.mutex());
   auto rows = context_.db.Query(std::string("SELECT ") + Accounts::kColumns + " FROM accounts a WHERE " +
                                     filter.sql + " ORDER BY random() LIMIT ?",
                                 values);
@@ -119,7 +116,6 @@ Json DirectoryApi::SearchPlatform(const Request& request) {
   std::vector<std::string> ids = SplitList(request.Field("PlatformIds"));
   if (keys.size() != ids.size()) return Fail("Platform keys and ids differ in number");
   if (keys.size() > kMaxItems) return Fail("Too many platform accounts asked for");
-  std::lock_guard lock(context_.db.mutex());
   Accounts accounts(context_.db);
   Json results = Json::array();
   std::set<int64_t> seen;

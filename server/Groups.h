@@ -18,7 +18,7 @@ struct Group {
 };
 
 /// The user groups and their members. Groups are made and joined by the service's owner (owner commands); mail
-/// goes to a group's members. Callers hold the database mutex.
+/// goes to a group's members.
 class Groups {
  public:
   explicit Groups(Database& db) : db_(db) {}

@@ -8,7 +8,7 @@
 namespace server {
 
 /// The failed logins counted against one scope ("account:<id>", "address:<client address>", "site:<id>"), with
-/// times in milliseconds since 1970 (UTC). Callers hold the database mutex.
+/// times in milliseconds since 1970 (UTC).
 class LoginFailures {
  public:
   struct Entry {

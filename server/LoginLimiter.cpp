@@ -18,7 +18,6 @@ int64_t NowMs() {
 
 int64_t LoginLimiter::WaitFor(const Attempt& attempt) {
   int64_t now = NowMs(), until = 0;
-  std::lock_guard lock(db_.mutex());
   LoginFailures failures(db_);
   for (const std::string& scope : {attempt.account, attempt.address})
     if (auto entry = scope.empty() ? std::nullopt : failures.Find(scope)) until = std::max(until, entry->blockedUntil);
@@ -27,12 +26,13 @@ int64_t LoginLimiter::WaitFor(const Attempt& attempt) {
 
 void LoginLimiter::Failed(const Attempt& attempt) {
   int64_t now = NowMs();
-  std::lock_guard lock(db_.mutex());
   if (!attempt.account.empty()) Fail(attempt.account, limits_.accountFreeFailures, now);
   if (!attempt.address.empty()) Fail(attempt.address, limits_.addressFreeFailures, now);
 }
 
 void LoginLimiter::Fail(const std::string& scope, int freeFailures, int64_t now) {
+  // Read and write in one transaction, so that failures at the same moment each count.
+  Transaction transaction(db_);
   LoginFailures failures(db_);
   LoginFailures::Entry entry = failures.Find(scope).value_or(LoginFailures::Entry{});
   if (now - entry.lastFailure > limits_.forgetAfter.count()) entry = {};
@@ -45,12 +45,11 @@ void LoginLimiter::Fail(const std::string& scope, int freeFailures, int64_t now)
     entry.blockedUntil = now + delay;
   }
   failures.Save(scope, entry);
+  transaction.Commit();
 }
 
 void LoginLimiter::Succeeded(const Attempt& attempt) {
-  if (attempt.account.empty()) return;
-  std::lock_guard lock(db_.mutex());
-  LoginFailures(db_).Clear(attempt.account);
+  if (!attempt.account.empty()) LoginFailures(db_).Clear(attempt.account);
 }
 
 Json LoginLimiter::TooManyAttempts(int64_t waitMs) {

@@ -9,7 +9,7 @@
 namespace server {
 
 /// Limits failed logins per account and per client address (`LoginLimits`). The counts live in the database, so
-/// that a restart keeps them. Takes the database mutex itself: callers must not hold it.
+/// that a restart keeps them.
 class LoginLimiter {
  public:
   /// The scopes one login attempt counts against; an empty one counts nothing (a name that names no account).

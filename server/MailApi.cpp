@@ -38,7 +38,6 @@ Json GroupRecord(Database& db, const Group& group, bool withMembers) {
 Json MailApi::Handle(const Request& request) {
   int64_t own = request.session.accountId;
   if (own == 0) return Fail("Not logged in");
-  std::lock_guard lock(context_.db.mutex());
   if (!Accounts(context_.db).ById(own)) return Fail("Not logged in");
   std::string action = request.action();
   if (action == "list") return List(request, own);

@@ -31,7 +31,7 @@ struct ConversationRow {
 };
 
 /// The mail of one account. A mail is kept once per recipient and goes when both its sender and its recipient
-/// have deleted it. Callers hold the database mutex.
+/// have deleted it.
 class Mailbox {
  public:
   /// Which mails a list shows: received 0, sent 1, both 2, unread received 3; and, where above 0, only those

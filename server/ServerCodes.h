@@ -7,7 +7,7 @@
 namespace server {
 
 /// The game-services server codes already taken as proof of a platform login, kept until they expire: a code
-/// proves one login. Callers hold the database mutex.
+/// proves one login.
 class ServerCodes {
  public:
   explicit ServerCodes(Database& db) : db_(db) {}

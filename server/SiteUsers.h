@@ -14,7 +14,7 @@ struct SiteUser {
   std::string passwordHash;
 };
 
-/// The site's users, made by the service's owner (owner command). Callers hold the database mutex.
+/// The site's users, made by the service's owner (owner command).
 class SiteUsers {
  public:
   explicit SiteUsers(Database& db) : db_(db) {}

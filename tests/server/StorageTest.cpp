@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 namespace server_test {
 namespace {
@@ -61,6 +63,33 @@ TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
   EXPECT_EQ(bob->Call("mail.php", "send", {{"Id", std::to_string(annId)}, {"Subject", "new"}, {"Message", "m"}})
                 ["success"],
             true);
+}
+
+TEST_F(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
+  // Each request thread reads and writes through a connection of its own; writers take turns.
+  constexpr int kClients = 8, kRounds = 15;
+  std::vector<std::unique_ptr<TestClient>> clients;
+  std::vector<int64_t> ids(kClients);
+  for (int c = 0; c < kClients; ++c) clients.push_back(Account("user" + std::to_string(c), &ids[size_t(c)]));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kClients; ++c)
+    threads.emplace_back([&, c] {
+      TestClient& client = *clients[size_t(c)];
+      std::string name = "user" + std::to_string(c);
+      for (int round = 1; round <= kRounds; ++round) {
+        Json saved = client.Call("users.php", "update",
+                                 {{"Id", std::to_string(ids[size_t(c)])}, {"Username", name},
+                                  {"CustomData", "{\"round\": " + std::to_string(round) + "}"}});
+        bool ok = saved.is_object() && saved.value("success", false) && client.Ping().value("success", false) &&
+                  client.Call("users.php", "search", {{"Limit", "5"}, {"Page", "1"}}).value("total", 0) == kClients;
+        if (!ok) ++failures;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+  for (int c = 0; c < kClients; ++c)
+    EXPECT_EQ(TestClient::Message(clients[size_t(c)]->Ping())["CustomData"]["round"], kRounds);
 }
 
 TEST_F(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey) {
