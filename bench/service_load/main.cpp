@@ -105,8 +105,8 @@ Result Drive(int port, bool service, const Scene& scene, int clients, const std:
             client.http().set_keep_alive(scene.reused);
             const Account& account = accounts[size_t(c)];
             if (!service) client.DrawKey();
-            bool connected =
-                !service || (client.Handshake() && Succeeded(client.Login(account.name, "pw")) && Succeeded(client.Ping()));
+            bool connected = !service || (client.Handshake() && Succeeded(client.Login(account.name, "pw")) &&
+                                          Succeeded(client.Ping()));
             if (!connected) ++errors[size_t(c)];
             ready.arrive_and_wait();
             for (long n = 0; connected && !stop; ++n) {

@@ -93,7 +93,8 @@ TEST_F(GarbageTest, DeeplyNestedJsonIsRefusedAndTheServiceKeepsAnswering) {
   std::string kept;
   for (int i = 0; i < 499; ++i) kept += "{\"a\":";
   kept += "[]" + std::string(499, '}');
-  Json saved = ann->Call("users.php", "update", {{"Id", std::to_string(id)}, {"Username", "ann"}, {"CustomData", kept}});
+  Json saved =
+      ann->Call("users.php", "update", {{"Id", std::to_string(id)}, {"Username", "ann"}, {"CustomData", kept}});
   ASSERT_EQ(saved["success"], true) << ann->raw().substr(0, 200);
   EXPECT_TRUE(TestClient::Message(saved)["CustomData"].is_object());
 }
