@@ -80,7 +80,7 @@ std::string ClientAddress(const httplib::Request& req) {
 struct VornaService::Impl {
   Impl(const ServiceSettings& settings, std::unique_ptr<Database> database, RsaKey key,
        std::optional<PlatformProof> proof)
-      : db(std::move(database)), rsa(std::move(key)), platformProof(std::move(proof)),
+      : db(std::move(database)), rsa(std::move(key)), platformProof(std::move(proof)), sessions(*db),
         context{settings, *db, sessions, rsa, platformProof ? &*platformProof : nullptr}, handshake(context),
         users(context), directory(context), contacts(context), leaderboards(context), mail(context), news(context) {}
 

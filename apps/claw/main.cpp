@@ -26,6 +26,7 @@
 #include "engine/sdk/GameServicesStore.h"
 #include "engine/window/Window.h"
 #include "game/AutoPlayer.h"
+#include "game/CreditSync.h"
 #include "game/GameInfo.h"
 #include "game/GameSystem.h"
 #include "game/KwoClawEngine.h"
@@ -116,7 +117,9 @@ std::string SignInAndPlay(const CommandLine& line, const std::filesystem::path& 
     auto closed = [] { return Application::quitRequested(); };
     if (!RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }, 60))
         return closed() ? "" : "the automatic login did not finish within a minute";
-    if (MeboPlayGameScript::loginState() != OnlineLogin::LoggedIn) return "the automatic login failed";
+    if (MeboPlayGameScript::loginState() != OnlineLogin::LoggedIn)
+        return MeboPlayGameScript::loginError().empty() ? std::string("the automatic login failed")
+                                                        : MeboPlayGameScript::loginError();
 
     // The content scene downloads the bundles and then loads the play scene through its loading screen.
     SceneManager::LoadScene(scenes::kContentSceneIndex);
@@ -210,14 +213,11 @@ int main(int argc, char** argv) {
     if (std::string failed = SignInAndPlay(line, data, plays); !failed.empty()) return Fail(failed);
     Window::Close();
 
-    // The last saves go out one at a time, in order: a save answered means every earlier one is on the service.
-    // A window closed before the login leaves nothing to save.
-    std::optional<bool> flushed;
-    if (auto user = online::VornaManager::localUser(); user && user->authenticated())
-        user->Update([&](bool ok, const std::string&) { flushed = ok; });
-    else if (line.window)
-        flushed = true;
-    RunUntil([&] { return flushed.has_value(); }, 30);
+    // The last changes go out one at a time, in order; what the service has not confirmed within 30 s stays in
+    // the credit journal for the next start.
+    CreditSync& credits = CreditSync::Get();
+    RunUntil([&] { return credits.pending() == 0; }, 30);
+    const size_t pending = credits.pending();
 
     // A picture of the cabinet as the player sees it now.
     const std::string snapshot = (data / "snapshot.png").string();
@@ -229,14 +229,20 @@ int main(int argc, char** argv) {
     int scored = 0;
     if (info)
         for (int n : info->NimkinsLevelSet) scored += n;
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "plays=%d drops=%d charged=%d scored=%d score=%d credits=%d\n",
-                  plays.finished, plays.drops, info ? info->charged : 0, scored, round ? round->CoinNum : 0,
-                  info ? info->ticket : 0);
+    // The balance the service confirmed, not the one shown, which counts changes still on their way.
+    char summary[200];
+    int written = std::snprintf(summary, sizeof summary, "plays=%d drops=%d charged=%d scored=%d score=%d credits=%d",
+                                plays.finished, plays.drops, info ? info->charged : 0, scored,
+                                round ? round->CoinNum : 0, credits.Confirmed().value_or(0));
+    if (pending > 0) {
+        std::snprintf(summary + written, sizeof summary - written, " pending=%zu", pending);
+        Log::Warning(std::to_string(pending) + " credit changes are not confirmed by the online service; they " +
+                     "stay in " + credits.journalPath() + " and are sent at the next start");
+    }
     // What shutting down logs comes before the summary, which stays the last line.
     Runtime::Shutdown();
     if (service) service->Stop();
-    std::fputs(summary, stdout);
+    std::puts(summary);
     std::fflush(stdout);
-    return flushed.value_or(false) ? 0 : 1;
+    return pending == 0 ? 0 : 1;
 }
