@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 
 namespace server {
 
@@ -20,6 +22,16 @@ struct LastUsed {
 };
 thread_local LastUsed lastUsed;
 
+/// A writer waiting for another looks again after a short pause that grows to 1 ms, for at least 5 s in all.
+/// (SQLite's own busy timeout pauses up to 100 ms at a time, so writers taking turns waited far longer than the one
+/// before them needed.)
+int WaitForWriter(void*, int count) {
+  constexpr int kMaxPauseUs = 1000, kGiveUpAfter = 5000 + kMaxPauseUs / 20;
+  if (count > kGiveUpAfter) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(std::min(kMaxPauseUs, 20 * (count + 1))));
+  return 1;
+}
+
 std::unique_ptr<StatementCache> Connect(const std::filesystem::path& file) {
   sqlite3* raw = nullptr;
   // Each connection serves one thread at a time, so SQLite's own locking of a connection is left out.
@@ -29,7 +41,7 @@ std::unique_ptr<StatementCache> Connect(const std::filesystem::path& file) {
     throw DatabaseError(error);
   }
   auto connection = std::make_unique<StatementCache>(raw);
-  sqlite3_busy_timeout(raw, 5000);
+  sqlite3_busy_handler(raw, WaitForWriter, nullptr);
   char* message = nullptr;
   if (sqlite3_exec(raw, "PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &message) !=
       SQLITE_OK) {

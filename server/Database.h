@@ -23,8 +23,9 @@ struct DatabaseError : std::runtime_error {
 ///
 /// Each thread that uses it gets a connection of its own, opened on first use and kept with its prepared statements
 /// until the database is closed: readers run beside each other and beside one writer, and SQLite makes writers take
-/// turns (waiting up to 5 s for a busy one). A read, check and write that must not interleave with another
-/// request's runs as one `Transaction`. Statements and results belong to the thread that made them.
+/// turns (a waiting writer looks again every millisecond or sooner, for at least 5 s). A read, check and write that
+/// must not interleave with another request's runs as one `Transaction`. Statements and results belong to the thread
+/// that made them.
 class Database {
  public:
   /// No database, and `error` set, when the file cannot be opened or its tables made.
