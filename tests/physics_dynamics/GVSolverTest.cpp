@@ -132,20 +132,22 @@ TEST(Solver, OrderIsReshuffledEveryEightSweepsOnlyWithTwoOrMoreRows) {
 }
 
 TEST(Solver, ShuffleDrawsEachIndexAsTheGeneratorsRangeWould) {
-    // The shuffle reduces raw draws without dividing: its order must match swaps drawn by Random::Range, over
-    // enough rows that every divisor size and remainder is met.
+    // The shuffles reduce raw draws without dividing, and a reshuffle moves the rows by their places: the order
+    // after two shuffles must match swaps drawn by Random::Range, over enough rows that every divisor size and
+    // remainder is met.
     const int m = 70000;
     OneBodyIsland island(m);
     engine::Random::InitState(7);
     QuickStepParameters qs;
-    qs.num_iterations = 1;
+    qs.num_iterations = 9;
     for (auto& r : island.J) r.b2 = -1;
     SOR_LCP_Managed(m, island.J.data(), 1, &island.body, qs,
                     [](uint32_t* out, int n) { engine::Random::NextUInts(out, n); });
     engine::Random::InitState(7);
     std::vector<int> expected(m);
     for (int i = 0; i < m; ++i) expected[i] = i;
-    for (int i = 1; i < m; ++i) std::swap(expected[i], expected[engine::Random::Range(0, i + 1)]);
+    for (int shuffle = 0; shuffle < 2; ++shuffle)
+        for (int i = 1; i < m; ++i) std::swap(expected[i], expected[engine::Random::Range(0, i + 1)]);
     for (int i = 0; i < m; ++i) ASSERT_EQ(expected[i], island.J[i].order) << i;
 }
 
