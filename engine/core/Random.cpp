@@ -30,6 +30,19 @@ void ensureSeeded() {
     if (!seeded) Random::InitState(0);
 }
 
+uint32_t Next(Random::State& state) {
+    uint32_t* s = state.s;
+    uint32_t result = rotl(s[1] * 5, 7) * 9;
+    uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = rotl(s[3], 11);
+    return result;
+}
+
 }  // namespace
 
 void Random::InitState(int seed) {
@@ -55,22 +68,20 @@ void Random::setState(const State& state) {
 
 uint32_t Random::NextUInt() {
     ensureSeeded();
-    auto& s = gen().s;
-    uint32_t result = rotl(s[1] * 5, 7) * 9;
-    uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = rotl(s[3], 11);
-    return result;
+    return Next(gen());
+}
+
+void Random::NextUInts(uint32_t* out, int n) {
+    ensureSeeded();
+    // Drawn from a local copy, which the compiler keeps in registers, and stored back once.
+    State state = gen();
+    for (int i = 0; i < n; ++i) out[i] = Next(state);
+    gen() = state;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    // The span of two ints fits 32 bits: the 32-bit remainder is the same draw as a 64-bit one, and cheaper (the
-    // physics solver draws once per row for each reordering).
+    // The span of two ints fits 32 bits: the 32-bit remainder is the same draw as a 64-bit one, and cheaper.
     const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<int64_t>(NextUInt() % span));
 }

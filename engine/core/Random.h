@@ -33,6 +33,8 @@ public:
 
     /// The next raw 32 bits.
     static uint32_t NextUInt();
+    /// The next n raw draws into out, as n calls of NextUInt would give them.
+    static void NextUInts(uint32_t* out, int n);
 };
 
 }  // namespace engine

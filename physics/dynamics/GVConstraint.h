@@ -8,20 +8,10 @@ namespace GV {
 /// The largest finite float: the unbounded multiplier limit of a row.
 inline constexpr float GV_MAX = std::numeric_limits<float>::max();
 
-/// A row's Jacobian as its joint wrote it, kept before the solver scales the row.
-struct ConstraintCopy {
-    engine::Vector3 J1l, J1a, J2l, J2a;
-    float hi = 0.0f;
-};
-
-/// Inverse mass times Jacobian of a row, world frame.
-struct ConstraintiMJ {
-    engine::Vector3 J1l, J1a, J2l, J2a;
-};
-
 /// One scalar velocity constraint between the first body of a joint and, optionally, a second body. Joints write
-/// the Jacobian, `c`, `cfm`, the bounds and `findex`; the rest is the solver's scratch, kept beside the row so a
-/// sweep touches one record per row.
+/// the Jacobian, `c`, `cfm`, the bounds and `findex`; the solver writes `rhs`, `lambda` and `order` and leaves the
+/// rest as the joint wrote it (its sweeps work on records of their own, see SolverWorkspace), so that the joint
+/// feedback reads the Jacobian from here. Every pass over the rows reads these records: they hold nothing else.
 struct Constraint {
     /// 1 / h, written by the solver before any joint writes its rows.
     static inline float fps = 0.0f;
@@ -40,9 +30,7 @@ struct Constraint {
     int b1 = 0;
     /// -1 when the joint has no second body.
     int b2 = 0;
-    ConstraintCopy Copy;
-    ConstraintiMJ iMJ;
-    float Ad = 0.0f;
+    /// The row visited at this place in the last sweeps' order.
     int order = 0;
 };
 

@@ -16,7 +16,7 @@ using engine::Vector3;
 
 namespace {
 
-int DrawRowIndex(int n) { return engine::Random::Range(0, n); }
+void DrawRowBits(uint32_t* out, int n) { engine::Random::NextUInts(out, n); }
 
 bool IsActive(const GVRigidbody* body) { return body->isActiveAndEnabled(); }
 
@@ -157,7 +157,7 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
             J[r].cfm = J[r].cfm / h;
             J[r].lambda = 0.0f;
         }
-        SOR_LCP_Managed(m, J, nb, binfo, qs, DrawRowIndex, p2.work);
+        SOR_LCP_Managed(m, J, nb, binfo, qs, DrawRowBits, p2.work);
         for (int i = 0; i < nb; ++i) {
             // A NaN constraint force is dropped for this step; infinities pass.
             if (!Vector3Extension::IsValid(binfo[i].cforcel) || !Vector3Extension::IsValid(binfo[i].cforcea))

@@ -18,8 +18,6 @@ class GVJoint : public engine::Behaviour {
     ENGINE_COMPONENT(GVJoint, engine::Behaviour)
 public:
     using Constraint = GV::Constraint;
-    using ConstraintCopy = GV::ConstraintCopy;
-    using ConstraintiMJ = GV::ConstraintiMJ;
     using Info1 = GV::Info1;
     using JointFeedback = GV::JointFeedback;
 

@@ -1,6 +1,8 @@
 #include "physics/dynamics/GVSolver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -63,15 +65,24 @@ void Add(float* to, const Vector3& v) {
 
 Vector3 Get(const float* v) { return {v[0], v[1], v[2]}; }
 
-// Steps 1-4 of the solve in one pass per row, in row order: the copy of the Jacobian as written, iMJ, the
-// bodies' starting velocity changes (iMJ x lambda), and the row scaled by w / (J iM J' + cfm). Only what the
-// sweeps read goes to the workspace; the row record keeps its copy for the feedback.
+// Steps 1-4 of the solve in one pass per row: iMJ, the bodies' starting velocity changes (iMJ x lambda), and the
+// row scaled by w / (J iM J' + cfm), written straight into the first visiting order, so that the sweeps' records
+// are made once and never copied in row order. The rows arrive with lambda = 0, so that the order in which the
+// starting velocity changes add up does not matter. Only what the sweeps read goes to the workspace; the row
+// record keeps the Jacobian as written, for the feedback.
 void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, SolverWorkspace& work) {
+    constexpr int kAhead = 8;
     for (int i = 0; i < nb + 2; ++i) work.force[i] = Force{};
-    for (int i = 0; i < m; ++i) {
+    const int* order = work.order.data();
+    for (int k = 0; k < m; ++k) {
+        if (k + kAhead < m) {
+            const char* ahead = reinterpret_cast<const char*>(J + order[k + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + sizeof(Constraint) - 1);
+        }
+        const int i = order[k];
         Constraint& r = J[i];
-        r.Copy = {r.J1l, r.J1a, r.J2l, r.J2a, r.hi};
-        Row& out = work.base[i];
+        Row& out = work.visit[k];
         const BodyInfo& b1 = binfo[r.b1];
         const Vector3 iJ1l = r.J1l * b1.invMass;
         const Vector3 iJ1a = Mul3(b1.invI, r.J1a);
@@ -113,11 +124,31 @@ void SetVisitingOrder(int m, const Constraint* J, int* order) {
         if (J[i].findex >= 0) order[k++] = i;
 }
 
-void ShuffleOrder(int m, int* order, RandomDraw draw) {
+// The constant c of divisor d with which (c x a) gives a % d for every 32-bit a (Lemire, Kaser and Kurz: "Faster
+// remainder by direct computation", 2019): the low 64 bits of c x a are the fraction a / d, which multiplied by d
+// brings the remainder up into the high 64 bits.
+uint64_t RemainderConstant(uint32_t d) { return UINT64_MAX / d + 1; }
+
+uint32_t Remainder(uint32_t a, uint64_t c, uint32_t d) {
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(c * a) * d) >> 64);
+}
+
+void ShuffleOrder(int m, int* order, SolverWorkspace& work, RandomBits bits) {
+    uint32_t* draws = work.draws.data();
+    const uint64_t* remainderBy = work.remainderBy.data();
+    bits(draws, m - 1);
     for (int i = 1; i < m; ++i) {
-        int n = draw(i + 1);
+        const uint32_t d = static_cast<uint32_t>(i + 1);
+        const int n = static_cast<int>(Remainder(draws[i - 1], remainderBy[d], d));
         std::swap(order[i], order[n]);
     }
+}
+
+void GrowRemainderConstants(std::vector<uint64_t>& remainderBy, int m) {
+    const int had = static_cast<int>(remainderBy.size());
+    if (had > m) return;
+    remainderBy.resize(m + 1);
+    for (int d = std::max(had, 1); d <= m; ++d) remainderBy[d] = RemainderConstant(static_cast<uint32_t>(d));
 }
 
 #if defined(__SSE2__)
@@ -130,7 +161,7 @@ inline __m128 Sum3(__m128 v) {
     return _mm_add_ss(xz, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
 }
 
-void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
+[[gnu::always_inline]] inline void SweepRows(const Row* rows, int m, float* lambda, Force* force, int nb) {
     for (int k = 0; k < m; ++k) {
         const Row& r = rows[k];
         // A row without a second body reads the always-zero slot nb and writes the slot after it, so that every
@@ -178,6 +209,18 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
     }
 }
 
+void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) { SweepRows(rows, m, lambda, force, nb); }
+
+#if defined(__x86_64__)
+#define GV_SWEEP_AVX 1
+// The same sweep in the three-operand encoding, where the processor has it: the register copies that the
+// two-operand one needs are a quarter of the loop. Only the encoding differs (no fused multiply-add is allowed
+// here), so both give the same bits.
+[[gnu::target("avx")]] void SweepAvx(const Row* rows, int m, float* lambda, Force* force, int nb) {
+    SweepRows(rows, m, lambda, force, nb);
+}
+#endif
+
 #else
 
 inline float Dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -218,6 +261,28 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
 
 #endif
 
+// The rows in a new visiting order, from the last one: next[k] = visit[moved[k]], a gather over rows of which the
+// cache holds few, so each row is asked for well ahead.
+void Reorder(int m, SolverWorkspace& work) {
+    constexpr int kAhead = 16;
+    const Row* visit = work.visit.data();
+    const int* moved = work.moved.data();
+    Row* next = work.next.data();
+    int* order = work.order.data();
+    int* nextOrder = work.nextOrder.data();
+    for (int k = 0; k < m; ++k) {
+        if (k + kAhead < m) {
+            const char* ahead = reinterpret_cast<const char*>(visit + moved[k + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        next[k] = visit[moved[k]];
+        nextOrder[k] = order[moved[k]];
+    }
+    work.visit.swap(work.next);
+    work.order.swap(work.nextOrder);
+}
+
 template <class T>
 void GrowTo(std::vector<T>& v, int n) {
     if (static_cast<int>(v.size()) < n) v.resize(n);
@@ -225,23 +290,36 @@ void GrowTo(std::vector<T>& v, int n) {
 
 }  // namespace
 
-void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw,
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits,
                      SolverWorkspace& work) {
-    GrowTo(work.base, m);
     GrowTo(work.visit, m);
+    GrowTo(work.next, m);
     GrowTo(work.order, m);
+    GrowTo(work.nextOrder, m);
+    GrowTo(work.moved, m);
     GrowTo(work.lambda, m);
     GrowTo(work.force, nb + 2);
-    PrepareRows(m, J, nb, binfo, qs.w, work);
+    GrowTo(work.draws, m);
+    GrowRemainderConstants(work.remainderBy, m);
+#if defined(GV_SWEEP_AVX)
+    static const auto sweep = __builtin_cpu_supports("avx") ? SweepAvx : Sweep;
+#else
+    constexpr auto sweep = Sweep;
+#endif
     SetVisitingOrder(m, J, work.order.data());
+    // The first order is drawn before the rows are prepared, so that they are written in it.
+    const bool shuffles = m >= 2 && qs.num_iterations > 0;
+    if (shuffles) ShuffleOrder(m, work.order.data(), work, bits);
+    PrepareRows(m, J, nb, binfo, qs.w, work);
     for (int iteration = 0; iteration < qs.num_iterations; ++iteration) {
-        if ((iteration & 7) == 0) {
-            if (m >= 2) ShuffleOrder(m, work.order.data(), draw);
-            // The order holds for the next eight sweeps: the rows are copied into it once, so that each sweep
-            // streams through them.
-            for (int k = 0; k < m; ++k) work.visit[k] = work.base[work.order[k]];
+        if (iteration > 0 && (iteration & 7) == 0 && shuffles) {
+            // The same draws as a shuffle of the order itself, made on the places instead, so that the rows are
+            // moved from their last places; the order holds for the next eight sweeps, which stream through them.
+            for (int k = 0; k < m; ++k) work.moved[k] = k;
+            ShuffleOrder(m, work.moved.data(), work, bits);
+            Reorder(m, work);
         }
-        Sweep(work.visit.data(), m, work.lambda.data(), work.force.data(), nb);
+        sweep(work.visit.data(), m, work.lambda.data(), work.force.data(), nb);
     }
     for (int i = 0; i < m; ++i) {
         J[i].order = work.order[i];
@@ -253,18 +331,18 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
     }
 }
 
-void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw) {
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits) {
     SolverWorkspace work;
-    SOR_LCP_Managed(m, J, nb, binfo, qs, draw, work);
+    SOR_LCP_Managed(m, J, nb, binfo, qs, bits, work);
 }
 
 void AccumulateFeedback(const Constraint* J, int ofs, int m, bool hasSecondBody, JointFeedback& feedback) {
     Vector3 f1, t1, f2, t2;
     for (int i = ofs; i < ofs + m; ++i) {
-        f1 += J[i].Copy.J1l * J[i].lambda;
-        t1 += J[i].Copy.J1a * J[i].lambda;
-        f2 += J[i].Copy.J2l * J[i].lambda;
-        t2 += J[i].Copy.J2a * J[i].lambda;
+        f1 += J[i].J1l * J[i].lambda;
+        t1 += J[i].J1a * J[i].lambda;
+        f2 += J[i].J2l * J[i].lambda;
+        t2 += J[i].J2a * J[i].lambda;
     }
     feedback.f1 = f1;
     feedback.t1 = t1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Matrix4x4.h"
@@ -26,8 +27,9 @@ struct QuickStepParameters {
     float w = 1.3f;
 };
 
-/// A uniform integer in [0, n): the world's seeded global generator, so that row orders replay exactly.
-using RandomDraw = int (*)(int n);
+/// Fills out with the next n raw 32-bit draws of the world's seeded global generator, so that row orders replay
+/// exactly. A row shuffle draws index i in [0, i] as the draw's remainder by i + 1.
+using RandomBits = void (*)(uint32_t* out, int n);
 
 /// The 3x3 block of m times v.
 inline engine::Vector3 Mul3(const engine::Matrix4x4& m, const engine::Vector3& v) {
@@ -40,8 +42,8 @@ void PrefillRows(Constraint* J, int m);
 /// rhs of every row = J . tmp1 of its bodies.
 void multiply_J(int m, Constraint* J, const BodyInfo* binfo);
 /// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing. A sweep touches only
-/// what it needs: the rows' sweep data packed in records of their own, copied into visiting order whenever the
-/// order changes so that a sweep reads them front to back, and the multipliers and the bodies' velocity changes in
+/// what it needs: the rows' sweep data packed in records of their own, written in visiting order and moved into the
+/// new one whenever the order changes, so that a sweep reads them front to back, and the multipliers and the bodies' velocity changes in
 /// dense arrays. The scaled Jacobian and the velocity changes are four floats wide, so that a sweep works on whole
 /// vectors: the Jacobian's fourth lanes carry the row's scalars, those of the velocity changes stay zero.
 struct SolverWorkspace {
@@ -66,11 +68,16 @@ struct SolverWorkspace {
     struct alignas(16) Force {
         float l[4], a[4];
     };
-    /// In J's order.
-    std::vector<Row> base;
-    /// base in visiting order.
-    std::vector<Row> visit;
-    std::vector<int> order;
+    /// The rows in visiting order, and room for the next order.
+    std::vector<Row> visit, next;
+    /// The row visited at each place, and room for the next order.
+    std::vector<int> order, nextOrder;
+    /// For a reshuffle: the place in the last order of the row that goes to each place.
+    std::vector<int> moved;
+    /// The raw draws of one shuffle, and for each divisor d the constant that gives a draw's remainder by d
+    /// without a division.
+    std::vector<uint32_t> draws;
+    std::vector<uint64_t> remainderBy;
     std::vector<float> lambda;
     /// One per body, then an always-zero one that rows without a second body read, and one they write.
     std::vector<Force> force;
@@ -80,10 +87,10 @@ struct SolverWorkspace {
 /// reshuffled every eight sweeps. Rows arrive with rhs, cfm scaled by 1/h and lambda = 0; on return every row has
 /// its lambda (and a linked row its last bounds) and every body's cforce holds the constraint velocity change per
 /// unit time.
-void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw,
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits,
                      SolverWorkspace& work);
 /// The same with a workspace of its own.
-void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw);
+void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomBits bits);
 /// Force and torque the rows ofs .. ofs + m - 1 applied, from their unscaled Jacobians. The second body's values
 /// are left alone when hasSecondBody is false.
 void AccumulateFeedback(const Constraint* J, int ofs, int m, bool hasSecondBody, JointFeedback& feedback);

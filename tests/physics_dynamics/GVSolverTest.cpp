@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "physics/dynamics/GVSolver.h"
 
 using engine::Vector3;
@@ -10,9 +12,9 @@ using namespace GV;
 namespace {
 
 int g_draws = 0;
-int CountingDraw(int n) {
-    ++g_draws;
-    return n - 1;
+void CountingBits(uint32_t* out, int n) {
+    g_draws += n;
+    for (int i = 0; i < n; ++i) out[i] = 0xffffffffu;
 }
 
 constexpr float h = 0.02f;
@@ -40,7 +42,7 @@ struct OneBodyIsland {
         }
         QuickStepParameters qs;
         qs.num_iterations = iterations;
-        SOR_LCP_Managed(m, J.data(), 1, &body, qs, CountingDraw);
+        SOR_LCP_Managed(m, J.data(), 1, &body, qs, CountingBits);
         v += body.cforcel * h;
     }
 };
@@ -127,6 +129,26 @@ TEST(Solver, OrderIsReshuffledEveryEightSweepsOnlyWithTwoOrMoreRows) {
         island.Solve(c.iterations);
         EXPECT_EQ(c.draws, g_draws) << c.rows << " rows, " << c.iterations << " iterations";
     }
+}
+
+TEST(Solver, ShuffleDrawsEachIndexAsTheGeneratorsRangeWould) {
+    // The shuffles reduce raw draws without dividing, and a reshuffle moves the rows by their places: the order
+    // after two shuffles must match swaps drawn by Random::Range, over enough rows that every divisor size and
+    // remainder is met.
+    const int m = 70000;
+    OneBodyIsland island(m);
+    engine::Random::InitState(7);
+    QuickStepParameters qs;
+    qs.num_iterations = 9;
+    for (auto& r : island.J) r.b2 = -1;
+    SOR_LCP_Managed(m, island.J.data(), 1, &island.body, qs,
+                    [](uint32_t* out, int n) { engine::Random::NextUInts(out, n); });
+    engine::Random::InitState(7);
+    std::vector<int> expected(m);
+    for (int i = 0; i < m; ++i) expected[i] = i;
+    for (int shuffle = 0; shuffle < 2; ++shuffle)
+        for (int i = 1; i < m; ++i) std::swap(expected[i], expected[engine::Random::Range(0, i + 1)]);
+    for (int i = 0; i < m; ++i) ASSERT_EQ(expected[i], island.J[i].order) << i;
 }
 
 TEST(Solver, VisitsFixedBoundRowsBeforeLinkedRows) {
