@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "effects/EffectShaders.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
@@ -97,19 +98,16 @@ LineRenderer* AimingLine(SceneObject* go) {
     material->setColor(Color(1.0f, 0.2f, 0.2f, 0.8f));
     material->renderQueue = 3000;
     line->setSharedMaterial(std::move(material));
+    line->castShadows = false;
     line->startWidth = line->endWidth = 0.015f;
     return line;
 }
 
-/// A static box given by its world centre and size, drawn unless its material is see-through (the renderer
-/// draws opaque surfaces only, and the glass must not hide the pile).
+/// A static box given by its world centre and size.
 void Block(const char* name, Transform* parent, Vector3 center, Vector3 size, const std::shared_ptr<Material>& m) {
     SceneObject* go = Child(name, parent, center);
     go->AddComponent<BoxCollider>()->setSize(size);
-    if (m->color().a < 1.0f)
-        go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
-    else
-        Looks(go, PrimitiveMeshes::Cube(size), m);
+    Looks(go, PrimitiveMeshes::Cube(size), m);
 }
 
 std::shared_ptr<AudioClip> Clip(const char* name, float length) {
@@ -199,8 +197,11 @@ struct Cabinet {
 };
 
 Cabinet BuildCabinet(Transform* root) {
-    auto glass = Colored("Glass", Color(0.8f, 0.9f, 1.0f, 0.2f));
+    // The glass is drawn faintly over the pile; the felt shows the shadows of what hangs and lies above it.
+    auto glass = Colored("Glass", Color(0.8f, 0.9f, 1.0f, 0.08f));
+    glass->renderQueue = 3000;
     auto felt = Colored("Felt", Color(0.2f, 0.1f, 0.4f, 1));
+    felt->shader = EffectShaders::ShadowReceiver;
     auto trim = Colored("Trim", Color(0.9f, 0.2f, 0.3f, 1));
     const float w = kHalfWidth;
     const float t = 0.2f;  // thickness

@@ -6,7 +6,9 @@
 #include "engine/render/Font.h"
 #include "engine/render/GpuDraw.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderLibrary.h"
 
 namespace engine {
 namespace {
@@ -14,6 +16,8 @@ namespace {
 struct OverlayState {
     std::vector<QuadVertex> batch;
     const Texture* texture = nullptr;
+    /// Drawn with its code in place of `texture`; may be null.
+    const Material* material = nullptr;
     std::vector<Rect> clips;
     std::vector<std::function<void()>> layers;
     bool active = false;
@@ -34,10 +38,11 @@ Matrix4x4 GuiToClip(float width, float height) {
     return m;
 }
 
-void Use(const Texture* texture) {
+void Use(const Texture* texture, const Material* material = nullptr) {
     OverlayState& s = overlay();
-    if (s.texture != texture && !s.batch.empty()) Overlay::Flush();
+    if ((s.texture != texture || s.material != material) && !s.batch.empty()) Overlay::Flush();
     s.texture = texture;
+    s.material = material;
 }
 
 void Push(Vector3 p, float u, float v, Color c) {
@@ -127,6 +132,19 @@ void Overlay::DrawTexture(const Rect& rect, const Texture* texture, const Rect& 
     Quad(corners, coords, color);
 }
 
+void Overlay::DrawMaterial(const Rect& rect, const Material& material, Color color) {
+    if (!active()) return;
+    if (!ShaderLibrary::Find(material.shader)) {
+        DrawTexture(rect, material.FindTexture("_MainTex"), Rect(0, 0, 1, 1), color);
+        return;
+    }
+    Use(nullptr, &material);
+    Vector3 corners[4] = {Vector3(rect.xMin(), rect.yMin(), 0), Vector3(rect.xMax(), rect.yMin(), 0),
+                          Vector3(rect.xMax(), rect.yMax(), 0), Vector3(rect.xMin(), rect.yMax(), 0)};
+    Vector2 coords[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    Quad(corners, coords, color);
+}
+
 void Overlay::DrawCircle(Vector2 centre, float radius, Color color) {
     if (!active()) return;
     Use(nullptr);
@@ -203,6 +221,7 @@ void Overlay::BeginFrame() {
     s.batch.clear();
     s.clips.clear();
     s.texture = nullptr;
+    s.material = nullptr;
 }
 
 void Overlay::EndFrame() {
@@ -224,6 +243,10 @@ void Overlay::Flush() {
     quads.texture = s.texture;
     quads.mode = GpuDraw::TextureMode::Picture;
     quads.viewport = Rect(0, 0, w, h);
+    if (s.material) {
+        quads.code.code = ShaderLibrary::Find(s.material->shader);
+        quads.code.material = s.material;
+    }
     if (!s.clips.empty()) {
         const Rect& c = s.clips.back();
         // An empty clip would mean "no clip" to the draw: keep one pixel off screen instead.

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Font;
+class Material;
 class Texture;
 
 /// What is drawn over the cameras' image in screen space: the immediate-mode GUI during its pass, then the UI
@@ -36,6 +37,9 @@ public:
     static void DrawTexture(const Rect& rect, const Texture* texture, const Rect& uv, Color color,
                             const Matrix4x4& matrix = Matrix4x4::identity);
     static void DrawRect(const Rect& rect, Color color) { DrawTexture(rect, nullptr, Rect(0, 0, 1, 1), color); }
+    /// The rectangle drawn by the material's shader code (ShaderLibrary), its texture coordinates running over
+    /// it and `color` as its vertex colour; without code, its main texture tinted by `color`.
+    static void DrawMaterial(const Rect& rect, const Material& material, Color color);
     /// A filled circle (the joystick's ring and knob).
     static void DrawCircle(Vector2 centre, float radius, Color color);
     /// Text laid out in `rect`: lines break at "\n" and, with `wrap`, between words that would pass its right

@@ -9,7 +9,7 @@
 namespace engine {
 
 /// The base of everything that draws: its material, its per-renderer property block and its enabled switch.
-/// Headless: the state is kept for tests and the rasterizer; nothing here draws.
+/// How each kind is drawn is RendererDraw's.
 class Renderer : public Component {
     ENGINE_COMPONENT(Renderer, Component)
 public:
@@ -31,6 +31,8 @@ public:
     /// Copies this renderer's overrides into `block`.
     void GetPropertyBlock(MaterialOverrides& block) const { block = propertyBlock_; }
     bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+    /// The overrides as the renderer reads them.
+    const MaterialOverrides& propertyBlock() const { return propertyBlock_; }
     /// How often SetPropertyBlock was called (tests).
     int propertyBlockWrites() const { return propertyBlockWrites_; }
 

@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
@@ -31,17 +32,28 @@ bool IsUnlit(const std::string& shader) {
     return false;
 }
 
-GpuDraw::Surface SurfaceOf(const Renderer& r) {
+/// The code a material draws with as `camera` sees it: the camera's replacement shader's, or the material's own;
+/// null for the built-in look.
+const ShaderCode* CodeOf(const Camera& camera, const Material& m) {
+    if (const auto& replacement = camera.replacementShader())
+        if (const ShaderCode* code = ShaderLibrary::Find(replacement->name)) return code;
+    return ShaderLibrary::Find(m.shader);
+}
+
+GpuDraw::Surface SurfaceOf(const Renderer& r, const Camera& camera) {
     GpuDraw::Surface s;
     const Material* m = r.sharedMaterial().get();
     if (!m) {
         s.color = Color::magenta;  // what a device shows for a missing material
         return s;
     }
-    s.color = m->HasProperty("_Color") ? m->color() : Color::white;
-    MaterialOverrides block;
-    r.GetPropertyBlock(block);
-    if (block.HasColor("_Color")) s.color = block.GetColor("_Color");
+    s.code.code = CodeOf(camera, *m);
+    s.code.material = m;
+    s.code.overrides = &r.propertyBlock();
+    s.code.transparent = m->renderQueue >= 2500;
+    s.code.receiveShadows = r.receiveShadows;
+    if (!m->FindColor("_Color", s.color)) s.color = Color::white;
+    r.propertyBlock().FindColor("_Color", s.color);
     if (auto texture = m->mainTexture()) {
         s.texture = texture.get();
         s.textureScale = m->GetTextureScale("_MainTex");
@@ -57,12 +69,14 @@ QuadVertex Vertex(Vector3 p, Color c, float u = 0.0f, float v = 0.0f) {
 }
 
 /// A ribbon through the points, facing the eye, its width and colour running from start to end.
-void DrawLine(const LineRenderer& line, Color tint, const GpuDraw::View& view, RenderTexture& target) {
+void DrawLine(const LineRenderer& line, const GpuDraw::Surface& surface, const GpuDraw::View& view,
+              RenderTexture& target) {
     const auto& points = line.positions();
     if (points.size() < 2) return;
+    Color tint = surface.code.code ? Color::white : surface.color;
     Matrix4x4 m = line.useWorldSpace ? Matrix4x4::identity : line.transform()->localToWorldMatrix();
-    std::vector<QuadVertex> vertices;
-    vertices.reserve((points.size() - 1) * 6);
+    static std::vector<QuadVertex> vertices;  // reused from draw to draw
+    vertices.clear();
     float last = static_cast<float>(points.size() - 1);
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         Vector3 a = m.MultiplyPoint3x4(points[i]);
@@ -84,6 +98,7 @@ void DrawLine(const LineRenderer& line, Color tint, const GpuDraw::View& view, R
     quads.matrix = view.viewProjection;
     quads.depthTest = true;
     quads.viewport = view.viewport;
+    quads.code = surface.code;
     GpuDraw::DrawQuads(quads, target);
 }
 
@@ -95,26 +110,29 @@ bool RendererDraw::IsTransparent(const Renderer& r) {
 
 void RendererDraw::Draw(Renderer& r, const Camera& camera, const GpuDraw::View& view, RenderTexture& target) {
     if (!Replaced(camera, r.sharedMaterial().get())) return;
+    if (!r.castShadows && camera.replacementShader())
+        if (const ShaderCode* code = ShaderLibrary::Find(camera.replacementShader()->name); code && code->drawsShadows)
+            return;
     if (auto* line = dynamic_cast<LineRenderer*>(&r)) {
-        DrawLine(*line, SurfaceOf(r).color, view, target);
+        DrawLine(*line, SurfaceOf(r, camera), view, target);
         return;
     }
     if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
         if (const Mesh* mesh = skinned->BakedMesh())
-            GpuDraw::DrawMesh(*mesh, r.transform()->localToWorldMatrix(), SurfaceOf(r), view, target);
+            GpuDraw::DrawMesh(*mesh, r.transform()->localToWorldMatrix(), SurfaceOf(r, camera), view, target);
         return;
     }
     if (!dynamic_cast<MeshRenderer*>(&r)) return;
     auto* filter = r.GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return;
-    GpuDraw::DrawMesh(*filter->sharedMesh(), r.transform()->localToWorldMatrix(), SurfaceOf(r), view, target);
+    GpuDraw::DrawMesh(*filter->sharedMesh(), r.transform()->localToWorldMatrix(), SurfaceOf(r, camera), view, target);
 }
 
 void RendererDraw::DrawDebugLines(const GpuDraw::View& view, RenderTexture& target) {
     const auto& lines = DebugLines::lines();
     if (lines.empty()) return;
-    std::vector<QuadVertex> vertices;
-    vertices.reserve(lines.size() * 2);
+    static std::vector<QuadVertex> vertices;  // reused from frame to frame
+    vertices.clear();
     for (const DebugLines::Line& line : lines) {
         vertices.push_back(Vertex(line.start, line.color));
         vertices.push_back(Vertex(line.end, line.color));

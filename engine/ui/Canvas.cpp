@@ -45,18 +45,15 @@ Rect Centred(Vector2 centre, Vector2 size, float scale) {
 int PixelSize(float size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
 
 void DrawImage(const Image& image, Vector2 centre, const Pen& pen) {
-    const Texture* texture = nullptr;
-    Rect uv(0, 0, 1, 1);
+    Rect rect = Centred(centre, image.size, pen.scale);
     if (image.sprite && image.sprite->texture) {
-        texture = image.sprite->texture.get();
-        uv = image.sprite->textureRect;
+        Overlay::DrawTexture(rect, image.sprite->texture.get(), image.sprite->textureRect,
+                             Faded(image.color, pen.alpha));
     } else if (image.material) {
-        // A material without its own picture shows the map its shader reads (the water's slopes).
-        auto map = image.material->mainTexture();
-        if (!map) map = image.material->GetTexture("_NorTex");
-        texture = map.get();
+        Overlay::DrawMaterial(rect, *image.material, Faded(image.color, pen.alpha));
+    } else {
+        Overlay::DrawRect(rect, Faded(image.color, pen.alpha));
     }
-    Overlay::DrawTexture(Centred(centre, image.size, pen.scale), texture, uv, Faded(image.color, pen.alpha));
 }
 
 void DrawText(std::vector<Overlay::TextRun> runs, Vector2 centre, float width, const Pen& pen) {

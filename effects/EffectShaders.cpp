@@ -1,0 +1,137 @@
+#include "effects/EffectShaders.h"
+
+#include "engine/render/ShaderLibrary.h"
+
+using engine::ShaderCode;
+using engine::ShaderLibrary;
+
+const char* const EffectShaders::FourTapBlur = "mebo/FourTapBlur";
+const char* const EffectShaders::ShadowCaster = "mebo/mebo_shadow";
+const char* const EffectShaders::ShadowCasterSmall = "mebo/mebo_shadow_small";
+const char* const EffectShaders::ShadowCasterSmallTank = "mebo/mebo_shadow_small_tank";
+const char* const EffectShaders::ShadowBlur = "mebo/ShadowBlur";
+const char* const EffectShaders::ShadowReceiver = "mebo/ShadowReceiver";
+const char* const EffectShaders::Water = "mebo/Water";
+const char* const EffectShaders::WaterEffect = "mebo/WaterEffect";
+const char* const EffectShaders::LaserAdvanced = "LaserAdvanced";
+
+namespace {
+
+const ShaderLibrary::Definition kFourTapBlur(EffectShaders::FourTapBlur, {.fragment = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform float _BlurScale;
+void main() {
+    if (uTaps == 0) {
+        fragColor = texture(_MainTex, vUV);
+        return;
+    }
+    vec2 spread = _MainTex_TexelSize.xy * clamp(2.0 * _BlurScale, 0.0, 2.0);
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < uTaps; ++i) sum += texture(_MainTex, vUV + uOffsets[i].xy * spread);
+    fragColor = sum / float(uTaps);
+}
+)"});
+
+// See-through surfaces (glass) cast no shadow.
+constexpr const char* kCaster = R"(
+uniform vec4 _Color;
+void main() {
+    if (_Color.a < 0.5) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, 1.0);
+}
+)";
+const ShaderLibrary::Definition kShadowCaster(EffectShaders::ShadowCaster, {.fragment = kCaster, .drawsShadows = true});
+const ShaderLibrary::Definition kShadowCasterSmall(EffectShaders::ShadowCasterSmall,
+                                                   {.fragment = kCaster, .drawsShadows = true});
+const ShaderLibrary::Definition kShadowCasterSmallTank(EffectShaders::ShadowCasterSmallTank,
+                                                       {.fragment = kCaster, .drawsShadows = true});
+
+const ShaderLibrary::Definition kShadowBlur(EffectShaders::ShadowBlur, {.fragment = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Resolution;
+void main() {
+    vec2 texel = 1.0 / max(_Resolution.xy, vec2(1.0));
+    vec4 sum = vec4(0.0);
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(_MainTex, vUV + vec2(x, y) * texel) * float((2 - abs(x)) * (2 - abs(y)));
+    fragColor = sum / 16.0;
+}
+)"});
+
+const ShaderLibrary::Definition kShadowReceiver(EffectShaders::ShadowReceiver, {.fragment = R"(
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform vec4 _MainTex_TexelSize;
+uniform sampler2D shad;
+uniform vec4 shad_TexelSize;
+uniform sampler2D shadowmask;
+uniform float dis;
+uniform mat4 projSH;
+uniform mat4 projM2;
+uniform vec4 lightdir;
+uniform float MEBOSHAWDOWS_OFF;
+void main() {
+    vec4 c = _Color * vColor;
+    if (_MainTex_TexelSize.z > 0.0) c *= texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw);
+    vec3 toLight = length(lightdir.xyz) > 0.0 ? -normalize(lightdir.xyz) : uToLight;
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+    float light = 0.35 + 0.65 * max(0.0, dot(n, toLight));
+    vec4 p = projSH * vec4(vWorld, 1.0);
+    vec2 s = p.xy / p.w * 0.5 + 0.5;
+    if (uReceiveShadows > 0.0 && MEBOSHAWDOWS_OFF == 0.0 && shad_TexelSize.z > 0.0 && p.w > 0.0 && all(greaterThanEqual(s, vec2(0.0))) &&
+        all(lessThanEqual(s, vec2(1.0)))) {
+        float lit = 0.25 * (texture(shad, s + vec2(dis, dis)).r + texture(shad, s + vec2(-dis, dis)).r +
+                            texture(shad, s + vec2(dis, -dis)).r + texture(shad, s + vec2(-dis, -dis)).r);
+        vec4 q = projM2 * vec4(vWorld, 1.0);
+        float mask = texture(shadowmask, q.xy * 0.5 + 0.5).r;
+        light *= mix(1.0, mix(0.35, 1.0, lit), mask);
+    }
+    fragColor = vec4(c.rgb * light, c.a);
+}
+)", .tags = {{"RenderType", "ShadowReceiver"}}});
+
+const ShaderLibrary::Definition kWater(EffectShaders::Water, {.fragment = R"(
+uniform sampler2D _NorTex;
+uniform sampler2D sc;
+uniform vec4 sc_TexelSize;
+void main() {
+    vec2 at = gl_FragCoord.xy * uScreen.zw;
+    vec2 slope = texture(_NorTex, at).rg;
+    float bend = clamp(length(slope), 0.0, 1.0);
+    vec4 c = vColor;
+    if (sc_TexelSize.z > 0.0) {
+        c.rgb = texture(sc, at + slope * 0.08).rgb * mix(vec3(1.0), vColor.rgb, 0.35);
+        c.a = mix(vColor.a, 1.0, smoothstep(0.0, 0.08, bend));
+    }
+    float glint = smoothstep(0.15, 0.7, slope.x + slope.y);
+    fragColor = vec4(c.rgb + vec3(0.85) * glint, max(c.a, glint * 0.8));
+}
+)"});
+
+const ShaderLibrary::Definition kWaterEffect(EffectShaders::WaterEffect, {.fragment = R"(
+uniform sampler2D _MainTex;
+uniform sampler2D _NorTex;
+void main() {
+    vec2 slope = texture(_NorTex, vUV).rg;
+    vec4 c = texture(_MainTex, vUV + slope * 0.08);
+    c.rgb += vec3(0.85) * smoothstep(0.15, 0.7, slope.x + slope.y);
+    fragColor = c;
+}
+)"});
+
+const ShaderLibrary::Definition kLaserAdvanced(EffectShaders::LaserAdvanced, {.fragment = R"(
+uniform vec4 _Color;
+uniform sampler2D _Mask;
+uniform vec4 _Mask_ST;
+void main() {
+    float dust = texture(_Mask, vUV * _Mask_ST.xy + _Mask_ST.zw).r;
+    float core = 1.0 - abs(vUV.y * 2.0 - 1.0);
+    vec4 c = vColor * _Color;
+    fragColor = vec4(c.rgb * (0.55 + 0.45 * dust) + vec3(core * core * 0.5), c.a * core);
+}
+)", .additive = true});
+
+}  // namespace
