@@ -69,6 +69,7 @@ Blend BlendOf(const MaterialCode& code) {
 /// The texture a code program reads as `name`: the blit's source for "_MainTex", else the material's, else the
 /// global one; null when none.
 const Texture* TextureFor(const std::string& name, const MaterialCode& code, const Texture* source) {
+    if (!source) source = code.mainTexture;
     if (source && name == "_MainTex") return source;
     if (code.material)
         if (const Texture* t = code.material->FindTexture(name)) return t;
@@ -195,7 +196,7 @@ void GpuDraw::Clear(RenderTexture& target, const Rect& viewport, bool depth, boo
 }
 
 void GpuDraw::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const Surface& surface, const View& view,
-                       RenderTexture& target) {
+                       RenderTexture& target, int first, int count) {
     GpuDevice* device = GpuDevice::Get();
     if (!device || mesh.triangles().empty()) return;
     device->BindTarget(target);
@@ -237,14 +238,18 @@ void GpuDraw::DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const Su
         }
         Blending(transparent);
     }
-    int count = device->BindMesh(mesh);
+    int uploaded = device->BindMesh(mesh);
+    first = std::clamp(first, 0, uploaded);
+    count = count < 0 ? uploaded - first : std::min(count, uploaded - first);
+    if (count <= 0) return;
     if (mesh.normals().empty()) gl::VertexAttrib4f(1, 0, 0, 0, 0);
     if (mesh.colors().empty()) gl::VertexAttrib4f(3, 1, 1, 1, 1);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(transparent ? GL_FALSE : GL_TRUE);
     Culling(surface.twoSided, localToWorld);
-    gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(unsigned)));
 }
 
 void GpuDraw::DrawLines(const QuadVertex* vertices, int count, const View& view, RenderTexture& target) {

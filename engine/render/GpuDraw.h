@@ -24,6 +24,8 @@ struct MaterialCode {
     /// Both may be null.
     const Material* material = nullptr;
     const MaterialOverrides* overrides = nullptr;
+    /// Read as "_MainTex" in place of the material's (a sprite's picture); may be null.
+    const Texture* mainTexture = nullptr;
     /// Drawn blended (over what is there, leaving the depth buffer alone).
     bool transparent = false;
     /// The renderer shows the shadows cast on it (uReceiveShadows).
@@ -84,8 +86,9 @@ public:
         bool additive = false;
     };
 
+    /// `count` indices of the mesh's triangles from `first` (-1: all).
     static void DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const Surface& surface, const View& view,
-                         RenderTexture& target);
+                         RenderTexture& target, int first = 0, int count = -1);
     /// One-pixel lines, two vertices each, depth-tested.
     static void DrawLines(const QuadVertex* vertices, int count, const View& view, RenderTexture& target);
     /// Blended triangles made each frame.

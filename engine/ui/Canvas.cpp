@@ -11,6 +11,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -33,6 +34,7 @@ struct Pen {
     Vector3 origin;  ///< the canvas's world position
     float scale;
     float alpha;
+    Vector3 unit;  ///< the canvas's own scale
 };
 
 Color Faded(Color c, float alpha) { return Color(c.r, c.g, c.b, c.a * alpha); }
@@ -98,8 +100,22 @@ void DrawInputField(const InputField& field, Vector2 centre, const Pen& pen) {
                       Overlay::Anchor::MiddleLeft, false);
 }
 
+/// A sprite renderer on the canvas: its sprite's size over its pixels per unit, times its scale under the canvas.
+void DrawSprite(const SpriteRenderer& r, Vector2 centre, const Pen& pen) {
+    if (!r.enabled() || !r.sprite) return;
+    Vector3 scale = r.transform()->lossyScale();
+    Vector2 size = r.sprite->size * (1.0f / std::max(1e-6f, r.sprite->pixelsPerUnit));
+    size = Vector2(size.x * scale.x / std::max(1e-6f, pen.unit.x), size.y * scale.y / std::max(1e-6f, pen.unit.y));
+    Color tint = r.color;
+    if (const Material* m = r.sharedMaterial().get()) tint = tint * (m->HasProperty("_Color") ? m->color() : Color::white);
+    Overlay::DrawTexture(Centred(centre, size, pen.scale), r.sprite->texture.get(), r.sprite->textureRect,
+                         Faded(tint, pen.alpha));
+}
+
 void DrawComponent(Component& c, Vector2 centre, const Pen& pen, bool hasImage) {
-    if (auto* image = dynamic_cast<Image*>(&c)) {
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&c)) {
+        DrawSprite(*sprite, centre, pen);
+    } else if (auto* image = dynamic_cast<Image*>(&c)) {
         DrawImage(*image, centre, pen);
     } else if (auto* button = dynamic_cast<Button*>(&c)) {
         if (hasImage) return;
@@ -179,7 +195,8 @@ void Canvas::DrawAll() {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
-        DrawElement(*canvas->sceneObject(), {canvas->transform()->position(), canvas->scaleFactor(), 1.0f});
+        DrawElement(*canvas->sceneObject(),
+                    {canvas->transform()->position(), canvas->scaleFactor(), 1.0f, canvas->transform()->lossyScale()});
     }
 }
 

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-/// A text label that reads rich-text markup (RichText). Headless: the markup and what it shows are kept for
-/// tests and the rasterizer.
+/// A text label that reads rich-text markup (RichText); the canvas draws its runs in their colours, sizes and
+/// weights.
 class RichTextLabel final : public Behaviour {
     ENGINE_COMPONENT(RichTextLabel, Behaviour)
 public:
