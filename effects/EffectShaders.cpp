@@ -130,7 +130,7 @@ void main() {
     float dust = texture(_Mask, vUV * _Mask_ST.xy + _Mask_ST.zw).r;
     float core = 1.0 - abs(vUV.y * 2.0 - 1.0);
     vec4 c = vColor * _Color;
-    fragColor = vec4(c.rgb * (0.55 + 0.45 * dust) + vec3(core * core * 0.5), c.a * core);
+    fragColor = vec4(c.rgb * (0.55 + 0.45 * dust) + vec3(core * core * 0.25), c.a * core);
 }
 )", .additive = true});
 

@@ -44,6 +44,7 @@
 #include "game/SoundManager.h"
 #include "game/SoundMusicManager.h"
 #include "game/UiSoundList.h"
+#include "scenes/PlayEffects.h"
 #include "scenes/SceneElements.h"
 #include "services/GoogleBanner.h"
 #include "services/LoadWebTex.h"
@@ -393,6 +394,7 @@ void DressPlayScene(const PlayDressing& parts) {
     BuildBanner(at, parts.canvas);
     Button* open = BuildSettingsButton(parts.canvas, settings.panel, effect);
     BuildClickSounds(parts.canvas, click, {open, buy, update});
+    DressPlayEffects(at, parts.view, effect, parts.chute);
     root->SetActive(true);
 }
 

@@ -34,6 +34,7 @@
 #include "game/RandSpawn.h"
 #include "game/RayLine.h"
 #include "scenes/PlayDressing.h"
+#include "scenes/PlayEffects.h"
 #include "scenes/PlayRound.h"
 #include "scenes/SceneElements.h"
 
@@ -104,10 +105,12 @@ LineRenderer* AimingLine(SceneObject* go) {
 }
 
 /// A static box given by its world centre and size.
-void Block(const char* name, Transform* parent, Vector3 center, Vector3 size, const std::shared_ptr<Material>& m) {
+SceneObject* Block(const char* name, Transform* parent, Vector3 center, Vector3 size,
+                   const std::shared_ptr<Material>& m) {
     SceneObject* go = Child(name, parent, center);
     go->AddComponent<BoxCollider>()->setSize(size);
     Looks(go, PrimitiveMeshes::Cube(size), m);
+    return go;
 }
 
 std::shared_ptr<AudioClip> Clip(const char* name, float length) {
@@ -212,10 +215,13 @@ Cabinet BuildCabinet(Transform* root) {
           Vector3(holeSize, t, w + kHole), felt);
     // Walls, tall enough for the crane's whole travel.
     float wallY = kBedY + kWallHeight / 2;
-    Block("WallLeft", root, Vector3(w + t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), glass);
-    Block("WallRight", root, Vector3(-w - t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), glass);
-    Block("WallBack", root, Vector3(0, wallY, w + t / 2), Vector3(2 * w, kWallHeight + 2, t), glass);
-    Block("WallFront", root, Vector3(0, wallY, -w - t / 2), Vector3(2 * w, kWallHeight + 2, t), glass);
+    // The glass is "reflective": a laser beam ends on it without sparks.
+    for (SceneObject* wall :
+         {Block("WallLeft", root, Vector3(w + t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), glass),
+          Block("WallRight", root, Vector3(-w - t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), glass),
+          Block("WallBack", root, Vector3(0, wallY, w + t / 2), Vector3(2 * w, kWallHeight + 2, t), glass),
+          Block("WallFront", root, Vector3(0, wallY, -w - t / 2), Vector3(2 * w, kWallHeight + 2, t), glass)})
+        wall->setTag("reflective");
     // The fence around the hole keeps the pile out of the chute.
     float fenceY = kBedY + kFenceHeight / 2;
     float thin = 0.04f;
@@ -441,7 +447,8 @@ void BuildPlayScene() {
     BuildSpawner(spawnerRoot->transform(), cabinet);
     BuildPlayRound(canvas->transform(), claw.engine, cabinet.chute);
     for (SceneObject* root : {view, cabinetRoot, canvas, crane, model, spawnerRoot}) root->SetActive(true);
-    DressPlayScene({view->transform(), view->GetComponentInChildren<Camera>(), canvas->transform(), claw.engine});
+    DressPlayScene(
+        {view->transform(), view->GetComponentInChildren<Camera>(), canvas->transform(), claw.engine, cabinet.chute});
 }
 
 }  // namespace
@@ -450,6 +457,7 @@ void RegisterPlayScenes() {
     for (int level = 0; level < 8; ++level)
         Templates::Register(PrizeName(level), [level](SceneObject& root) { BuildPrize(root, kPrizes[level]); });
     RegisterPlayRoundTemplates();
+    RegisterPlayEffectTemplates();
     SceneManager::Register(kPlaySceneIndex, "PlayScene", BuildPlayScene);
 }
 

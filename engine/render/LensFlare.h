@@ -6,7 +6,7 @@
 namespace engine {
 
 /// A lens flare drawn where its object stands: a glow in its colour, facing the camera and hidden behind what
-/// stands before it, as large on screen at any distance, its radius 3 % of the view's height per unit of
+/// stands before it, as large on screen at any distance, its radius 2 % of the view's height per unit of
 /// brightness (at most half the view), added to what is behind.
 class LensFlare final : public Behaviour, public Registry<LensFlare> {
     ENGINE_COMPONENT(LensFlare, Behaviour)

@@ -312,7 +312,7 @@ void RendererDraw::DrawFlares(const Camera& camera, const GpuDraw::View& view, R
         if (distance <= camera.nearClipPlane) continue;
         float viewHeight = camera.orthographic ? 2.0f * camera.orthographicSize
                                                : 2.0f * distance * std::tan(camera.fieldOfView * 0.5f * Maths::Deg2Rad);
-        float radius = std::min(0.5f, 0.03f * flare->brightness) * viewHeight;
+        float radius = std::min(0.5f, 0.02f * flare->brightness) * viewHeight;
         // Drawn a little towards the eye, so that the surface the flare sits on does not cut it.
         Vector3 centre = at - eye->forward() * std::min(radius, distance * 0.5f);
         std::vector<QuadVertex>& vertices = Vertices();

@@ -190,7 +190,7 @@ TEST_F(FrameContentsTest, LensFlareGlowsByItsBrightnessUnlessSomethingStandsBefo
     go->transform()->setPosition(Vector3(-2, 0, 0));
     auto* flare = go->AddComponent<LensFlare>();
     flare->color = Color::white;
-    flare->brightness = 2;  // a radius of 6 % of the view: 0.6 units of its 10
+    flare->brightness = 2;  // a radius of 4 % of the view: 0.4 units of its 10
     Frames(1);
     EXPECT_GT(Brightness(At(Vector3(-2, 0, 0))), 0.3f);
     EXPECT_GT(Brightness(At(Vector3(-2, 0, 0.3f))), 0.0f);
