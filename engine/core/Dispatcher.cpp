@@ -37,11 +37,11 @@ void MainThreadDispatcher::Enqueue(std::function<void()> work) {
 }
 
 void MainThreadDispatcher::Drain() {
+    std::unique_lock lock(queue().mutex);
+    if (queue().work.empty()) return;  // the usual frame: nothing to run, and nothing made for it
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(queue().mutex);
-        batch.swap(queue().work);
-    }
+    batch.swap(queue().work);
+    lock.unlock();
     for (auto& w : batch) detail::SafeCall(w);
 }
 

@@ -17,7 +17,9 @@ namespace engine {
 namespace {
 
 struct GraphicsState {
+    /// The first `blitCount` are the log; the records after them keep their room for the next blits.
     std::vector<Graphics::BlitRecord> blits;
+    size_t blitCount = 0;
     std::unique_ptr<RenderTexture> screen;
     bool screenWanted = false;
 };
@@ -27,7 +29,7 @@ GraphicsState& graphics() {
     return s;
 }
 
-std::string NameOf(const Texture* t, bool isDestination) {
+std::string_view NameOf(const Texture* t, bool isDestination) {
     if (!t) return isDestination ? "<screen>" : "";
     return t->name;
 }
@@ -36,15 +38,24 @@ constexpr size_t kKeptBlits = 2048;
 
 void Record(Graphics::BlitRecord::Kind kind, const Texture* source, RenderTexture* destination,
             const Material* material, std::initializer_list<Vector2> offsets) {
-    auto& blits = graphics().blits;
-    if (blits.capacity() < kKeptBlits) blits.reserve(kKeptBlits);
-    if (blits.size() >= kKeptBlits) blits.erase(blits.begin(), blits.begin() + kKeptBlits / 2);
+    GraphicsState& g = graphics();
+    if (g.blitCount == kKeptBlits) {
+        // The older half goes to the back, where its records are written over in turn.
+        std::rotate(g.blits.begin(), g.blits.begin() + kKeptBlits / 2, g.blits.end());
+        g.blitCount = kKeptBlits / 2;
+    }
+    if (g.blits.empty()) {
+        // Every record made at once, its names with room for the usual ones: later blits make nothing.
+        g.blits.resize(kKeptBlits);
+        for (Graphics::BlitRecord& r : g.blits)
+            for (std::string* name : {&r.source, &r.destination, &r.material}) name->reserve(47);
+    }
     RenderTexture& target = destination ? *destination : Graphics::screen();
-    Graphics::BlitRecord& r = blits.emplace_back();
+    Graphics::BlitRecord& r = g.blits[g.blitCount++];
     r.kind = kind;
-    r.source = NameOf(source, false);
-    r.destination = NameOf(destination, true);
-    if (material) r.material = material->name;
+    r.source.assign(NameOf(source, false));
+    r.destination.assign(NameOf(destination, true));
+    r.material.assign(material ? std::string_view(material->name) : std::string_view());
     r.tapCount = static_cast<int>(std::min<size_t>(offsets.size(), r.taps.size()));
     std::copy_n(offsets.begin(), r.tapCount, r.taps.begin());
     r.width = target.width();
@@ -87,8 +98,10 @@ void Graphics::BlitMultiTap(const Texture* source, RenderTexture* destination, M
     Copy(source, destination, offsets, material);
 }
 
-const std::vector<Graphics::BlitRecord>& Graphics::blits() { return graphics().blits; }
-void Graphics::ClearBlits() { graphics().blits.clear(); }
+std::span<const Graphics::BlitRecord> Graphics::blits() {
+    return std::span<const BlitRecord>(graphics().blits.data(), graphics().blitCount);
+}
+void Graphics::ClearBlits() { graphics().blitCount = 0; }
 
 RenderTexture& Graphics::screen() {
     auto& s = graphics().screen;

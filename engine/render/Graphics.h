@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,8 @@ public:
     static void BlitMultiTap(const Texture* source, RenderTexture* destination, Material* material,
                              std::initializer_list<Vector2> offsets);
 
-    /// The blits since the last ClearBlits (the oldest are dropped beyond a thousand or two).
-    static const std::vector<BlitRecord>& blits();
+    /// The blits since the last ClearBlits, oldest first (the oldest are dropped beyond a thousand or two).
+    static std::span<const BlitRecord> blits();
     static void ClearBlits();
 
     /// The screen's image: cameras without a target texture draw here. Its size follows the screen.

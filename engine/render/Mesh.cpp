@@ -111,8 +111,8 @@ void Mesh::setUV(std::vector<Vector2> uv) {
     revision_ = NextContentRevision();
 }
 
-void Mesh::setColors(std::vector<Color> colors) {
-    if (AttributeFits(colors.size(), vertices_.size(), "colors")) colors_ = std::move(colors);
+void Mesh::setColors(const std::vector<Color>& colors) {
+    if (AttributeFits(colors.size(), vertices_.size(), "colors")) colors_ = colors;
     revision_ = NextContentRevision();
 }
 

@@ -46,7 +46,8 @@ public:
     void setUV(std::vector<Vector2> uv);
     /// Vertex colours: one per vertex, or empty.
     const std::vector<Color>& colors() const { return colors_; }
-    void setColors(std::vector<Color> colors);
+    /// Copied into the room the mesh already has (a chase recolouring every tick makes nothing new).
+    void setColors(const std::vector<Color>& colors);
 
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     /// The box around the vertices, as of the last RecalculateBounds (or setTriangles).

@@ -2,6 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/OverlayRoot.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ namespace engine {
 /// sprite renderers (their sprite's size over its pixels per unit, times their scale under the canvas, in
 /// canvas units); a canvas group fades its subtree. Canvas units are screen pixels scaled so that the reference resolution
 /// fits the screen.
-class Canvas final : public Behaviour, public OverlayRoot {
+class Canvas final : public Behaviour, public OverlayRoot, public Registry<Canvas> {
     ENGINE_COMPONENT(Canvas, Behaviour)
 public:
     Canvas() = default;

@@ -37,7 +37,7 @@ protected:
         gui = SceneObject::Create("GUI")->AddComponent<GVGUI>();
     }
     /// The overlay's labels of the last GUI pass.
-    std::vector<GUI::LabelRecord> Shown() const { return GUI::labels(); }
+    std::vector<GUI::LabelRecord> Shown() const { return {GUI::labels().begin(), GUI::labels().end()}; }
 };
 
 TEST_F(OverlayTest, ALineOfDurationZeroIsDrawnInItsFrameOnly) {
