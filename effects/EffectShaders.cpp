@@ -100,14 +100,15 @@ uniform vec4 sc_TexelSize;
 void main() {
     vec2 at = gl_FragCoord.xy * uScreen.zw;
     vec2 slope = texture(_NorTex, at).rg;
-    float bend = clamp(length(slope), 0.0, 1.0);
-    vec4 c = vColor;
+    float bend = smoothstep(0.02, 0.1, length(slope));
+    vec3 c = vColor.rgb;
+    float a = bend * 0.5;  // without the screen's picture, a tint where it ripples
     if (sc_TexelSize.z > 0.0) {
-        c.rgb = texture(sc, at + slope * 0.08).rgb * mix(vec3(1.0), vColor.rgb, 0.35);
-        c.a = mix(vColor.a, 1.0, smoothstep(0.0, 0.08, bend));
+        c = texture(sc, at + slope * 0.08).rgb * mix(vec3(1.0), vColor.rgb, 0.35);
+        a = bend;
     }
     float glint = smoothstep(0.15, 0.7, slope.x + slope.y);
-    fragColor = vec4(c.rgb + vec3(0.85) * glint, max(c.a, glint * 0.8));
+    fragColor = vec4(c + vec3(0.85) * glint, max(a, glint * 0.8));
 }
 )"});
 

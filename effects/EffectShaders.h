@@ -18,7 +18,7 @@ struct EffectShaders {
     /// "ShadowReceiver" keeps them out of the shadow texture themselves.
     static const char* const ShadowReceiver;
     /// UI images over the screen: the ripple slopes "_NorTex" (read at the screen position) bend the screen
-    /// texture "sc" when there is one and make glints; the image's colour tints it.
+    /// texture "sc" when there is one and make glints, tinted by the image's colour; still water is clear.
     static const char* const Water;
     /// Blit: the image bent by the slopes of "_NorTex", with glints.
     static const char* const WaterEffect;

@@ -394,7 +394,7 @@ void DressPlayScene(const PlayDressing& parts) {
     BuildBanner(at, parts.canvas);
     Button* open = BuildSettingsButton(parts.canvas, settings.panel, effect);
     BuildClickSounds(parts.canvas, click, {open, buy, update});
-    DressPlayEffects(at, parts.view, effect, parts.chute);
+    DressPlayEffects(at, parts, effect);
     root->SetActive(true);
 }
 

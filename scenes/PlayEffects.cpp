@@ -10,6 +10,7 @@
 #include "effects/Mebo_AutoDestructShuriken_coro.h"
 #include "effects/Screenwater_UI.h"
 #include "effects/Shoot.h"
+#include "effects/WaterShow.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Collider2D.h"
@@ -24,8 +25,10 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/DestBurn_C.h"
 #include "game/PlaneColl.h"
+#include "scenes/PlayDressing.h"
 #include "scenes/SceneElements.h"
 
 using namespace engine;
@@ -145,9 +148,14 @@ void RegisterPlayEffectTemplates() {
     });
 }
 
-void DressPlayEffects(Transform* root, Transform* view, KwoStatusEffect* status, PlaneColl* chute) {
+void DressPlayEffects(Transform* root, const PlayDressing& parts, KwoStatusEffect* status) {
     BuildLaser(root);
-    BuildThrower(view);
+    BuildThrower(parts.view);
+    auto* show = Element("WaterShow", root)->AddComponent<WaterShow>();
+    if (Transform* water = parts.canvas->Find("Water")) show->surface = water->sceneObject()->GetComponent<Image>();
+    if (Transform* eye = parts.camera->transform()->Find("ScreenCamera"))
+        show->screenCamera = eye->sceneObject()->GetComponent<Camera>();
+    PlaneColl* chute = parts.chute;
     Vector3 mouth = chute->transform()->position() + Vector3(0, 1.1f, 0);
     status->prefabs.emplace_back(BuildScoreSparks(root, mouth));
     status->amount = 2;

@@ -1,13 +1,14 @@
 #pragma once
 
 class KwoStatusEffect;
-class PlaneColl;
 
 namespace engine {
 class Transform;
 }
 
 namespace scenes {
+
+struct PlayDressing;
 
 /// Registers the template "Snowball": a small ball the projectile thrower throws, leaving a trail, gone after
 /// three seconds.
@@ -21,7 +22,9 @@ void RegisterPlayEffectTemplates();
 ///    camera at the glass;
 ///  - a prize landing in the chute splashes the water over the screen where the chute shows, and sends out the
 ///    status effect's pooled sparks ("Dressing/ScoreSparks", two kept), which go back to their pool half a second
-///    later.
-void DressPlayEffects(engine::Transform* root, engine::Transform* view, KwoStatusEffect* status, PlaneColl* chute);
+///    later;
+///  - the water over the screen and the camera drawing the screen texture it bends are shown only while the
+///    ripples move ("Dressing/WaterShow").
+void DressPlayEffects(engine::Transform* root, const PlayDressing& parts, KwoStatusEffect* status);
 
 }  // namespace scenes

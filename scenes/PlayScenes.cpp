@@ -104,12 +104,12 @@ LineRenderer* AimingLine(SceneObject* go) {
     return line;
 }
 
-/// A static box given by its world centre and size.
+/// A static box given by its world centre and size; drawn in `m` when one is given.
 SceneObject* Block(const char* name, Transform* parent, Vector3 center, Vector3 size,
                    const std::shared_ptr<Material>& m) {
     SceneObject* go = Child(name, parent, center);
     go->AddComponent<BoxCollider>()->setSize(size);
-    Looks(go, PrimitiveMeshes::Cube(size), m);
+    if (m) Looks(go, PrimitiveMeshes::Cube(size), m);
     return go;
 }
 
@@ -200,9 +200,7 @@ struct Cabinet {
 };
 
 Cabinet BuildCabinet(Transform* root) {
-    // The glass is drawn faintly over the pile; the felt shows the shadows of what hangs and lies above it.
-    auto glass = Colored("Glass", Color(0.8f, 0.9f, 1.0f, 0.08f));
-    glass->renderQueue = 3000;
+    // The felt shows the shadows of what hangs and lies above it.
     auto felt = Colored("Felt", Color(0.2f, 0.1f, 0.4f, 1));
     felt->shader = EffectShaders::ShadowReceiver;
     auto trim = Colored("Trim", Color(0.9f, 0.2f, 0.3f, 1));
@@ -215,13 +213,20 @@ Cabinet BuildCabinet(Transform* root) {
           Vector3(holeSize, t, w + kHole), felt);
     // Walls, tall enough for the crane's whole travel.
     float wallY = kBedY + kWallHeight / 2;
-    // The glass is "reflective": a laser beam ends on it without sparks.
+    // The glass walls are seen through, not drawn (blending four panes over the whole view costs a software
+    // renderer more than the rest of the frame); chrome posts stand at their corners. The glass is "reflective":
+    // a laser beam ends on it without sparks.
     for (SceneObject* wall :
-         {Block("WallLeft", root, Vector3(w + t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), glass),
-          Block("WallRight", root, Vector3(-w - t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), glass),
-          Block("WallBack", root, Vector3(0, wallY, w + t / 2), Vector3(2 * w, kWallHeight + 2, t), glass),
-          Block("WallFront", root, Vector3(0, wallY, -w - t / 2), Vector3(2 * w, kWallHeight + 2, t), glass)})
+         {Block("WallLeft", root, Vector3(w + t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), nullptr),
+          Block("WallRight", root, Vector3(-w - t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), nullptr),
+          Block("WallBack", root, Vector3(0, wallY, w + t / 2), Vector3(2 * w, kWallHeight + 2, t), nullptr),
+          Block("WallFront", root, Vector3(0, wallY, -w - t / 2), Vector3(2 * w, kWallHeight + 2, t), nullptr)})
         wall->setTag("reflective");
+    auto chrome = Colored("Post", Color(0.75f, 0.75f, 0.8f, 1));
+    auto post = PrimitiveMeshes::Cube(Vector3(0.08f, kWallHeight + 1, 0.08f));
+    for (float x : {-w - t / 2, w + t / 2})
+        for (float z : {-w - t / 2, w + t / 2})
+            Looks(Child("Post", root, Vector3(x, kBedY + (kWallHeight + 1) / 2, z)), post, chrome);
     // The fence around the hole keeps the pile out of the chute.
     float fenceY = kBedY + kFenceHeight / 2;
     float thin = 0.04f;

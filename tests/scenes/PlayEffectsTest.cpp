@@ -12,8 +12,10 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "game/PlaneColl.h"
 #include "scenes/PlayScenes.h"
 #include "tests/support/RuntimeTest.h"
@@ -83,11 +85,17 @@ TEST_F(PlayEffectsTest, PrizeInTheChuteSendsPooledSparksAndSplashesTheWater) {
         return std::count_if(h.begin(), h.end(), [](int32_t v) { return v != 0; });
     };
     long still = heights();
+    auto* surface = SceneObject::Find("Canvas/Water")->GetComponent<Image>();
+    auto* screenCamera = SceneObject::Find("View/Main Camera/ScreenCamera")->GetComponent<Camera>();
+    EXPECT_FALSE(surface->enabled()) << "still water is not drawn";
+    EXPECT_FALSE(screenCamera->enabled()) << "nor the screen texture it would bend";
     SceneObject* prize = SceneObject::Create("Dropped");
     chute->hitAtion.Invoke(prize);
     EXPECT_EQ(Live("ScoreSparks"), 1) << "spawned from the status effect's pool";
     EXPECT_GT(heights(), still) << "the splash over the chute";
     Runtime::RunFor(0.2f, 0.02f);
+    EXPECT_TRUE(surface->enabled()) << "drawn while it ripples";
+    EXPECT_TRUE(screenCamera->enabled());
     int sparks = 0;
     for (SceneObject* go : Runtime::allObjects())
         if (IsAlive(go) && go->activeInHierarchy() && go->name() == "Sparks")
