@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 /// The password of the automatic online login: a random secret made on the device's first start from the
@@ -8,7 +9,11 @@ class AutoLoginSecret {
 public:
     static constexpr const char* CredentialKey = "autologin.secret";
 
-    /// The kept secret, made and stored when there is none. When it cannot be stored, the secret still serves
-    /// this run (an error is logged: the next start will not be able to log in to the account).
+    /// The kept secret; none when the store holds none or cannot be read (CredentialStore::state tells which).
+    static std::optional<std::string> Kept();
+    /// A new secret, kept in the store. When it cannot be kept, the secret still serves this run (an error is
+    /// logged: the next start will not be able to log in to the account).
+    static std::string Make();
+    /// The kept secret, or a new one when there is none.
     static std::string Get();
 };

@@ -1,10 +1,9 @@
 #include "game/GameInfo.h"
 
-#include <charconv>
-
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/sdk/GameServices.h"
+#include "game/CreditSync.h"
 #include "game/KwoClawEngine.h"
 #include "game/MeboPlayGameScript.h"
 #include "online/VornaManager.h"
@@ -21,16 +20,13 @@ constexpr const char* kFirstRun = "P_Frist";
 
 online::UserPtr LocalUser() { return VornaManager::isInitialized() ? VornaManager::localUser() : nullptr; }
 
-/// No local user counts as not holding it.
-bool AccountHoldsTicket() {
-    auto user = VornaManager::localUser();
-    return user && user->customData->Contains("ticket");
-}
-
 bool LoggedIn() {
     auto user = LocalUser();
     return user && user->authenticated();
 }
+
+/// The account holds a balance, or one is on its way in the credit journal.
+bool AccountHoldsTicket() { return LoggedIn() && CreditSync::Get().Expected().has_value(); }
 
 }  // namespace
 
@@ -42,13 +38,14 @@ GameInfo::GameInfo(const GameInfo& source)
       creditLeaderboard(source.creditLeaderboard) {}
 
 void GameInfo::DeclareMethods(MethodTable<GameInfo>& methods) {
-    methods.Add("PruWeb", &GameInfo::PruWeb);
+    methods.Add("PruWeb", static_cast<void (GameInfo::*)()>(&GameInfo::PruWeb));
     methods.Add("StartSet", &GameInfo::StartSet);
 }
 
 void GameInfo::OnFirstFrame() {
     NimkinsLevelSet.fill(0);
     if (LMC) LMC->DownAtion.Add(this, &GameInfo::SetTime);
+    CreditSync::Get().confirmed.Add(this, &GameInfo::OnConfirmed);
     Log::Info(std::string("ooooooooo") + (Prefs::GetInt(kFirstRun) != 0 ? "True" : "False"));
     ticket = VornaGet();
     StartSet();
@@ -56,32 +53,36 @@ void GameInfo::OnFirstFrame() {
 }
 
 int GameInfo::VornaGet() {
+    if (!LoggedIn()) return 0;
     auto user = LocalUser();
-    const online::JsonValue* stored = user ? user->customData->Find("ticket") : nullptr;
-    if (!stored) return 0;
-    std::string text = stored->ToText();
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        Log::Warning("The account's credit balance is not a whole number: \"" + text + "\"; reading 0");
+    const online::JsonValue* stored = user->customData->Find("ticket");
+    if (stored && !CreditSync::Get().Expected()) {
+        Log::Warning("The account's credit balance is not a whole number: \"" + stored->ToText() + "\"; reading 0");
         return 0;
     }
-    return value;
+    return CreditSync::Get().Expected().value_or(0);
 }
 
-int GameInfo::VornaSet(int value) {
-    auto user = LocalUser();
-    if (!user) return 0;
-    if (!user->authenticated()) {
+bool GameInfo::VornaSet(CreditChange::Kind kind, int amount, const std::string& changeId) {
+    if (!LoggedIn()) {
         // Saving an account that is not logged in would ask the service to create a nameless one.
         Log::Warning("Credits not saved: no account is logged in");
-        return 0;
+        return false;
     }
-    user->customData->Set("ticket", value);
-    user->Update([](bool success, const std::string& error) {
-        Log::Info(success ? std::string("Saved") : "Failed: " + error);
-    });
-    return VornaGet();
+    if (CreditSync::Get().Add(kind, amount, changeId).empty()) {
+        Log::Error("The credit change was not made: the credit journal cannot be written");
+        return false;
+    }
+    ticket = VornaGet();
+    Prefs::SetInt(kMirror, ticket);
+    return true;
+}
+
+void GameInfo::OnConfirmed() {
+    if (!AccountHoldsTicket()) return;
+    ticket = VornaGet();
+    Prefs::SetInt(kMirror, ticket);
+    ShowMirror();
 }
 
 void GameInfo::OnPostBroad(int value) {
@@ -101,7 +102,7 @@ void GameInfo::StartSet() {
         ticket = VornaGet();
         Prefs::SetInt(kMirror, ticket);
     } else if (MeboPlayGameScript::loginState() == OnlineLogin::Pending) {
-        StartRoutine(AfterLogin(true));
+        StartRoutine(AfterLogin(true, ""));
         return;
     } else if (LoggedIn()) {
         FirstRunGrant();
@@ -113,55 +114,82 @@ void GameInfo::StartSet() {
 }
 
 void GameInfo::FirstRunGrant() {
-    int balance = ticket;
-    if (!AccountHoldsTicket()) {
-        ticket = VornaGet();
-        balance = ticket;
+    auto& credits = CreditSync::Get();
+    ticket = VornaGet();
+    if (!credits.FirstRunDue()) {
+        // Given once per account: an account that held credits before this device gave it its first ones (an
+        // account of another device, or prefs that were deleted) gets none.
+        Log::Info("No first-run credits: this account has had them or held credits before");
+        Prefs::SetInt(kMirror, ticket);
+        Prefs::SetInt(kFirstRun, 1);
+        return;
     }
-    if (balance <= 19) {
-        Prefs::SetInt(kMirror, 20);
-        ticket = VornaSet(20);
-    } else {
-        Prefs::SetInt(kMirror, balance);
+    if (ticket > 19) {
+        credits.EndFirstRun();
+        Prefs::SetInt(kMirror, ticket);
+        Prefs::SetInt(kFirstRun, 1);
+        return;
     }
+    std::string id = CreditChange::NewId();
+    if (!VornaSet(CreditChange::Kind::FirstRun, 20, id)) return;
+    // The flag follows the service's confirmation; until then the journal holds the grant, and a run that ends
+    // first finds it there.
+    StartRoutine(MarkFirstRun(id));
+}
+
+Routine GameInfo::MarkFirstRun(std::string changeId) {
+    Until confirmed{[changeId] { return !CreditSync::Get().IsPending(changeId); }};
+    co_await confirmed;
     Prefs::SetInt(kFirstRun, 1);
 }
 
-Routine GameInfo::AfterLogin(bool firstRun) {
+Routine GameInfo::AfterLogin(bool firstRun, std::string changeId) {
     Log::Info("Credits wait for the online login");
     co_await Until{[] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }};
     if (!LoggedIn()) {
         Log::Warning(firstRun ? "The first-run credits were not granted: no account is logged in"
                               : "The purchase was not credited: no account is logged in");
     } else if (firstRun) {
-        ticket = VornaGet();  // the balance read at the scene's start predates the login
         FirstRunGrant();
     } else {
-        PurchaseGrant();
+        PurchaseGrant(changeId);
     }
     ShowMirror();
     Log::Info(firstRun ? "frist buy" : "finish");
 }
 
+void GameInfo::Refuse() {
+    nomoney_MyEvent.Invoke();
+    if (LMC) LMC->setGameKey_P(false);
+}
+
 void GameInfo::SetTime(SceneObject*) {
+    if (!LoggedIn()) {
+        // Never a free drop: without a logged-in account the charge could not be made.
+        Log::Warning("The drop is refused: no account is logged in");
+        Refuse();
+        return;
+    }
     if (ticket < 1) {
-        nomoney_MyEvent.Invoke();
-        if (LMC) LMC->setGameKey_P(false);
+        Refuse();
         return;
     }
     if (!AccountHoldsTicket()) return;  // the drop runs without a charge
-    ticket = Prefs::GetInt(kMirror) - 1;
-    ticket = VornaSet(ticket);
-    Prefs::SetInt(kMirror, ticket);
+    if (!VornaSet(CreditChange::Kind::Charge, 1, "")) {
+        Refuse();
+        return;
+    }
     ++charged;
     ShowMirror();
 }
 
-void GameInfo::PruWeb() {
+void GameInfo::PruWeb() { PruWeb(""); }
+
+void GameInfo::PruWeb(const std::string& changeId) {
     if (LoggedIn()) {
-        PurchaseGrant();
+        PurchaseGrant(changeId);
     } else if (VornaManager::isInitialized() && MeboPlayGameScript::loginState() == OnlineLogin::Pending) {
-        StartRoutine(AfterLogin(false));
+        StartRoutine(AfterLogin(false, changeId));
         return;
     } else {
         Log::Warning("The purchase was not credited: no account is logged in");
@@ -170,9 +198,6 @@ void GameInfo::PruWeb() {
     Log::Info("finish");
 }
 
-void GameInfo::PurchaseGrant() {
-    ticket = VornaGet() + 100;
-    ticket = VornaSet(ticket);
-    Prefs::SetInt(kMirror, ticket);
-    OnPostBroad(ticket);
+void GameInfo::PurchaseGrant(const std::string& changeId) {
+    if (VornaSet(CreditChange::Kind::Grant, 100, changeId)) OnPostBroad(ticket);
 }

@@ -1,10 +1,17 @@
 #include "game/MeboPlayGameScript.h"
 
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "engine/core/Application.h"
+#include "engine/core/CredentialStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/sdk/GameServices.h"
 #include "game/AutoLoginSecret.h"
+#include "game/CreditSync.h"
 #include "online/VornaManager.h"
 #include "online/VornaPlatform.h"
 
@@ -28,6 +35,13 @@ void MeboPlayGameScript::DeclareMethods(MethodTable<MeboPlayGameScript>& methods
 
 OnlineLogin MeboPlayGameScript::loginState() {
     return instance ? instance->login : OnlineLogin::Failed;
+}
+
+std::string MeboPlayGameScript::loginError() { return instance ? instance->loginError_ : std::string(); }
+
+void MeboPlayGameScript::RequestRelogin(const std::string& reason) {
+    if (!instance || instance->login != OnlineLogin::LoggedIn || instance->relogging_) return;
+    instance->StartRoutine(instance->Relogin(reason));
 }
 
 void MeboPlayGameScript::OnCreate() {
@@ -89,7 +103,36 @@ Routine MeboPlayGameScript::Autovorna() {
         co_await NextFrame{};
         if (hidebutton) hidebutton->sceneObject()->SetActive(false);
     }
-    secret_ = AutoLoginSecret::Get();
+    const std::string store = CredentialStore::path();
+    if (CredentialStore::state() == CredentialStore::State::Damaged) {
+        StopLogin("The credential store " + store + " cannot be read and has no readable copy, so the online " +
+                  "login secret in it is lost for now; the file is left as it is. Put back a copy of the file " +
+                  "from a backup and start again");
+        co_return;
+    }
+    if (auto kept = AutoLoginSecret::Kept()) {
+        secret_ = *kept;
+    } else {
+        // No secret on this device: a new player, unless the account is there already and its secret was lost.
+        auto exists = std::make_shared<std::optional<std::pair<bool, std::string>>>();
+        online::User::Exists(autoname, "", [exists](bool found, const std::string& error) {
+            exists->emplace(found, error);
+        });
+        Until answered{[exists] { return exists->has_value(); }};
+        co_await answered;
+        if ((*exists)->first) {
+            StopLogin("The credential store " + store + " is missing its online login secret, but the online " +
+                      "account \"" + autoname + "\" exists already: no new secret is made for it. Put back the " +
+                      "file from a backup and start again");
+            co_return;
+        }
+        if (!(*exists)->second.empty()) {
+            StopLogin("The online service could not say whether the account \"" + autoname + "\" exists: " +
+                      (*exists)->second);
+            co_return;
+        }
+        secret_ = AutoLoginSecret::Make();
+    }
     VornaManager::platform()->Authenticate(autoname, secret_, [self](bool success, const std::string& error) {
         if (self) self->OnAuthenticatesuscess(success, error);
     });
@@ -106,7 +149,7 @@ void MeboPlayGameScript::OnAuthenticatesuscess(bool success, const std::string& 
     auto user = VornaManager::localUser();
     if (success) {
         Log::Info("Login success: ID " + (user ? user->id() : std::string("0")));
-        login = OnlineLogin::LoggedIn;
+        LoggedIn();
         return;
     }
     Log::Info("Login failed: " + error);
@@ -138,26 +181,84 @@ void MeboPlayGameScript::OnAuthenticatesuscess(bool success, const std::string& 
 }
 
 void MeboPlayGameScript::OnAddcoinFun(bool success, const std::string&) {
-    auto user = VornaManager::localUser();
-    if (!success || !user) {
+    if (!success || !VornaManager::localUser()) {
         login = OnlineLogin::Failed;
         return;
     }
-    if (user->customData->Contains("ticket")) {
+    LoggedIn();
+}
+
+void MeboPlayGameScript::LoggedIn() {
+    // Any account without credits gets its first ones, not only one registered just now: a run killed between
+    // the registration and the grant would otherwise leave the account without them.
+    auto& credits = CreditSync::Get();
+    auto user = VornaManager::localUser();
+    std::string grant;
+    if (user && !user->customData->Contains("ticket") && !credits.Expected())
+        grant = credits.Add(CreditChange::Kind::NewAccount, 10);
+    if (grant.empty()) {
         login = OnlineLogin::LoggedIn;
         return;
     }
-    user->customData->Set("ticket", 10);
+    // The login counts as made once the grant is confirmed, or once its first try failed: it stays in the
+    // credit journal and is sent again.
     Handle<MeboPlayGameScript> self(this);
-    user->Update([self](bool ok, const std::string& e) {
-        if (self) self->OnUpdatWriteSucess(ok, e);
-    });
+    StartRoutine([](Handle<MeboPlayGameScript> me, std::string id) -> Routine {
+        Until settled{[id] { return !CreditSync::Get().IsPending(id) || CreditSync::Get().failing(); }};
+        co_await settled;
+        if (me) me->OnUpdatWriteSucess(!CreditSync::Get().IsPending(id), "");
+    }(self, grant));
 }
 
-void MeboPlayGameScript::OnUpdatWriteSucess(bool success, const std::string& error) {
-    Log::Info(success ? std::string("Saved") : "Failed: " + error);
-    // The login itself succeeded; a failed save leaves the account without its first credits.
-    login = OnlineLogin::LoggedIn;
+void MeboPlayGameScript::OnUpdatWriteSucess(bool, const std::string&) { login = OnlineLogin::LoggedIn; }
+
+void MeboPlayGameScript::StopLogin(const std::string& error) {
+    Log::Error(error);
+    loginError_ = error;
+    login = OnlineLogin::Failed;
+}
+
+void MeboPlayGameScript::OnFrame() {
+    if (duplicate_ || login != OnlineLogin::LoggedIn || relogging_) return;
+    auto* manager = VornaManager::instance();
+    if (!manager) return;
+    auto user = VornaManager::localUser();
+    if (manager->sessionLost())
+        StartRoutine(Relogin("the online service no longer knows the session"));
+    else if (VornaManager::isInitialized() && !(user && user->authenticated()))
+        StartRoutine(Relogin("the online service dropped the login"));
+}
+
+Routine MeboPlayGameScript::Relogin(std::string reason) {
+    relogging_ = true;
+    login = OnlineLogin::Pending;
+    Log::Warning("The online login was lost (" + reason + "); logging in again");
+    Handle<MeboPlayGameScript> self(this);
+    float wait = 1.0f;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        auto* manager = VornaManager::instance();
+        if (!manager) break;
+        if (manager->sessionLost() || !VornaManager::isInitialized()) {
+            manager->Reconnect();
+            co_await Until{[] { return !VornaManager::instance() || !VornaManager::instance()->isConnecting(); }};
+        }
+        if (VornaManager::isInitialized()) {
+            login = OnlineLogin::Pending;
+            VornaManager::platform()->Authenticate(autoname, secret_, [self](bool success, const std::string& e) {
+                if (self) self->OnAuthenticatesuscess(success, e);
+            });
+            co_await Until{[this] { return login != OnlineLogin::Pending; }};
+            if (login == OnlineLogin::LoggedIn) {
+                Log::Info("Logged in again: ID " + VornaManager::localUser()->id());
+                relogging_ = false;
+                co_return;
+            }
+        }
+        co_await WaitSeconds{wait};
+        wait = std::min(wait * 2.0f, 30.0f);
+    }
+    StopLogin("The online login could not be made again; drops are refused until the game is started again");
+    relogging_ = false;
 }
 
 void MeboPlayGameScript::OnSceneLoaded(Scene, LoadSceneMode) {

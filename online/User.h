@@ -63,6 +63,20 @@ public:
     virtual void CreateGuest(ResultCallback callback);
     /// Creates the account (id 0 or less, with `password`) or saves it, custom data included.
     virtual void Update(ResultCallback callback);
+
+    /// A change of the play-credit balance "ticket", as "update" carries it besides the custom data.
+    struct TicketChange {
+        /// The balance the change was made from: its decimal text, "" when the account held none.
+        std::string from;
+        int to = 0;
+        /// Unique to the change: the same id sent again names the same change.
+        std::string changeId;
+    };
+    /// Saves the account (it must have an id) with its balance changed from `change.from` to `change.to`: the
+    /// custom data sent is this account's with "ticket" = `to`, while the table here stays as it is until the
+    /// reply refreshes it. The service refuses it with "The balance changed meanwhile" when its balance is no
+    /// longer `from`, and answers a change id it has applied already without applying it again.
+    virtual void Update(const TicketChange& change, ResultCallback callback);
     virtual void Delete(ResultCallback callback);
     virtual void ResetPassword(ResultCallback callback);
     /// The callback receives the service's message as its text on success too.
@@ -143,6 +157,9 @@ public:
     virtual void RemoveContact(const ProfilePtr& other, ResultCallback callback);
 
 protected:
+    /// "create" or "update" with `custom` as the custom data, and the balance change when there is one.
+    void Save(const JsonTable& custom, const TicketChange* change, ResultCallback callback);
+
     std::vector<ProfilePtr> _friends;
     std::vector<ProfilePtr> _ignored;
     std::vector<ProfilePtr> _requests;

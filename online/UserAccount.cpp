@@ -147,12 +147,20 @@ void User::CreateGuest(ResultCallback callback) {
     });
 }
 
-void User::Update(ResultCallback callback) {
+void User::Update(ResultCallback callback) { Save(*customData, nullptr, std::move(callback)); }
+
+void User::Update(const TicketChange& change, ResultCallback callback) {
+    JsonTable changed = *customData;
+    changed.Set("ticket", change.to);
+    Save(changed, &change, std::move(callback));
+}
+
+void User::Save(const JsonTable& custom, const TicketChange* change, ResultCallback callback) {
     initializedManager();
     // A table that cannot be written would reach the service as an empty text and wipe the stored data.
-    auto custom = MiniJsonExtensions::toJson(*customData);
+    auto customText = MiniJsonExtensions::toJson(custom);
     auto appCustom = MiniJsonExtensions::toJson(*appCustomData);
-    if (!custom || !appCustom) {
+    if (!customText || !appCustom) {
         if (callback) callback(false, "Custom data cannot be written as JSON");
         return;
     }
@@ -163,8 +171,12 @@ void User::Update(ResultCallback callback) {
         form.AddField("Id", id());
     form.AddField("Username", userName());
     if (!email.empty()) form.AddField("Email", email);
-    form.AddField("CustomData", *custom);
+    form.AddField("CustomData", *customText);
     form.AddField("AppCustomData", *appCustom);
+    if (change) {
+        form.AddField("TicketFrom", change->from);
+        form.AddField("ChangeId", change->changeId);
+    }
     auto self = std::static_pointer_cast<User>(shared_from_this());
     post(form, [self, callback](const std::string& text, const std::string& error) {
         bool ok = false;

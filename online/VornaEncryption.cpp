@@ -228,6 +228,11 @@ VornaEncryption::Reply VornaEncryption::DecryptResponse(const std::string& text,
     const Reply invalid{"", "invalid reply"};
     auto envelope = MiniJSON::jsonDecode(text).table();
     if (!envelope) return invalid;
+    // A refusal the service could not encrypt (it no longer knows the session, so not its key) is taken as it
+    // stands: a failure grants nothing, and the caller learns why instead of reading a garbled reply.
+    if (!envelope->Find("d"))
+        if (auto success = envelope->Find("success"); success && ParseBool(success->ToText()) == false)
+            return {text, ""};
     auto d = envelope->Find("d");
     auto t = envelope->Find("t");
     std::string cipher = d ? d->ToText() : "";

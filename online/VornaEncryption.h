@@ -51,7 +51,8 @@ public:
 
     /// Opens an encrypted reply ({"d": Base64 ciphertext, "t": server time}) while `info` announces encrypted
     /// replies, moving `info->time`. Once replies are announced encrypted, anything else fails as "invalid reply"
-    /// rather than being trusted. Without `info`, or while it announces plain replies, the text is returned as it is.
+    /// rather than being trusted, but for a plain refusal ("success" false, no "d"), which is returned as it is.
+    /// Without `info`, or while it announces plain replies, the text is returned as it is.
     Reply DecryptResponse(const std::string& text, VornaServerInfo* info) const;
 
 private:

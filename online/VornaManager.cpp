@@ -45,6 +45,14 @@ std::string memberText(const JsonTable& table, std::string_view key) {
     return v && !v->isNull() ? trimmed(v->ToText()) : "";
 }
 
+// The service's refusal of a session it does not know.
+bool IsUnknownSession(const std::string& text) {
+    auto reply = MiniJSON::jsonDecode(text).table();
+    if (!reply) return false;
+    auto success = reply->Find("success");
+    return success && ParseBool(success->ToText()) == false && memberText(*reply, "message") == "Invalid session";
+}
+
 void appendSlash(std::string& root) {
     if (root.empty() || root.back() != '/') root += '/';
 }
@@ -135,6 +143,8 @@ void VornaManager::InitializeServer() {
         engine::Log::Error("Vorna initialization failed: missing App Id or Secret Key");
         return;
     }
+    run_.connecting = true;
+    ++run_.handshakes;
     engine::Log::Info("Connecting to Vorna server...");
     engine::WebForm form;
     form.AddField("action", "token");
@@ -155,6 +165,7 @@ void VornaManager::OnTokenReply(const std::string& text, const std::string& erro
     }
     if (token.empty() || (xml.empty() && (modulus.empty() || exponent.empty()))) {
         engine::Log::Error("Failed connection to Vorna server" + (error.empty() ? "" : ": " + error));
+        run_.connecting = false;
         return;
     }
     if (!xml.empty())
@@ -187,17 +198,28 @@ void VornaManager::OnAuthorizeReply(const std::string& text, const std::string& 
     }
     if (!success) {
         engine::Log::Error("Failed authorization from Vorna server" + (failure.empty() ? "" : ": " + failure));
+        run_.connecting = false;
         return;
     }
-    GetServerInfo([this](bool ok, const VornaServerInfo* info) {
-        if (ok) {
-            run_.serverInfo = *info;
-            engine::Log::Info(run_.serverInfo->ToString());
-        } else {
-            run_.serverInfo = VornaServerInfo();
-            engine::Log::Error("Failed to get Vorna server info");
-        }
-    });
+    GetServerInfo([this](bool ok, const VornaServerInfo* info) { OnInfoReply(ok, info); });
+}
+
+void VornaManager::OnInfoReply(bool ok, const VornaServerInfo* info) {
+    if (ok) {
+        run_.serverInfo = *info;
+        engine::Log::Info(run_.serverInfo->ToString());
+    } else {
+        run_.serverInfo = VornaServerInfo();
+        engine::Log::Error("Failed to get Vorna server info");
+    }
+    run_.connecting = false;
+}
+
+void VornaManager::Reconnect() {
+    if (run_.duplicate || run_.connecting) return;
+    run_.serverInfo.reset();
+    run_.sessionLost = false;
+    InitializeServer();
 }
 
 void VornaManager::GetServerInfo(std::function<void(bool, const VornaServerInfo*)> callback) {
@@ -256,11 +278,15 @@ void VornaManager::AutoPing() {
 
 void VornaManager::CallWebservice(const std::string& url, const VornaForm& form, Callback onComplete) {
     if (auto* password = form.textData.Find("Password")) run_.formSecrets->AddSecret(*password);
-    CallWebservice(url, form.GetForm(encryption(), language), std::move(onComplete));
+    Post(url, form.GetForm(encryption(), language), std::move(onComplete), true);
 }
 
 void VornaManager::CallWebservice(const std::string& url, engine::WebForm form, Callback onComplete) {
-    StartRoutine(DownloadUrl(url, std::move(form), std::move(onComplete)));
+    Post(url, std::move(form), std::move(onComplete), false);
+}
+
+void VornaManager::Post(const std::string& url, engine::WebForm form, Callback onComplete, bool envelope) {
+    StartRoutine(DownloadUrl(url, std::move(form), std::move(onComplete), envelope, run_.handshakes));
 }
 
 void VornaManager::CancelRequest() {
@@ -285,7 +311,8 @@ std::string VornaManager::DescribeForm(const engine::WebForm& form) const {
     return body;
 }
 
-engine::Routine VornaManager::DownloadUrl(std::string url, engine::WebForm form, Callback onComplete) {
+engine::Routine VornaManager::DownloadUrl(std::string url, engine::WebForm form, Callback onComplete, bool envelope,
+                                          int handshake) {
     auto pipe = run_.pipe;
     VornaRequestPipe::Ticket ticket(pipe);
     while (!ticket.CanTake()) co_await engine::WaitSeconds{0.3f};
@@ -311,6 +338,10 @@ engine::Routine VornaManager::DownloadUrl(std::string url, engine::WebForm form,
         auto reply = encryption().DecryptResponse(text, run_.serverInfo ? &*run_.serverInfo : nullptr);
         text = reply.text;
         error = reply.error;
+    }
+    if (envelope && handshake == run_.handshakes && error.empty() && IsUnknownSession(text) && !run_.sessionLost) {
+        run_.sessionLost = true;
+        engine::Log::Warning("The online service no longer knows this session");
     }
     if (logDebugInfo) engine::Log::Info("TEXT: " + Redactor().Redact(text) + "\nERROR: " + Redactor().Redact(error));
     if (onComplete) {

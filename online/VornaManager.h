@@ -61,7 +61,8 @@ public:
 
     /// The first manager while it lives; null before one exists and after it is destroyed.
     static VornaManager* instance();
-    /// The manager lives and its handshake has finished (even when the "info" step failed).
+    /// The manager lives and its handshake has finished (even when the "info" step failed); false again while a
+    /// Reconnect runs.
     static bool isInitialized();
     /// Made by the first manager and kept after it is destroyed; null before.
     static VornaPlatform* platform();
@@ -79,8 +80,16 @@ public:
     static std::vector<uint8_t> CaptureScreenshot(int thumbnailHeight,
                                                   const std::vector<engine::Camera*>& excludeCams = {});
 
-    /// Set by the last handshake step; null before.
+    /// Set by the last handshake step; null before, and while a Reconnect runs.
     const VornaServerInfo* serverInfo() const { return run_.serverInfo ? &*run_.serverInfo : nullptr; }
+    /// The handshake is under way (the first one or a Reconnect).
+    bool isConnecting() const { return run_.connecting; }
+    /// The service answered an envelope of this client's session with "Invalid session": it no longer knows the
+    /// session (it lapsed, or the service lost its data), so every request fails until Reconnect has run.
+    bool sessionLost() const { return run_.sessionLost; }
+    /// Runs the handshake again, for a session the service no longer knows; the client is not initialised until
+    /// it has finished. Nothing while a handshake is under way.
+    void Reconnect();
     bool isDownloading() const { return run_.pipe->downloading; }
     bool isCancelling() const { return run_.pipe->cancelling; }
     bool isAuthenticated() const;
@@ -108,7 +117,10 @@ public:
     void OnDisable() override;
 
 private:
-    engine::Routine DownloadUrl(std::string url, engine::WebForm form, Callback onComplete);
+    void Post(const std::string& url, engine::WebForm form, Callback onComplete, bool envelope);
+    engine::Routine DownloadUrl(std::string url, engine::WebForm form, Callback onComplete, bool envelope,
+                                int handshake);
+    void OnInfoReply(bool ok, const VornaServerInfo* info);
     void InitializeServer();
     void OnTokenReply(const std::string& text, const std::string& error);
     void OnAuthorizeReply(const std::string& text, const std::string& error);
@@ -123,6 +135,11 @@ private:
 
         bool duplicate = false;
         std::optional<VornaServerInfo> serverInfo;
+        bool connecting = false;
+        bool sessionLost = false;
+        /// Counts the handshakes started, so that a refusal of a session an earlier handshake made is not taken
+        /// for one of the current session.
+        int handshakes = 0;
         std::string handshakeToken;
         std::shared_ptr<VornaRequestPipe> pipe = std::make_shared<VornaRequestPipe>();
         /// Secrets seen in this manager's forms (password digests), kept out of its debug lines.

@@ -21,7 +21,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -167,7 +166,13 @@ ScreenTexture* BuildScreenTexture(Camera* camera) {
 void BuildViewControl(const PlayDressing& parts, Slider* speed) {
     auto* view = parts.view->sceneObject()->AddComponent<HandRotCam>();
     view->SpeedSlider = speed;
-    Element("Pan", parts.canvas)->AddComponent<PanDragCam>()->HRC = view;
+    // The swipe surface lies under every control, so that a press on a control is the control's.
+    SceneObject* pan = Element("Pan", parts.canvas);
+    pan->transform()->SetAsFirstSibling();
+    auto* surface = pan->AddComponent<Image>();
+    surface->fillScreen = true;
+    surface->color = Color(0, 0, 0, 0);
+    pan->AddComponent<PanDragCam>()->HRC = view;
 }
 
 void BuildSound(Transform* root, const PlayDressing& parts, const Settings& settings, AudioSource* click) {
@@ -331,8 +336,8 @@ void BuildWater(Transform* canvas) {
     surface->transform()->SetAsFirstSibling();  // under every other element of the canvas
     auto* image = surface->AddComponent<Image>();
     image->material = material;
-    // Canvas units are smaller than pixels on a phone's screen: the size covers any screen.
-    image->size = Vector2(4.0f * static_cast<float>(Screen::width()), 4.0f * static_cast<float>(Screen::height()));
+    // The whole grid over the whole screen, whatever its size, so that a splash shows under the finger.
+    image->fillScreen = true;
     image->color = Color(0.7f, 0.85f, 1.0f, 0.12f);
 }
 

@@ -385,8 +385,13 @@ struct Controls {
 Controls BuildControls(Transform* canvas) {
     Button* button = ButtonAt("Drop", canvas, Vector3(250, -330, 0), "DROP");
     button->size = Vector2(170, 110);
+    button->inputButton = "Jump";  // Space drops too
     SceneObject* move = Element("Move", canvas, Vector3(-230, -330, 0));
-    move->AddComponent<OnScreenJoystick>()->joystickName = "Move";
+    auto* stick = move->AddComponent<OnScreenJoystick>();
+    stick->joystickName = "Move";
+    // The arrows and WASD steer as the stick does.
+    stick->horizontalAxis = "Horizontal";
+    stick->verticalAxis = "Vertical";
     return {button};
 }
 

@@ -61,6 +61,29 @@ CREATE TABLE IF NOT EXISTS mail (
 );
 CREATE INDEX IF NOT EXISTS mail_recipient ON mail(recipient_id);
 CREATE INDEX IF NOT EXISTS mail_sender ON mail(sender_id);
+CREATE TABLE IF NOT EXISTS sessions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  handshake_token TEXT NOT NULL UNIQUE,
+  aes_key TEXT,                       -- hex of the key and IV the client handed over; NULL until "authorize"
+  aes_iv TEXT,
+  account_id INTEGER NOT NULL DEFAULT 0,  -- the logged-in account; 0 when none
+  login_token TEXT,                   -- issued at the last login
+  last_use INTEGER NOT NULL           -- seconds since 1970 (UTC), written at most once a minute
+);
+CREATE INDEX IF NOT EXISTS sessions_last_use ON sessions(last_use);
+CREATE INDEX IF NOT EXISTS sessions_account ON sessions(account_id);
+CREATE TABLE IF NOT EXISTS session_tokens (  -- every token that names a session: its handshake and login tokens
+  token TEXT PRIMARY KEY,
+  session_id INTEGER NOT NULL REFERENCES sessions(id) ON DELETE CASCADE
+);
+CREATE INDEX IF NOT EXISTS session_tokens_session ON session_tokens(session_id);
+CREATE TABLE IF NOT EXISTS applied_changes (  -- the ids of the balance changes an account's updates carried
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  change_id TEXT NOT NULL,
+  applied TEXT NOT NULL,
+  UNIQUE (account_id, change_id)
+);
 CREATE TABLE IF NOT EXISTS news (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   subject TEXT NOT NULL,

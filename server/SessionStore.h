@@ -1,58 +1,53 @@
 #pragma once
 
+#include "server/Database.h"
 #include "server/Session.h"
 
+#include <atomic>
 #include <chrono>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 namespace server {
 
-/// The live sessions, in memory: a restart of the service ends them. Any of a session's tokens (the handshake
-/// token and every login token issued on it) finds it. Thread-safe.
+/// The sessions, in the database: a restarted service, or another instance over the same database, still
+/// answers every session it handed out. Any of a session's tokens (the handshake token and every login token
+/// issued on it) finds it. Each operation locks the database and runs as one transaction; callers must not hold
+/// the database lock.
 ///
 /// Bounds keep a flood of handshakes from growing it without end: a session that never finished its handshake
 /// lapses after `kPendingLifetime`, any session after `kIdleLifetime` without a request, and beyond `kMaxSessions`
-/// the least recently used one goes.
+/// the least recently used ones go. A session's last use is written at most once per `kUseResolution`, so that
+/// most requests read it without writing.
 class SessionStore {
  public:
-  using Clock = std::chrono::steady_clock;
-  static constexpr auto kPendingLifetime = std::chrono::minutes(10);
-  static constexpr auto kIdleLifetime = std::chrono::hours(24);
-  static constexpr size_t kMaxSessions = 100000;
-  static constexpr size_t kMaxLoginTokens = 32;
+  static constexpr std::chrono::seconds kPendingLifetime = std::chrono::minutes(10);
+  static constexpr std::chrono::seconds kIdleLifetime = std::chrono::hours(24);
+  static constexpr std::chrono::seconds kUseResolution = std::chrono::minutes(1);
+  static constexpr int64_t kMaxSessions = 100000;
+  static constexpr int64_t kMaxLoginTokens = 32;
+
+  explicit SessionStore(Database& db) : db_(db) {}
 
   /// Starts a session and returns its new handshake token.
   std::string Create();
   /// Installs the client's AES key; false when the token is unknown or the session already has one.
   bool Authorize(const std::string& handshakeToken, const AesKey& aes);
-  /// A copy of the session that `token` names, marking it used; none for an unknown token.
+  /// A copy of the session that `token` names, marking it used; none for an unknown or lapsed token.
   std::optional<Session> Find(const std::string& token);
   /// Binds `accountId` to the session and returns the new login token.
   std::string BindAccount(const std::string& token, int64_t accountId);
   void Unbind(const std::string& token);
   /// Logs `accountId` out of every session (the account was deleted).
   void UnbindAccount(int64_t accountId);
-  size_t size() const;
+  int64_t size();
 
  private:
-  struct Entry {
-    Session session;
-    std::vector<std::string> tokens;
-    Clock::time_point lastUse;
-  };
+  /// Drops lapsed sessions, and the least recently used beyond the bound; at most every 10 s per process.
+  void Prune(int64_t now);
 
-  void Prune(Clock::time_point now);
-  void Drop(const std::shared_ptr<Entry>& entry);
-
-  mutable std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<Entry>> byToken_;
-  size_t sessions_ = 0;
-  Clock::time_point lastPrune_{};
+  Database& db_;
+  std::atomic<int64_t> lastPrune_{0};
 };
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "server/UsersApi.h"
 
+#include "server/AppliedChanges.h"
 #include "server/Dates.h"
 #include "server/PasswordHash.h"
 #include "server/ResetOutbox.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kBadLogin = "Invalid username or password";
 constexpr const char* kNotLoggedIn = "Not logged in";
+constexpr const char* kStaleTicket = "The balance changed meanwhile";
 constexpr auto kResetLifetime = std::chrono::hours(1);
 
 }  // namespace
@@ -136,12 +138,28 @@ Json UsersApi::Update(const Request& request) {
   int64_t own = request.session.accountId;
   if (own == 0) return Fail(kNotLoggedIn);
   if (request.IntField("Id") != own) return Fail("You can only update your own account");
+  std::string changeId = request.Field("ChangeId");
+  if (request.Has("ChangeId"))
+    if (auto error = CheckChangeId(changeId); !error.empty()) return Fail(error);
   std::lock_guard lock(context_.db.mutex());
+  // Read, check and write in one transaction, so that two sessions on the account cannot both pass the checks
+  // against the same stored balance.
+  Transaction transaction(context_.db);
   Accounts accounts(context_.db);
   auto account = accounts.ById(own);
   if (!account) return Fail(kNotLoggedIn);
+  AppliedChanges changes(context_.db);
+  // A change sent again because its reply was lost: answered with the account as it stands, not applied twice.
+  if (!changeId.empty() && changes.Has(own, changeId)) return OwnReply(request, own, request.session.loginToken);
+  // With "TicketFrom" the client says which balance its custom data was made from; another session's change
+  // since then makes it stale (even where both land on the same value), and the client reads the balance again
+  // and applies its own change to it. Without it (an older client) the balance is written as sent.
+  if (request.Has("TicketFrom") && NormalTicket(request.Field("TicketFrom")) != TicketText(account->customData))
+    return Fail(kStaleTicket);
   if (auto error = ApplyProfileFields(request, *account, accounts); !error.empty()) return Fail(error);
   if (!accounts.Save(*account)) return Fail("Username already exists");
+  if (!changeId.empty()) changes.Record(own, changeId);
+  transaction.Commit();
   return OwnReply(request, own, request.session.loginToken);
 }
 

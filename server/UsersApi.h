@@ -14,6 +14,10 @@ namespace server {
 ///    with a fresh "GUID" (login token); "link_platform" replies the own record.
 ///  - "create" makes an account without logging in; "update", "change_pwd" (without a reset code) and "delete"
 ///    need the session to be logged in to that very account ("delete" also its password).
+///  - "update" may carry "TicketFrom", the "ticket" the client's custom data was made from (empty: none), and is
+///    then refused as "The balance changed meanwhile" when the stored one is no longer that one; and "ChangeId",
+///    the change's unique id, recorded with the account so that the same change sent again is answered without
+///    being applied a second time.
 ///  - "reset_pwd" sends a one-hour reset code to the account's e-mail (see `ResetOutbox`); "change_pwd" with
 ///    "Id" or "Username" and "Code" sets the password of whoever holds that code.
 ///  - Guests have the empty password; any other account needs a non-empty one.

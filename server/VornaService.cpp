@@ -37,8 +37,9 @@ FormFields ReadForm(const httplib::Request& req) {
 
 struct VornaService::Impl {
   Impl(const ServiceSettings& settings, std::unique_ptr<Database> database, RsaKey key)
-      : db(std::move(database)), rsa(std::move(key)), context{settings, *db, sessions, rsa}, handshake(context),
-        users(context), directory(context), contacts(context), leaderboards(context), mail(context), news(context) {}
+      : db(std::move(database)), rsa(std::move(key)), sessions(*db), context{settings, *db, sessions, rsa},
+        handshake(context), users(context), directory(context), contacts(context), leaderboards(context),
+        mail(context), news(context) {}
 
   std::string Dispatch(const std::string& path, const FormFields& form);
   Json Route(const std::string& path, const Request& request);

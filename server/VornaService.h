@@ -15,7 +15,7 @@ namespace server {
 ///  - "content/<path>": the files of `ServiceSettings::contentDir`, when one is set (GET).
 ///
 /// The data folder holds the database, the service's RSA key (made on first start) and the reset outbox.
-/// Sessions live in memory, so a restart ends them.
+/// Sessions live in the database, so a restart keeps them.
 class VornaService {
  public:
   explicit VornaService(ServiceSettings settings);

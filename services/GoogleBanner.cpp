@@ -1,10 +1,10 @@
 #include "services/GoogleBanner.h"
 
-#include <charconv>
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/sdk/MobileAds.h"
+#include "game/CreditSync.h"
 #include "online/VornaManager.h"
 
 using namespace engine;
@@ -88,22 +88,10 @@ int GoogleBanner::VornaGet() { return VornaManager::isInitialized() ? RaiseTicke
 
 std::optional<int> GoogleBanner::RaiseTicket() {
     auto user = VornaManager::localUser();
-    const online::JsonValue* stored = user ? user->customData->Find("ticket") : nullptr;
-    if (!stored) return std::nullopt;
-    std::string text = stored->ToText();
-    int ticket = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ticket);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    int raised = ticket + Reward;
-    user->customData->Set("ticket", raised);
-    // Saved at once: a ping or login before the next charged drop would otherwise replace the raised balance
-    // with the service's copy and the reward would be lost.
-    if (user->authenticated())
-        user->Update([](bool success, const std::string& error) {
-            if (success)
-                Log::Info("The ad reward was saved");
-            else
-                Log::Warning("The ad reward was not saved: " + error);
-        });
-    return raised;
+    auto& credits = CreditSync::Get();
+    if (!user || !user->authenticated() || !credits.Expected()) return std::nullopt;
+    // Journaled and sent at once: a ping or login before the next charged drop would otherwise replace the raised
+    // balance with the service's copy and the reward would be lost.
+    if (credits.Add(CreditChange::Kind::Grant, Reward).empty()) return std::nullopt;
+    return credits.Expected();
 }

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 
 /// A banner ad at the bottom of the screen that pays the ad reward: when the player opens the ad while the
-/// online client is initialised, the account's credit balance "ticket" rises by 3 (and is saved), the
+/// online client is initialised, the account's credit balance "ticket" rises by 3 (journaled and saved), the
 /// preferences mirror "P_PlayTime" takes the new value, a label thanks the player and the banner goes, so a
 /// component pays at most once.
 ///
@@ -43,8 +43,8 @@ public:
     void HandleOnAdOpened();
     void HandleOnAdClosed();
     void HandleOnAdLeavingApplication();
-    /// Raises the local account's "ticket" by 3 and returns the new value; 0 without change when the client is
-    /// not initialised or the account holds no whole-number "ticket".
+    /// Raises the logged-in account's "ticket" by 3 and returns the new value; 0 without change when the client
+    /// is not initialised, nobody is logged in or the account holds no whole-number "ticket".
     int VornaGet();
 
 private:

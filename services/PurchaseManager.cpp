@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/ConfigurationBuilder.h"
 #include "engine/sdk/InAppPurchasing.h"
+#include "game/CreditSync.h"
 #include "game/KwoClawEngine.h"
 #include "game/MeboPlayGameScript.h"
 #include "online/VornaManager.h"
@@ -73,38 +74,54 @@ void PurchaseManager::OnPurchaseClicked(std::string productId) {
 }
 
 PurchaseProcessingResult PurchaseManager::ProcessPurchase(const PurchaseEventArgs& e) {
+    // Never "complete" at once: the store is told only once the service confirmed the grant.
     if (!GI) {
         Log::Error("PurchaseManager has no GameInfo to credit; the purchase stays with the store");
         return PurchaseProcessingResult::Pending;
     }
     if (LoggedIn()) {
-        Grant();
-        return PurchaseProcessingResult::Complete;
-    }
-    if (LoginUnderWay()) {
+        StartRoutine(Credit(e.purchasedProduct));
+    } else if (LoginUnderWay()) {
         StartRoutine(GrantAfterLogin(e.purchasedProduct));
     } else {
-        Log::Warning("The purchase is kept by the store until an account is logged in");
-        Show("<color=#fffc00>The purchase will be credited once you are logged in</color>");
+        KeptByTheStore();
     }
     return PurchaseProcessingResult::Pending;
+}
+
+void PurchaseManager::KeptByTheStore() {
+    Log::Warning("The purchase is kept by the store until an account is logged in");
+    Show("<color=#fffc00>The purchase will be credited once you are logged in</color>");
 }
 
 Routine PurchaseManager::GrantAfterLogin(ProductPtr product) {
     co_await Until{[] { return !LoginUnderWay(); }};
     if (!LoggedIn() || !GI) {
-        Log::Warning("The purchase is kept by the store until an account is logged in");
-        Show("<color=#fffc00>The purchase will be credited once you are logged in</color>");
+        KeptByTheStore();
         co_return;
     }
-    Grant();
-    if (controller) controller->ConfirmPendingPurchase(product);
+    co_await Credit(product);
 }
 
-void PurchaseManager::Grant() {
+Routine PurchaseManager::Credit(ProductPtr product) {
+    // The purchase's transaction names the grant, so a purchase the store delivers again (its confirmation was
+    // lost) is granted once.
+    std::string id = CreditChange::IdFor("purchase", product ? product->transactionID : "");
+    Grant(id);
+    if (!CreditSync::Get().IsPending(id)) {
+        KeptByTheStore();
+        co_return;
+    }
+    Until confirmed{[id] { return !CreditSync::Get().IsPending(id); }};
+    co_await confirmed;
+    if (controller) controller->ConfirmPendingPurchase(product);
+    Log::Info("The purchase is confirmed to the store");
+}
+
+void PurchaseManager::Grant(const std::string& changeId) {
     Show("<color=#00FF01FF>Successful purchase</color>");
     Log::Info("buy!!!");
-    GI->PruWeb();
+    GI->PruWeb(changeId);
     if (auto* claw = Object::FindFirst<KwoClawEngine>()) claw->setGameKey_P(true);
     sucss_MyEvent.Invoke();
 }

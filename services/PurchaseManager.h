@@ -11,9 +11,11 @@
 #include "game/GameInfo.h"
 
 /// Sells the game's one product, 100 credits, through the in-app purchasing service. Each purchase the store
-/// reports is granted through GameInfo::PruWeb, allows play again and raises the scene-wired success event;
-/// only then is it confirmed to the store, so a purchase that cannot be credited (nobody is logged in) stays
-/// with the store and is reported again at the next start instead of being lost.
+/// reports is granted through GameInfo::PruWeb, allows play again and raises the scene-wired success event; it
+/// is confirmed to the store only once the online service confirmed the grant, so a purchase that cannot be
+/// credited (nobody is logged in, the service does not answer, the run ends first) stays with the store and is
+/// reported again at the next start instead of being lost. The grant is named after the purchase's transaction,
+/// so a purchase reported again is granted once.
 class PurchaseManager : public engine::Behaviour, public engine::IStoreListener {
     ENGINE_COMPONENT(PurchaseManager, engine::Behaviour)
 public:
@@ -49,7 +51,10 @@ public:
 private:
     engine::Routine SetUpStore();
     engine::Routine GrantAfterLogin(engine::ProductPtr product);
-    void Grant();
+    /// Grants the purchase, then confirms it to the store once the service confirmed the grant.
+    engine::Routine Credit(engine::ProductPtr product);
+    void Grant(const std::string& changeId);
+    void KeptByTheStore();
     void Show(const char* text);
     void StopSetUp();
 };

@@ -11,6 +11,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.help = true;
             continue;
         }
+        if (arg == "--window") {
+            line.window = true;
+            continue;
+        }
         bool takesValue = arg == "--plays" || arg == "--data" || arg == "--service" || arg == "--player";
         if (!takesValue) {
             line.error = "unknown argument " + std::string(arg);
@@ -39,6 +43,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         } else {
             line.player = value;
         }
+        line.playsGiven = line.playsGiven || arg == "--plays";
     }
+    if (line.window && line.playsGiven) line.error = "--plays is for the autoplayer; in a window the player plays";
     return line;
 }

@@ -1,10 +1,13 @@
 // The game's main job: the online service and content host (in-process on a free loopback port unless --service
 // names another), the game-services sign-in and the automatic online login, the start-up content download, then
 // claw plays in the play scene by the built-in autoplayer and a snapshot of the last view. It prints the game's
-// log and ends with a summary line.
+// log and ends with a summary line. With --window, all of it runs live in a window on the real clock, and the
+// player plays until the window is closed; the summary counts the player's plays.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +23,12 @@
 #include "engine/net/WebRequest.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/sdk/GameServicesStore.h"
+#include "engine/window/Window.h"
 #include "game/AutoPlayer.h"
+#include "game/CreditSync.h"
 #include "game/GameInfo.h"
 #include "game/GameSystem.h"
+#include "game/KwoClawEngine.h"
 #include "game/MeboPlayGameScript.h"
 #include "online/VornaAppCredentials.h"
 #include "online/VornaManager.h"
@@ -40,14 +46,49 @@ namespace {
 
 constexpr float kFrame = 1.0f / 50.0f;  // one fixed step a frame
 
-/// Runs frames until `done`, letting network replies in between; false after `maxFrames`.
-bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+/// Runs frames until `done`, letting network replies in between: headless on the virtual clock, in the window on
+/// the real one. False after `seconds` of game time, or when the window was closed.
+bool RunUntil(const std::function<bool()>& done, float seconds) {
+    if (Window::isOpen())
+        return Window::RunUntil(
+            [&] {
+                WebRequest::Poll(0);
+                return done();
+            },
+            seconds);
     return Runtime::RunUntil(
         [&] {
             WebRequest::Poll(WebRequest::activeCount() > 0 ? 5 : 0);
             return done();
         },
-        maxFrames, kFrame);
+        static_cast<int>(std::lround(seconds / kFrame)), kFrame);
+}
+
+/// The plays made: finished (the claw came back) and drops raised by the claw.
+struct Plays {
+    int finished = 0;
+    int drops = 0;
+};
+
+/// The player plays in the window until it is closed.
+Plays PlayInTheWindow() {
+    Log::Info("Playing in the window: Start allows play, the arrows or WASD (or the joystick) steer, Space (or DROP) "
+              "drops; close the window to end");
+    Plays plays;
+    if (auto* claw = Object::FindFirst<KwoClawEngine>()) {
+        claw->DownAtion.Add([&plays](SceneObject*) { ++plays.drops; });
+        claw->controlAtion.Add([&plays](SceneObject*) { ++plays.finished; });
+    }
+    Window::RunUntil([] { return false; }, std::numeric_limits<double>::infinity());
+    return plays;
+}
+
+/// The built-in autoplayer makes `count` plays; a play takes about 12 s, and one that never ends stops the run.
+Plays PlayByTheAutoplayer(int count) {
+    auto* player = SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    player->plays = count;
+    RunUntil([player] { return player->done(); }, 60.0f * static_cast<float>(count + 1));
+    return {player->finished, player->drops};
 }
 
 void UseDataFolder(const std::string& folder) {
@@ -67,6 +108,38 @@ void Boot(const std::string& serviceUrl, const online::VornaAppCredentials& app)
     manager->urlRootProduction = serviceUrl;
     client->SetActive(true);
     SceneObject::Create("Services")->AddComponent<MeboPlayGameScript>();
+}
+
+/// Waits for the automatic login, goes through the content scene to the play scene and plays there; the failure,
+/// or empty. A window closed on the way ends it early, and that is no failure.
+std::string SignInAndPlay(const CommandLine& line, const std::filesystem::path& data, Plays& plays) {
+    auto closed = [] { return Application::quitRequested(); };
+    if (!RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }, 60))
+        return closed() ? "" : "the automatic login did not finish within a minute";
+    if (MeboPlayGameScript::loginState() != OnlineLogin::LoggedIn)
+        return MeboPlayGameScript::loginError().empty() ? std::string("the automatic login failed")
+                                                        : MeboPlayGameScript::loginError();
+
+    // The content scene downloads the bundles and then loads the play scene through its loading screen.
+    SceneManager::LoadScene(scenes::kContentSceneIndex);
+    // A picture of the loading screen, once it shows the download's progress.
+    bool loadingPictured = false;
+    auto pictureLoading = [&] {
+        auto* loader = Object::FindFirst<LoadABs>();
+        if (loadingPictured || !loader || !loader->CleanWarring || loader->CleanWarring->text.empty()) return;
+        ScreenCapture::CaptureScreenshot((data / "snapshot-loading.png").string());
+        loadingPictured = true;
+    };
+    if (!RunUntil(
+            [&] {
+                pictureLoading();
+                return SceneManager::GetActiveScene().buildIndex() == scenes::kPlaySceneIndex;
+            },
+            120))
+        return closed() ? "" : "the content download did not reach the play scene within two minutes";
+    Runtime::Frame(kFrame);
+    plays = line.window ? PlayInTheWindow() : PlayByTheAutoplayer(line.plays);
+    return "";
 }
 
 int Fail(const std::string& message) {
@@ -128,39 +201,20 @@ int main(int argc, char** argv) {
 
     scenes::RegisterPlayScenes();
     scenes::RegisterContentScenes();
+    if (line.window) {
+        std::string why;
+        if (!Window::Open({"Prize Parade", 540, 960}, why)) return Fail("cannot open the window: " + why);
+    }
     Boot(serviceUrl, *app);
-    if (!RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }, 50 * 60))
-        return Fail("the automatic login did not finish within a minute");
-    if (MeboPlayGameScript::loginState() != OnlineLogin::LoggedIn) return Fail("the automatic login failed");
+    Plays plays;
+    if (std::string failed = SignInAndPlay(line, data, plays); !failed.empty()) return Fail(failed);
+    Window::Close();
 
-    // The content scene downloads the bundles and then loads the play scene through its loading screen.
-    SceneManager::LoadScene(scenes::kContentSceneIndex);
-    // A picture of the loading screen, once it shows the download's progress.
-    bool loadingPictured = false;
-    auto pictureLoading = [&] {
-        auto* loader = Object::FindFirst<LoadABs>();
-        if (loadingPictured || !loader || !loader->CleanWarring || loader->CleanWarring->text.empty()) return;
-        ScreenCapture::CaptureScreenshot((data / "snapshot-loading.png").string());
-        loadingPictured = true;
-    };
-    if (!RunUntil(
-            [&] {
-                pictureLoading();
-                return SceneManager::GetActiveScene().buildIndex() == scenes::kPlaySceneIndex;
-            },
-            50 * 120))
-        return Fail("the content download did not reach the play scene within two minutes");
-    Runtime::Frame(kFrame);
-    auto* player = SceneObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-    player->plays = line.plays;
-    // A play takes about 12 s; a play that never ends stops the run.
-    RunUntil([player] { return player->done(); }, 50 * 60 * (line.plays + 1));
-
-    // The last saves go out one at a time, in order: a save answered means every earlier one is on the service.
-    std::optional<bool> flushed;
-    if (auto user = online::VornaManager::localUser(); user && user->authenticated())
-        user->Update([&](bool ok, const std::string&) { flushed = ok; });
-    RunUntil([&] { return flushed.has_value(); }, 50 * 30);
+    // The last changes go out one at a time, in order; what the service has not confirmed within 30 s stays in
+    // the credit journal for the next start.
+    CreditSync& credits = CreditSync::Get();
+    RunUntil([&] { return credits.pending() == 0; }, 30);
+    const size_t pending = credits.pending();
 
     // A picture of the cabinet as the player sees it now.
     const std::string snapshot = (data / "snapshot.png").string();
@@ -172,14 +226,20 @@ int main(int argc, char** argv) {
     int scored = 0;
     if (info)
         for (int n : info->NimkinsLevelSet) scored += n;
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "plays=%d drops=%d charged=%d scored=%d score=%d credits=%d\n",
-                  player->finished, player->drops, info ? info->charged : 0, scored, round ? round->CoinNum : 0,
-                  info ? info->ticket : 0);
+    // The balance the service confirmed, not the one shown, which counts changes still on their way.
+    char summary[200];
+    int written = std::snprintf(summary, sizeof summary, "plays=%d drops=%d charged=%d scored=%d score=%d credits=%d",
+                                plays.finished, plays.drops, info ? info->charged : 0, scored,
+                                round ? round->CoinNum : 0, credits.Confirmed().value_or(0));
+    if (pending > 0) {
+        std::snprintf(summary + written, sizeof summary - written, " pending=%zu", pending);
+        Log::Warning(std::to_string(pending) + " credit changes are not confirmed by the online service; they " +
+                     "stay in " + credits.journalPath() + " and are sent at the next start");
+    }
     // What shutting down logs comes before the summary, which stays the last line.
     Runtime::Shutdown();
     if (service) service->Stop();
-    std::fputs(summary, stdout);
+    std::puts(summary);
     std::fflush(stdout);
-    return flushed.value_or(false) ? 0 : 1;
+    return pending == 0 ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 // Runs one of the physics engine's demo scenes headless on the virtual clock, pressing the keys a person would
 // (unless --no-input), and prints the bodies, their sleep states and a summary line; with --snapshot, also writes a
-// picture of the scene as its main camera sees it. Exits with 1 when a body's state is not a number, 2 on a usage
-// error, 3 when the picture could not be written.
+// picture of the scene as its main camera sees it. With --window it runs live in a window on the real clock, driven
+// by the person at the keyboard and mouse, until the window is closed (or for --frames frames). Exits with 1 when a
+// body's state is not a number, 2 on a usage error, 3 when the picture could not be written, 4 when no window opens.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -17,11 +19,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/window/Window.h"
 #include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/tools/FileLogger.h"
@@ -36,26 +40,34 @@ const char* const kDemos[] = {"basket", "boxstack", "chain", "friction", "buggy"
 struct Options {
     std::string demo = "boxstack";
     int frames = 500;
+    bool framesGiven = false;
+    bool window = false;
     float dt = 0.02f;
     int every = 100;
     bool input = true;
     bool log = false;
     std::string data;
     std::string snapshot;
+    /// The screen's size: the window's, or headless the picture's; zero for the default.
+    int width = 0, height = 0;
 };
 
 void Usage(FILE* out) {
     std::fprintf(out,
-                 "usage: gvdemo [--demo NAME] [--frames N] [--dt SECONDS] [--every N] [--no-input] [--log] "
-                 "[--data DIR] [--snapshot FILE] [--list]\n"
+                 "usage: gvdemo [--demo NAME] [--window] [--frames N] [--dt SECONDS] [--every N] [--no-input] "
+                 "[--log] [--data DIR] [--snapshot FILE] [--size WxH] [--list]\n"
                  "  --demo NAME   basket, boxstack (default), chain, friction or buggy\n"
-                 "  --frames N    frames to run (default 500)\n"
+                 "  --window      run live in a window until it is closed: the demo's keys, the mouse camera (left\n"
+                 "                button turns, right button pans, the wheel goes forward, arrows and Page Up/Down\n"
+                 "                fly) and the picking hand (left click on a body, move the mouse)\n"
+                 "  --frames N    frames to run (default 500; in a window, until it is closed)\n"
                  "  --dt SECONDS  frame time, also the fixed step (default 0.02)\n"
                  "  --every N     a progress line every N frames, 0 for none (default 100)\n"
                  "  --no-input    press no keys (by default the demo's keys are pressed as a person would)\n"
                  "  --log         write the log to log<time>.txt in the data folder\n"
                  "  --data DIR    the data folder (default: the application's)\n"
-                 "  --snapshot FILE  after the last frame, write a PNG picture of the scene to FILE\n");
+                 "  --snapshot FILE  after the last frame, write a PNG picture of the scene to FILE\n"
+                 "  --size WxH    the screen's size in pixels (default 1280x720 in a window, 1920x1080 headless)\n");
 }
 
 bool ParseInt(const char* text, int& out, int min) {
@@ -64,6 +76,14 @@ bool ParseInt(const char* text, int& out, int min) {
     if (!text[0] || *end || v < min || v > 100000000) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+/// "WxH", each from 16 to 8192.
+bool ParseSize(const char* text, int& width, int& height) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    const std::string w(text, x);
+    return ParseInt(w.c_str(), width, 16) && ParseInt(x + 1, height, 16) && width <= 8192 && height <= 8192;
 }
 
 /// 0 on success, else the exit code.
@@ -79,17 +99,23 @@ int Parse(int argc, char** argv, Options& o) {
             std::exit(0);
         } else if (a == "--no-input") {
             o.input = false;
+        } else if (a == "--window") {
+            o.window = true;
         } else if (a == "--log") {
             o.log = true;
         } else if (a == "--demo" || a == "--frames" || a == "--dt" || a == "--every" || a == "--data" ||
-                   a == "--snapshot") {
+                   a == "--snapshot" || a == "--size") {
             const char* v = value();
             bool ok = v != nullptr;
             if (ok && a == "--snapshot") ok = *v != 0;
             if (ok && a == "--snapshot") o.snapshot = v;
             if (ok && a == "--demo") o.demo = v;
             if (ok && a == "--data") o.data = v;
-            if (ok && a == "--frames") ok = ParseInt(v, o.frames, 0);
+            if (ok && a == "--size") ok = ParseSize(v, o.width, o.height);
+            if (ok && a == "--frames") {
+                ok = ParseInt(v, o.frames, 0);
+                o.framesGiven = true;
+            }
             if (ok && a == "--every") ok = ParseInt(v, o.every, 0);
             if (ok && a == "--dt") {
                 char* end = nullptr;
@@ -216,22 +242,51 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", type == engine::LogType::Warning ? "warning" : "error", message.c_str());
     });
     engine::Time::setFixedDeltaTime(o.dt);
+    if (o.width > 0) engine::Screen::SetResolution(o.width, o.height, false);
     if (o.log) {
         // Made before the scene and kept across its load, so that the scene's own start-up lines are written too.
         engine::SceneObject* go = engine::SceneObject::Create("FileLogger");
         engine::Object::KeepAcrossScenes(go);
         std::printf("log file: %s\n", go->AddComponent<GV::FileLogger>()->logName().c_str());
     }
+    if (o.window) {
+        // Open before the scene is built, so that it is built for the window's screen.
+        std::string why;
+        if (!engine::Window::Open({"gvdemo " + o.demo, o.width ? o.width : 1280, o.height ? o.height : 720}, why)) {
+            std::fprintf(stderr, "gvdemo: cannot open the window: %s\n", why.c_str());
+            engine::Runtime::Shutdown();
+            return 4;
+        }
+    }
     engine::SceneManager::LoadSceneNow(index);
-    std::printf("demo %s (scene %d): %d frames of %g s\n", o.demo.c_str(), index, o.frames, o.dt);
-    const std::vector<gvdemo::KeyPress> script = o.input ? gvdemo::ScriptFor(o.demo) : std::vector<gvdemo::KeyPress>{};
-    for (int frame = 0; frame < o.frames; ++frame) {
-        gvdemo::Play(script, frame);
-        engine::Runtime::Frame(o.dt);
-        if (o.every > 0 && (frame + 1) % o.every == 0) {
+    if (o.window)
+        std::printf("demo %s (scene %d) in a window, fixed step %g s\n", o.demo.c_str(), index, o.dt);
+    else
+        std::printf("demo %s (scene %d): %d frames of %g s\n", o.demo.c_str(), index, o.frames, o.dt);
+    int ran = 0;
+    auto ranOne = [&] {
+        ++ran;
+        if (o.every > 0 && ran % o.every == 0) {
             const Census c = Count();
-            std::printf("frame %d: %d bodies, %d asleep; built-in %d, %d asleep; fastest %.3f\n", frame + 1, c.bodies,
+            std::printf("frame %d: %d bodies, %d asleep; built-in %d, %d asleep; fastest %.3f\n", ran, c.bodies,
                         c.sleeping, c.builtin, c.builtinSleeping, c.maxSpeed);
+            std::fflush(stdout);  // seen as it happens, when the demo runs live
+        }
+    };
+    if (o.window) {
+        while (!engine::Application::quitRequested() && (!o.framesGiven || ran < o.frames)) {
+            const int before = engine::Time::frameCount();
+            engine::Window::Frame();
+            if (engine::Time::frameCount() != before) ranOne();
+        }
+        engine::Window::Close();
+    } else {
+        const std::vector<gvdemo::KeyPress> script =
+            o.input ? gvdemo::ScriptFor(o.demo) : std::vector<gvdemo::KeyPress>{};
+        for (int frame = 0; frame < o.frames; ++frame) {
+            gvdemo::Play(script, frame);
+            engine::Runtime::Frame(o.dt);
+            ranOne();
         }
     }
     const bool pictured = o.snapshot.empty() || Snapshot(o.snapshot);
@@ -241,7 +296,7 @@ int main(int argc, char** argv) {
     const GV::GVEngine* world = GV::GVEngine::Instance();
     std::printf("demo=%s frames=%d steps=%d bodies=%d sleeping=%d builtin=%d builtin_sleeping=%d max_speed=%.4f "
                 "nan=%d warnings=%d\n",
-                o.demo.c_str(), o.frames, world ? world->EngineTime() : 0, c.bodies, c.sleeping, c.builtin,
+                o.demo.c_str(), ran, world ? world->EngineTime() : 0, c.bodies, c.sleeping, c.builtin,
                 c.builtinSleeping, c.maxSpeed, c.nan, problems);
     engine::Runtime::Shutdown();
     if (c.nan > 0) return 1;

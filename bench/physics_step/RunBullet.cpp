@@ -1,8 +1,11 @@
-// The scene in Bullet, as the built-in physics would run it: the same step, gravity, iterations and friction,
-// sleeping switched off.
+// The scene in Bullet, as the built-in physics would run it: the same step, gravity, iterations and friction (each
+// point's friction at most kFriction times its own normal force, in two directions), no restitution, sleeping
+// switched off. Bullet keeps its own solver otherwise, warm starting from the last step's impulses included, which
+// this engine's solver does not do.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "StepScene.h"
@@ -17,9 +20,9 @@ btVector3 Bt(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
 
 class BulletStepper : public Stepper {
 public:
-    explicit BulletStepper(const SceneSpec& scene) {
+    BulletStepper(const SceneSpec& scene, int iterations) {
         world.setGravity(Bt(kGravity));
-        world.getSolverInfo().m_numIterations = kIterations;
+        world.getSolverInfo().m_numIterations = iterations;
         // Two friction directions per contact, as the contact rows of this engine have.
         world.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
         for (const BodySpec& desc : scene.bodies) AddBody(desc);
@@ -51,6 +54,16 @@ public:
         }
     }
 
+    std::vector<engine::Vector3> Positions() const override {
+        std::vector<engine::Vector3> out;
+        for (const auto& body : bodies)
+            if (body->getInvMass() > 0) {
+                const btVector3& p = body->getWorldTransform().getOrigin();
+                out.push_back({p.x(), p.y(), p.z()});
+            }
+        return out;
+    }
+
 private:
     void AddBody(const BodySpec& desc) {
         std::unique_ptr<btCollisionShape> shape;
@@ -65,7 +78,8 @@ private:
         pose.setOrigin(Bt(desc.position));
         auto state = std::make_unique<btDefaultMotionState>(pose);
         btRigidBody::btRigidBodyConstructionInfo info(desc.mass, state.get(), shape.get(), inertia);
-        info.m_friction = kFriction;
+        // Bullet multiplies the two bodies' coefficients.
+        info.m_friction = std::sqrt(kFriction);
         info.m_restitution = 0;
         auto body = std::make_unique<btRigidBody>(info);
         body->setActivationState(DISABLE_DEACTIVATION);
@@ -100,6 +114,8 @@ private:
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
 };
 
-std::unique_ptr<Stepper> MakeBullet(const SceneSpec& scene) { return std::make_unique<BulletStepper>(scene); }
+std::unique_ptr<Stepper> MakeBullet(const SceneSpec& scene, int iterations) {
+    return std::make_unique<BulletStepper>(scene, iterations);
+}
 
 }  // namespace bench

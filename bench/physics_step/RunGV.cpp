@@ -66,21 +66,25 @@ float Separation(const Anchors& a) {
 
 class GVStepper : public Stepper {
 public:
-    explicit GVStepper(const SceneSpec& scene) {
+    GVStepper(const SceneSpec& scene, int iterations) {
         engine::Runtime::Reset();
         engine::Log::SetEcho(false);
         engine::Time::setFixedDeltaTime(kStep);
         engine::Physics::setGravity(kGravity);
         world = SceneObject::Create("World")->AddComponent<GVEngine>();
         world->Gravity = kGravity;
-        world->setNumIterations(kIterations);
+        world->setNumIterations(iterations);
         world->handleAutoDisablingOfBodies = false;
-        // Hard contacts with friction proportional to the normal force, as Bullet's.
+        // Hard contacts without bounce, each point's friction at most kFriction times its own normal force, as
+        // Bullet's.
         GVSurfaceParameters& surface = *world->defaultSurfaceParameters;
         surface.mode = GVSurfaceParameters::Approx1_1 | GVSurfaceParameters::Approx1_2;
         surface.mu = kFriction;
         std::vector<SceneObject*> objects;
-        for (const BodySpec& desc : scene.bodies) objects.push_back(MakeBody(desc));
+        for (const BodySpec& desc : scene.bodies) {
+            objects.push_back(MakeBody(desc));
+            if (desc.mass > 0) dynamic.push_back(objects.back());
+        }
         for (const JointSpec& desc : scene.joints) AddJoint(desc, objects);
         // The first frame initialises the world and takes the first trigger reports.
         engine::Runtime::Frame(kStep);
@@ -98,6 +102,11 @@ public:
         for (const GVCollision* record : world->collisions)
             for (const GVContactGeom& g : record->contactGeoms) m.maxDepth = std::max(m.maxDepth, g.depth);
         for (const Anchors& a : anchors) m.maxSeparation = std::max(m.maxSeparation, Separation(a));
+    }
+    std::vector<Vector3> Positions() const override {
+        std::vector<Vector3> out;
+        for (const SceneObject* go : dynamic) out.push_back(go->transform()->position());
+        return out;
     }
 
 private:
@@ -120,9 +129,12 @@ private:
     }
 
     GVEngine* world = nullptr;
+    std::vector<SceneObject*> dynamic;
     std::vector<Anchors> anchors;
 };
 
-std::unique_ptr<Stepper> MakeGV(const SceneSpec& scene) { return std::make_unique<GVStepper>(scene); }
+std::unique_ptr<Stepper> MakeGV(const SceneSpec& scene, int iterations) {
+    return std::make_unique<GVStepper>(scene, iterations);
+}
 
 }  // namespace bench

@@ -19,6 +19,7 @@ SceneSpec Pyramid(int layers) {
         }
     scene.dynamicBodies = static_cast<int>(scene.bodies.size()) - 1;
     scene.steps = 200;
+    scene.standing = true;
     return scene;
 }
 

@@ -11,7 +11,12 @@ namespace bench {
 inline constexpr float kStep = 0.02f;
 inline constexpr int kIterations = 20;
 inline const engine::Vector3 kGravity{0.0f, -9.81f, 0.0f};
+/// The friction coefficient of every contact, in both engines: each point's friction at most kFriction times its own
+/// normal force.
 inline constexpr float kFriction = 0.5f;
+/// A pyramid still stands after this long when its boxes are within kStandingDistance of where they started.
+inline constexpr float kStandingSeconds = 60.0f;
+inline constexpr float kStandingDistance = 0.1f;
 
 struct BodySpec {
     enum class Shape { Box, Sphere };
@@ -35,7 +40,10 @@ struct SceneSpec {
     std::vector<BodySpec> bodies;
     std::vector<JointSpec> joints;
     int dynamicBodies = 0;
+    /// Steps timed.
     int steps = 100;
+    /// Also run on to kStandingSeconds and count the boxes still in place.
+    bool standing = false;
 };
 
 /// What one engine's run of a scene solved and how well.
@@ -54,13 +62,15 @@ public:
     virtual ~Stepper() = default;
     virtual void Step() = 0;
     virtual void Check(Measurement& m) = 0;
+    /// World positions of the scene's dynamic bodies, in the scene's order.
+    virtual std::vector<engine::Vector3> Positions() const = 0;
 };
 
 SceneSpec Pyramid(int layers);
 SceneSpec Chain(int links);
 SceneSpec FreeBodies(int count);
 
-std::unique_ptr<Stepper> MakeGV(const SceneSpec& scene);
-std::unique_ptr<Stepper> MakeBullet(const SceneSpec& scene);
+std::unique_ptr<Stepper> MakeGV(const SceneSpec& scene, int iterations);
+std::unique_ptr<Stepper> MakeBullet(const SceneSpec& scene, int iterations);
 
 }  // namespace bench

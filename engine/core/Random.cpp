@@ -69,7 +69,9 @@ uint32_t Random::NextUInt() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    // The span of two ints fits 32 bits: the 32-bit remainder is the same draw as a 64-bit one, and cheaper (the
+    // physics solver draws once per row for each reordering).
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<int64_t>(NextUInt() % span));
 }
 

@@ -103,7 +103,9 @@ struct FixedStep {
     void await_resume() const noexcept {}
 };
 
-/// Waits until `predicate` is true, tested in each update pass from the next one on.
+/// Waits until `predicate` is true, tested in each update pass from the next one on. A predicate that captures
+/// values with destructors (strings, shared pointers) is awaited as a named variable (`Until done{...};
+/// co_await done;`): the compiler destroys a temporary awaited in a routine twice.
 struct Until {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }

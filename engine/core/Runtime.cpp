@@ -154,14 +154,12 @@ struct detail::Internals {
             }
             g->MarkDestroyed();
         }
-        for (SceneObject* g : subtree) {
-            auto it = std::find_if(s.owned.begin(), s.owned.end(), [g](auto& p) { return p.get() == g; });
-            if (it != s.owned.end()) {
-                s.graveyard.push_back(std::move(*it));
-                s.owned.erase(it);
-            }
-            std::erase(s.objects, g);
-        }
+        // One pass over the registries for the whole subtree, so that a parent of thousands of objects (a pool)
+        // goes in linear time. What is marked destroyed is exactly this subtree.
+        for (auto& p : s.owned)
+            if (!p->alive()) s.graveyard.push_back(std::move(p));
+        std::erase(s.owned, nullptr);
+        std::erase_if(s.objects, [](const SceneObject* g) { return !g->alive(); });
         if (parent && parent->alive()) parent->sceneObject()->SendTransformChildrenChanged();
     }
 

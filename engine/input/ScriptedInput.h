@@ -6,8 +6,9 @@
 
 namespace engine {
 
-/// The input source of tests and headless runs. Every change is recorded now and becomes visible to Input at the
-/// start of the next frame; a press and release before that frame show as Down and Up in the same frame.
+/// The input source of tests and headless runs, and what a window's events are fed through. Every change is
+/// recorded now and becomes visible to Input at the start of the next frame; a press and release before that frame
+/// show as Down and Up in the same frame.
 class ScriptedInput {
 public:
     /// Mouse0..Mouse6 press the mouse buttons.

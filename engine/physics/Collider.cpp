@@ -30,6 +30,12 @@ void Collider::setIsTrigger(bool value) {
     ShapeChanged();
 }
 
+void Collider::setTriggerByBounds(bool value) {
+    if (triggerByBounds_ == value) return;
+    triggerByBounds_ = value;
+    ShapeChanged();
+}
+
 void Collider::ShapeChanged() {
     if (link_.state) PhysicsWorld::Get().MarkColliderDirty(*link_.state);
 }

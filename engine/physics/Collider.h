@@ -22,6 +22,10 @@ public:
 
     bool isTrigger() const { return isTrigger_; }
     void setIsTrigger(bool value);
+    /// A trigger that reports by bounds: every collider whose world box meets its own (both padded a little) is
+    /// reported, without testing the shapes, for callers that test them themselves. Default false.
+    bool triggerByBounds() const { return triggerByBounds_; }
+    void setTriggerByBounds(bool value);
     /// Read at every new contact point.
     PhysicsMaterial material;
 
@@ -48,6 +52,7 @@ private:
     friend class detail::PhysicsWorld;
     friend class Physics;
     bool isTrigger_ = false;
+    bool triggerByBounds_ = false;
     detail::PhysicsLink<detail::ColliderState> link_;
 };
 

@@ -3,6 +3,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -58,6 +61,15 @@ ColliderState* ColliderOf(const btCollisionObjectWrapper* wrapper) {
 }
 
 bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    // Asked again for pairs already made, which stay; only new ones are refused.
+    if (pairs_ && pairs_->getNumOverlappingPairs() >= kMaxOverlappingPairs) {
+        if (!warned_)
+            Log::Warning("Physics: " + std::to_string(kMaxOverlappingPairs) +
+                         " pairs of colliders overlap, the most the broad phase keeps; further pairs are not made "
+                         "while the pile-up lasts");
+        warned_ = true;
+        return false;
+    }
     auto* a = SimOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
     auto* b = SimOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
     return a && b && MayPair(*a, *b);
@@ -66,6 +78,8 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
 bool Dispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
     const SimObject* a = SimOf(body0);
     const SimObject* b = SimOf(body1);
+    // Read from the pair cache by the contact events instead.
+    if ((a && a->boundsTrigger) || (b && b->boundsTrigger)) return false;
     if ((a && a->trigger) || (b && b->trigger))
         return body0->isActive() || body1->isActive() || a->movedStep == step || b->movedStep == step;
     return btCollisionDispatcher::needsCollision(body0, body1);

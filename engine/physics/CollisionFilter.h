@@ -16,9 +16,18 @@ bool CollidersMayMeet(const ColliderState& a, const ColliderState& b);
 ColliderState* ColliderOf(const btCollisionObjectWrapper* wrapper);
 inline SimObject* SimOf(const btCollisionObject* object) { return static_cast<SimObject*>(object->getUserPointer()); }
 
+/// The most pairs the broad phase keeps (Physics.h): a pile-up costs bounded memory.
+inline constexpr int kMaxOverlappingPairs = 1 << 18;
+
+/// Pairs what may meet, up to kMaxOverlappingPairs pairs in `pairs`.
 class BroadphaseFilter final : public btOverlapFilterCallback {
 public:
+    explicit BroadphaseFilter(const btOverlappingPairCache* pairs) : pairs_(pairs) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+private:
+    const btOverlappingPairCache* pairs_;
+    mutable bool warned_ = false;
 };
 
 /// Runs the narrow phase of a trigger pair whenever a side is awake or has been moved by hand (or newly put into

@@ -123,6 +123,69 @@ void ContactEvents::Read(const PhysicsWorld& world, btDispatcher& dispatcher, fl
             if (quiet) break;
         }
     }
+    ReadBoundsTriggers(world, order);
+}
+
+namespace {
+
+/// Calls `meets` with each collider of `side` whose box meets [min, max]: the object's own collider, or each part
+/// of a compound body that may meet `trigger` by layer.
+template <class F>
+void EachColliderMeeting(const SimObject& side, const btCollisionObject& object, const ColliderState& trigger,
+                         const btVector3& min, const btVector3& max, F&& meets) {
+    if (side.single) {
+        meets(side.single);
+        return;
+    }
+    const BodyState* body = side.owner;
+    if (!body || !body->compound) return;
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    for (ColliderState* part : body->solids) {
+        if (part->childIndex < 0 || !CollidersMayMeet(trigger, *part)) continue;
+        btVector3 partMin, partMax;
+        body->compound->getChildShape(part->childIndex)
+            ->getAabb(object.getWorldTransform() * body->compound->getChildTransform(part->childIndex), partMin,
+                      partMax);
+        if (TestAabbAgainstAabb2(partMin - pad, partMax + pad, min, max)) meets(part);
+    }
+}
+
+}  // namespace
+
+void ContactEvents::ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& order) {
+    const btOverlappingPairCache& cache = world.pairs();
+    const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
+    const int count = cache.getNumOverlappingPairs();
+    for (int i = 0; i < count; ++i) {
+        const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+        const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const SimObject* s0 = SimOf(o0);
+        const SimObject* s1 = SimOf(o1);
+        if (!s0 || !s1 || !(s0->boundsTrigger || s1->boundsTrigger)) continue;
+        // A trigger is always an object of its own collider; the other side may be a compound body. The broad
+        // phase holds grown boxes of triggers by bounds, and keeps a pair a while after its boxes part: the boxes
+        // themselves decide.
+        const bool firstIsTrigger = s0->boundsTrigger;
+        const SimObject& triggerSim = firstIsTrigger ? *s0 : *s1;
+        const SimObject& otherSim = firstIsTrigger ? *s1 : *s0;
+        const btBroadphaseProxy* otherProxy = firstIsTrigger ? p1 : p0;
+        ColliderState* trigger = triggerSim.single;
+        if (!trigger) continue;
+        const bool otherIsTrigger = otherSim.boundsTrigger && otherSim.single;
+        const btVector3& otherMin = otherIsTrigger ? otherSim.single->boundsMin : otherProxy->m_aabbMin;
+        const btVector3& otherMax = otherIsTrigger ? otherSim.single->boundsMax : otherProxy->m_aabbMax;
+        if (!TestAabbAgainstAabb2(trigger->boundsMin, trigger->boundsMax, otherMin, otherMax)) continue;
+        EachColliderMeeting(otherSim, firstIsTrigger ? *o1 : *o0, *trigger, trigger->boundsMin,
+                            trigger->boundsMax, [&](ColliderState* other) {
+                                if (other == trigger) return;
+                                const bool flip = other->id < trigger->id;
+                                ColliderState* a = flip ? other : trigger;
+                                ColliderState* b = flip ? trigger : other;
+                                rawTriggers_.push_back({PairKey(a->id, b->id), order++, a, b, false, {}});
+                            });
+    }
 }
 
 void ContactEvents::Collect(std::vector<Raw>& raw, std::vector<Pair>& pairs, std::vector<Point>* points) {

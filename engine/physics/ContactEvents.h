@@ -81,6 +81,8 @@ private:
     enum class Phase { Enter, Stay, Exit };
 
     void Read(const PhysicsWorld& world, btDispatcher& dispatcher, float contactOffset);
+    /// The pairs of triggers that report by bounds, which have no manifolds: read from the broad phase's pairs.
+    void ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& order);
     /// Sorts the raw points by pair and merges them; `points` is null for triggers, which carry none.
     void Collect(std::vector<Raw>& raw, std::vector<Pair>& pairs, std::vector<Point>* points);
     /// Moves the sides that name a gone collider or body into handles.

@@ -29,7 +29,11 @@ class Collider;
 /// test: Bullet's broad phase pairs every trigger with what its box meets, static and sleeping colliders included;
 /// its narrow phase runs for such a pair in every step in which a side is awake or was moved (a pair where neither
 /// moved keeps its contact points, and so its overlap); an overlap is a pair with a contact point at a distance of
-/// zero or less.
+/// zero or less. A trigger set to report by bounds (Collider::setTriggerByBounds) skips that narrow phase: its
+/// overlap is a pair whose world boxes, padded a little, meet.
+///
+/// Pile-ups. The broad phase keeps at most 262,144 pairs of colliders whose boxes meet; while more meet, further
+/// pairs are not made (one warning), so that any pile-up costs bounded memory.
 ///
 /// Collisions. Contacts need a dynamic body on at least one side. Enter comes in the step in which a pair gets its
 /// first contact point within defaultContactOffset, Stay each later step while the pair keeps one and at least one

@@ -68,7 +68,7 @@ PhysicsWorld::PhysicsWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    filter_ = std::make_unique<BroadphaseFilter>();
+    filter_ = std::make_unique<BroadphaseFilter>(broadphase_->getOverlappingPairCache());
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -348,13 +348,53 @@ void PhysicsWorld::AddObject(ColliderState& c) {
     c.object->setWorldTransform(ToBt(ShapeFrame(c.geometry, c.objectPose)));
     if (c.inWorld) {
         dynamics_->refreshBroadphaseProxy(c.object.get());
-        dynamics_->updateSingleAabb(c.object.get());
     } else {
         dynamics_->addCollisionObject(c.object.get(), 1, -1);
         c.inWorld = true;
     }
+    c.boundsKnown = false;
+    UpdateBox(c);
     // Static: never simulated, and counted as asleep so that only awake bodies (or triggers) pair with it.
     c.object->forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::UpdateBox(ColliderState& c) {
+    if (!c.sim.boundsTrigger) {
+        dynamics_->updateSingleAabb(c.object.get());
+        return;
+    }
+    // Nothing but the pair tests reads a trigger by bounds' box, so the broad phase can hold a larger one: grown by
+    // a margin and by its motion over the next few steps (at most its own size), it is re-inserted into the tree
+    // only when the object leaves that box, instead of at every step.
+    constexpr float kLeadSteps = 4.0f, kMargin = 0.05f;
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 min, max;
+    c.shape->getAabb(c.object->getWorldTransform(), min, max);
+    min -= pad;
+    max += pad;
+    const btVector3 motion = c.boundsKnown ? min - c.boundsMin : btVector3(0, 0, 0);
+    c.boundsMin = min;
+    c.boundsMax = max;
+    c.boundsKnown = true;
+    btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
+    if (!proxy) return;
+    const btVector3 heldMin = proxy->m_aabbMin, heldMax = proxy->m_aabbMax;
+    if (heldMin.x() <= min.x() && heldMin.y() <= min.y() && heldMin.z() <= min.z() && heldMax.x() >= max.x() &&
+        heldMax.y() >= max.y() && heldMax.z() >= max.z()) {
+        // Still inside: the held box is handed over again, which costs the tree nothing and keeps the object
+        // among the moving ones (one left alone goes to the resting ones, and coming back costs a re-insertion).
+        broadphase_->setAabb(proxy, heldMin, heldMax, dispatcher_.get());
+        return;
+    }
+    const btVector3 size = max - min;
+    btVector3 lead = motion * kLeadSteps;
+    lead.setMin(size);
+    lead.setMax(-size);
+    const btVector3 margin(kMargin, kMargin, kMargin);
+    btVector3 fatMin = min - margin, fatMax = max + margin;
+    fatMin.setMin(min + lead - margin);
+    fatMax.setMax(max + lead + margin);
+    broadphase_->setAabb(proxy, fatMin, fatMax, dispatcher_.get());
 }
 
 void PhysicsWorld::RemoveObject(ColliderState& c) {
@@ -369,6 +409,7 @@ void PhysicsWorld::UpdateFilterData(ColliderState& c) {
     c.sim.layerBits = 1u << c.layer;
     c.sim.collidesWith = settings.layerCollisionMask[c.layer];
     c.sim.trigger = c.collider->isTrigger();
+    c.sim.boundsTrigger = c.sim.trigger && c.collider->triggerByBounds();
     c.sim.dynamic = false;
 }
 

@@ -82,6 +82,8 @@ public:
     btTransform ShapeTransform(const ColliderState& c) const;
     BodyState* BodyOf(const Rigidbody& rb) const;
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
+    /// The broad phase's pairs of objects whose boxes meet.
+    const btOverlappingPairCache& pairs() const { return *broadphase_->getOverlappingPairCache(); }
     /// The collider a slot number stands for (contact points carry slots).
     ColliderState* SlotCollider(int slot) const {
         return slot >= 0 && slot < static_cast<int>(slots_.size()) ? slots_[static_cast<size_t>(slot)] : nullptr;
@@ -101,6 +103,8 @@ private:
     void RemoveBodyFromWorld(BodyState& b);
     /// The object was moved by hand or put into the broad phase anew: its trigger pairs must be tested.
     void MarkMoved(SimObject& sim) { sim.movedStep = dispatcher_->step; }
+    /// Gives the broad phase the box of a static or trigger object that was placed or moved.
+    void UpdateBox(ColliderState& c);
     void UpdateFilterData(ColliderState& c);
     void UpdateBodyFilter(BodyState& b);
     BodyState* FindBodyFor(const ColliderState& c) const;

@@ -28,6 +28,8 @@ struct SimObject {
     BodyState* owner = nullptr; ///< the body it is or belongs to; null for a static collider
     SceneObject* sceneObject = nullptr;
     bool trigger = false;
+    /// A trigger that reports by bounds: Bullet's narrow phase never runs for its pairs.
+    bool boundsTrigger = false;
     bool dynamic = false;  ///< a non-kinematic body
     /// The step in which it was last moved by hand or put into the broad phase (see Dispatcher).
     uint32_t movedStep = 0;
@@ -59,6 +61,10 @@ struct ColliderState {
     bool inWorld = false;       ///< `object` is in the Bullet world
     bool placementDirty = true; ///< the body it belongs to, its role or its shape must be looked at again
     Pose objectPose;            ///< the object's world pose as last synced
+    /// A trigger by bounds: its own box, padded as the broad phase pads boxes, which its pairs are tested with.
+    /// The broad phase holds a box grown ahead of its motion instead (see PhysicsWorld::UpdateBox).
+    btVector3 boundsMin, boundsMax;
+    bool boundsKnown = false;
     Vector3 objectScale;        ///< the object's lossy scale as last synced
     uint32_t seenChange = 0;    ///< the transform's change count as last synced
     std::vector<LocalPose> chain;  ///< part of a body: local poses from its object up to the body's, as built

@@ -136,7 +136,7 @@ void PhysicsWorld::SyncCollider(ColliderState& c, bool layersChanged) {
         if (SamePose(now, c.objectPose)) return;
         c.objectPose = now;
         c.object->setWorldTransform(ToBt(ShapeFrame(c.geometry, now)));
-        dynamics_->updateSingleAabb(c.object.get());
+        UpdateBox(c);
         MarkMoved(c.sim);
     } else if (c.body && c.childIndex >= 0 && !ChainHolds(c)) {
         MarkBodyDirty(*c.body);

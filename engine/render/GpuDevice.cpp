@@ -93,9 +93,10 @@ bool GpuDevice::UseContext(std::unique_ptr<RenderContext> context) {
     return true;
 }
 
-void RenderContext::Install(std::unique_ptr<RenderContext> context) {
-    if (!GpuDevice::UseContext(std::move(context)))
-        Log::Error("RenderContext.Install: the renderer has started already; the context stays as it is.");
+bool RenderContext::Install(std::unique_ptr<RenderContext> context) {
+    if (GpuDevice::UseContext(std::move(context))) return true;
+    Log::Error("RenderContext.Install: the renderer has started already; the context stays as it is.");
+    return false;
 }
 
 GpuDevice* GpuDevice::Get() {

@@ -18,9 +18,9 @@ public:
     /// Shows the screen image held by `framebuffer` (width x height pixels). Headless, there is nothing to show.
     virtual void Present(unsigned framebuffer, int width, int height) = 0;
 
-    /// Replaces the context the renderer uses; only before the first draw (a later call is refused with an
-    /// error logged).
-    static void Install(std::unique_ptr<RenderContext> context);
+    /// Replaces the context the renderer uses; only before the first draw: a later call is refused (false, with
+    /// an error logged) and the context is dropped.
+    static bool Install(std::unique_ptr<RenderContext> context);
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/OnScreenJoystick.h"
@@ -30,24 +31,17 @@ ENGINE_REGISTER_COMPONENT(Canvas);
 
 namespace {
 
-struct Pen {
-    Vector3 origin;  ///< the canvas's world position
-    float scale;
-    float alpha;
-    Vector3 unit;  ///< the canvas's own scale
-};
+using Pen = CanvasLayout::Pen;
+
+Rect Centred(Vector2 centre, Vector2 size, float scale) { return CanvasLayout::Centred(centre, size, scale); }
 
 Color Faded(Color c, float alpha) { return Color(c.r, c.g, c.b, c.a * alpha); }
-
-/// A rectangle of `size` canvas units centred on `centre` (GUI coordinates).
-Rect Centred(Vector2 centre, Vector2 size, float scale) {
-    return Rect(centre.x - size.x * scale * 0.5f, centre.y - size.y * scale * 0.5f, size.x * scale, size.y * scale);
-}
 
 int PixelSize(float size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
 
 void DrawImage(const Image& image, Vector2 centre, const Pen& pen) {
-    Rect rect = Centred(centre, image.size, pen.scale);
+    if (image.color.a * pen.alpha <= 0.0f) return;  // shows nothing (a clear surface that only takes pointers)
+    Rect rect = CanvasLayout::ImageRect(image, centre, pen.scale);
     if (image.sprite && image.sprite->texture) {
         Overlay::DrawTexture(rect, image.sprite->texture.get(), image.sprite->textureRect,
                              Faded(image.color, pen.alpha));
@@ -100,12 +94,12 @@ void DrawInputField(const InputField& field, Vector2 centre, const Pen& pen) {
                       Overlay::Anchor::MiddleLeft, false);
 }
 
-/// A sprite renderer on the canvas: its sprite's size over its pixels per unit, times its scale under the canvas.
+/// A sprite renderer on the canvas: its sprite's size over its pixels per unit, times its own scale.
 void DrawSprite(const SpriteRenderer& r, Vector2 centre, const Pen& pen) {
     if (!r.enabled() || !r.sprite) return;
     Vector3 scale = r.transform()->lossyScale();
     Vector2 size = r.sprite->size * (1.0f / std::max(1e-6f, r.sprite->pixelsPerUnit));
-    size = Vector2(size.x * scale.x / std::max(1e-6f, pen.unit.x), size.y * scale.y / std::max(1e-6f, pen.unit.y));
+    size = Vector2(size.x * scale.x, size.y * scale.y);
     Color tint = r.color;
     if (const Material* m = r.sharedMaterial().get()) tint = tint * (m->HasProperty("_Color") ? m->color() : Color::white);
     Overlay::DrawTexture(Centred(centre, size, pen.scale), r.sprite->texture.get(), r.sprite->textureRect,
@@ -148,9 +142,7 @@ void DrawComponent(Component& c, Vector2 centre, const Pen& pen, bool hasImage) 
 
 void DrawElement(SceneObject& go, Pen pen) {
     if (!go.activeInHierarchy() || Runtime::isHidden(&go)) return;
-    Vector3 p = go.transform()->position() - pen.origin;
-    Vector2 centre(static_cast<float>(Screen::width()) * 0.5f + p.x * pen.scale,
-                   static_cast<float>(Screen::height()) * 0.5f - p.y * pen.scale);
+    Vector2 centre = CanvasLayout::Centre(go, pen);
     if (auto* group = go.GetComponent<CanvasGroup>(); group && group->enabled())
         pen.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     if (pen.alpha <= 0.0f) return;
@@ -163,14 +155,7 @@ void DrawElement(SceneObject& go, Pen pen) {
     bool clip = scroll && scroll->enabled();
     if (clip) {
         Overlay::PushClip(Centred(centre, scroll->viewportSize, pen.scale));
-        // The content's origin lies at the viewport's left edge (horizontal) or top edge (vertical), moved by
-        // the scroll position over the part of the content that does not fit.
-        Vector2 spare(std::max(0.0f, scroll->contentSize.x - scroll->viewportSize.x),
-                      std::max(0.0f, scroll->contentSize.y - scroll->viewportSize.y));
-        if (scroll->horizontal)
-            pen.origin.x += scroll->viewportSize.x * 0.5f + scroll->horizontalNormalizedPosition() * spare.x;
-        if (scroll->vertical)
-            pen.origin.y -= scroll->viewportSize.y * 0.5f + (1.0f - scroll->verticalNormalizedPosition()) * spare.y;
+        pen = CanvasLayout::ScrollContent(*scroll, pen);
     }
     for (Transform* child : go.transform()->children()) DrawElement(*child->sceneObject(), pen);
     if (clip) Overlay::PopClip();
@@ -202,8 +187,7 @@ void Canvas::DrawAll() {
         canvases.insert(at, canvas);
     }
     for (Canvas* canvas : canvases) {
-        DrawElement(*canvas->sceneObject(),
-                    {canvas->transform()->position(), canvas->scaleFactor(), 1.0f, canvas->transform()->lossyScale()});
+        DrawElement(*canvas->sceneObject(), {canvas->transform()->position(), canvas->scaleFactor(), 1.0f});
     }
 }
 

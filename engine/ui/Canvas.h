@@ -11,9 +11,9 @@ namespace engine {
 /// up) and drawn in hierarchy order, each before its children: images, texts and rich texts, buttons, sliders,
 /// toggles, input fields, scroll views (which clip their content to their viewport and move it by their scroll
 /// position; its origin is the viewport's left or top edge on the axes it scrolls), the on-screen joystick,
-/// sprite renderers (their sprite's size over its pixels per unit, times their scale under the canvas, in
-/// canvas units); a canvas group fades its subtree. Canvas units are screen pixels scaled so that the reference resolution
-/// fits the screen.
+/// sprite renderers (their sprite's size over its pixels per unit, times their own scale, in canvas units); a
+/// canvas group fades its subtree. Canvas units are screen pixels scaled so that the reference resolution fits
+/// the screen.
 class Canvas final : public Behaviour, public OverlayRoot, public Registry<Canvas> {
     ENGINE_COMPONENT(Canvas, Behaviour)
 public:

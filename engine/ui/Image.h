@@ -20,6 +20,9 @@ public:
     SpritePtr sprite;
     Color color = Color::white;
     Vector2 size{100.0f, 100.0f};
+    /// The image covers the whole screen, whatever its size and shape (a layer under or over everything else);
+    /// `size` is then unused.
+    bool fillScreen = false;
     /// Shared with every image that uses it; may be null (the default UI material).
     std::shared_ptr<Material> material;
 

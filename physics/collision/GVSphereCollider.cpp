@@ -14,6 +14,8 @@ ENGINE_REGISTER_COMPONENT(GVSphereCollider);
 
 using engine::Vector3;
 
+engine::Collider* GVSphereCollider::AddPlatformCollider() { return sceneObject()->AddComponent<engine::SphereCollider>(); }
+
 void GVSphereCollider::SetUpAtCreation() {
     GVCollider::SetUpAtCreation();
     if (canHandleCollisionSwtich) return;

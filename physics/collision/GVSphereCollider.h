@@ -40,6 +40,8 @@ public:
 
 protected:
     void SetUpAtCreation() override;
+    /// A sphere.
+    engine::Collider* AddPlatformCollider() override;
 };
 
 }  // namespace GV

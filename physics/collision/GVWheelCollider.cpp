@@ -49,6 +49,8 @@ GVSphereCollider* MakeProxy(const char* name) {
 
 }  // namespace
 
+engine::Collider* GVWheelCollider::AddPlatformCollider() { return sceneObject()->AddComponent<engine::SphereCollider>(); }
+
 void GVWheelCollider::SetUpAtCreation() {
     GVCollider::SetUpAtCreation();
     EnsureProxies();

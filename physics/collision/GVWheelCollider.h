@@ -66,6 +66,8 @@ public:
 
 protected:
     void SetUpAtCreation() override;
+    /// A sphere.
+    engine::Collider* AddPlatformCollider() override;
 
 private:
     static inline std::unique_ptr<CanHandleCollisionSwitch> canHandleCollisionSwtich;

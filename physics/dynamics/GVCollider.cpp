@@ -25,7 +25,13 @@ void GVCollider::InitAfterResetScales() {
     const std::type_info& kind = typeid(*shape);
     if (kind == typeid(engine::BoxCollider) || kind == typeid(engine::SphereCollider) ||
         kind == typeid(engine::CapsuleCollider))
-        shape->setIsTrigger(true);
+        MakeBroadPhaseTrigger(*shape);
+}
+
+void GVCollider::MakeBroadPhaseTrigger(engine::Collider& shape) {
+    shape.setIsTrigger(true);
+    // Candidate pairs are all the engine needs: it tests the shapes itself.
+    shape.setTriggerByBounds(true);
 }
 
 engine::Bounds GVCollider::GetBounds(const engine::Matrix4x4& worldToTriMesh) const {
@@ -36,11 +42,15 @@ engine::Bounds GVCollider::GetBounds(const engine::Matrix4x4& worldToTriMesh) co
     return engine::Bounds(centre, engine::Vector3(half, half, half) * 2.0f);
 }
 
+engine::Collider* GVCollider::AddPlatformCollider() { return sceneObject()->AddComponent<engine::BoxCollider>(); }
+
 bool GVCollider::CanHandleCollision(GVCollider*) { return false; }
 
 int GVCollider::Collide(GVCollider*, std::vector<GVContactGeom>&) { return 0; }
 
 void GVCollider::SetUpAtCreation() {
+    if (!GetComponent<engine::Collider>())
+        if (engine::Collider* shape = AddPlatformCollider()) MakeBroadPhaseTrigger(*shape);
     gvRigidbody = GetGVRigidbody();
     updateLayer();
 }
@@ -95,9 +105,22 @@ engine::Plane GVCollider::GetPlane() const {
     return plane;
 }
 
+namespace {
+
+// The first engine collider on `go`, found by the components' registered types: this runs for every trigger
+// report, where a dynamic_cast per component was a good part of the cost.
+GVCollider* FindCollider(const engine::SceneObject& go) {
+    const engine::ComponentType& type = GVCollider::StaticType();
+    for (const auto& c : go.components())
+        if (c->alive() && c->type().IsSubclassOf(type)) return static_cast<GVCollider*>(c.get());
+    return nullptr;
+}
+
+}  // namespace
+
 void GVCollider::registerCollision(engine::SceneObject* other) {
     if (!other) return;
-    GVCollider* col1 = other->GetComponent<GVCollider>();
+    GVCollider* col1 = FindCollider(*other);
     if (!col1) return;
     if (!enabled() || !col1->enabled()) return;
     // Two static colliders never form a pair, nor do two colliders of one body.

@@ -32,7 +32,8 @@ public:
     /// Row and column in the world's pair-stamp table; -1 until the first registration.
     int colliderId = -1;
 
-    /// Base: makes the platform's own body kinematic and its box, sphere or capsule collider a trigger.
+    /// Base: makes the platform's own body kinematic and its box, sphere or capsule collider a trigger that reports
+    /// by bounds.
     /// Overrides call the base first, then read their dimensions and fill the object's GVMassBehaviour.
     virtual void InitAfterResetScales();
     virtual bool CanHandleCollision(GVCollider* other);
@@ -59,7 +60,11 @@ protected:
     GVCollider(const GVCollider&) = default;
 
     void OnCreate() override { SetUpAtCreation(); }
+    /// Adds the platform collider the object must carry when it has none, as a trigger (its volume is the broad
+    /// phase), then finds the body and sets the layer.
     virtual void SetUpAtCreation();
+    /// The platform collider added where the object has none: base, a box.
+    virtual engine::Collider* AddPlatformCollider();
     void OnEnable() override;
     void OnDisable() override;
     void OnParentChanged() override;
@@ -68,6 +73,8 @@ protected:
     void OnTriggerStay(engine::Collider* other) override;
 
 private:
+    /// A trigger reporting every collider whose box meets its own: the candidate pairs of the broad phase.
+    static void MakeBroadPhaseTrigger(engine::Collider& shape);
     void updateLayer();
 };
 

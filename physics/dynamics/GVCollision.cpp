@@ -87,16 +87,24 @@ void GVCollision::SetupContact(GVEngine& engine) {
     const bool setup1 = c1->contactSetup.count() > 0;
     ContactTurn turn;
     for (const GVContactGeom& geom : contactGeoms) {
+        if (engine.currentContact >= GVEngine::MAXCONTACTSPERSTEP) {
+            engine.WarnOnce(GVEngine::Warning::ContactLimit,
+                            "GVEngine: more than 65536 contact points in one step; the rest wait for a later step");
+            return;
+        }
         GVContact* contact = engine.getNextContact();
         // A pooled contact usually serves the same pair again: its handles are rewritten only when they change.
         if (contact->body0.get() != body0) contact->body0 = body0;
         if (contact->body1.get() != body1) contact->body1 = body1;
         contact->contactGeom = geom;
         if (contact->contactInfo.surface.get() != surface) contact->contactInfo.surface = surface;
-        // The object's pose, set as SetPositionAndRotation sets it: the position, then the look rotation.
-        engine::Transform* pose = contact->transform();
-        pose->setPosition(geom.pos);
-        pose->setLocalRotation(turn.Local(pose->parent(), geom.normal));
+        // The object's pose only serves viewing: it is placed while the world draws its contacts, as
+        // SetPositionAndRotation sets it (the position, then the look rotation).
+        if (engine.drawPhysics) {
+            engine::Transform* pose = contact->transform();
+            pose->setPosition(geom.pos);
+            pose->setLocalRotation(turn.Local(pose->parent(), geom.normal));
+        }
         contact->AttachContact();
         contact->contactInfo.fdir1 = engine::Vector3{};
         contact->oneOverNumContacts = oneOverCount;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/dynamics/Vector3Extension.h"
 
@@ -49,9 +51,20 @@ void GVContact::DetachContact() {
     remove(node0_.body, node1_);
 }
 
+const GVSurfaceParameters& GVContact::surface() {
+    if (const GVSurfaceParameters* s = contactInfo.surface.get()) return *s;
+    static const GVSurfaceParameters defaults;
+    const char* message = "GVContact: no GVSurfaceParameters on the contact; the default surface values are used";
+    if (GVEngine* world = GVEngine::Instance())
+        world->WarnOnce(GVEngine::Warning::MissingSurface, message);
+    else
+        engine::Log::Warning(message);
+    return defaults;
+}
+
 void GVContact::getInfo1(Info1& info) {
-    GVSurfaceParameters& s = *contactInfo.surface;
-    s.mu = std::max(s.mu, 0.0f);
+    if (GVSurfaceParameters* shared = contactInfo.surface.get()) shared->mu = std::max(shared->mu, 0.0f);
+    const GVSurfaceParameters& s = surface();
     bool axisDependant = s.Has(Mode::AxisDependant);
     float mu2 = axisDependant ? s.mu2 : s.mu;
     int rows = 1 + (s.mu > 0 ? 1 : 0) + (mu2 > 0 ? 1 : 0);
@@ -81,10 +94,23 @@ void WriteFrictionRow(Constraint& row, const ContactBodies& b, const Vector3& t)
     }
 }
 
+// A row bounded by the normal multiplier takes the coefficient as it stands: each point's normal multiplier
+// already carries only its share of the pair's load, so each point's friction is at most the coefficient times
+// its own normal force. A fixed bound is the pair's, shared among its points.
+void SetBounds(Constraint& row, float factor, bool linkedToNormal, float oneOverNumContacts) {
+    if (linkedToNormal) {
+        row.findex = 0;
+    } else {
+        factor *= oneOverNumContacts;
+    }
+    row.lo = -factor;
+    row.hi = factor;
+}
+
 }  // namespace
 
 void GVContact::getInfo2(ConstraintRows rows) {
-    const GVSurfaceParameters& s = *contactInfo.surface;
+    const GVSurfaceParameters& s = surface();
     const float fps = Constraint::fps;
     ContactBodies b{firstBody(), secondBody(), {}, {}};
     Vector3 n = reverse ? -contactGeom.normal : contactGeom.normal;
@@ -133,18 +159,14 @@ void GVContact::getInfo2(ConstraintRows rows) {
         Constraint& row = rows[k++];
         WriteFrictionRow(row, b, t1);
         if (s.Has(Mode::Motion1)) row.c = s.motion1;
-        row.lo = -(s.mu * oneOverNumContacts);
-        row.hi = s.mu * oneOverNumContacts;
-        if (s.Has(Mode::Approx1_1)) row.findex = 0;
+        SetBounds(row, s.mu, s.Has(Mode::Approx1_1), oneOverNumContacts);
         row.cfm = s.Has(Mode::Slip1) ? s.slip1 : cfm;
     }
     if (mu2 > 0) {
         Constraint& row = rows[k++];
         WriteFrictionRow(row, b, t2);
         if (s.Has(Mode::Motion2)) row.c = s.motion2;
-        row.lo = -(mu2 * oneOverNumContacts);
-        row.hi = mu2 * oneOverNumContacts;
-        if (s.Has(Mode::Approx1_2)) row.findex = 0;
+        SetBounds(row, mu2, s.Has(Mode::Approx1_2), oneOverNumContacts);
         row.cfm = s.Has(Mode::Slip2) ? s.slip2 : cfm;
     }
     if (!s.Has(Mode::Rolling)) return;
@@ -164,10 +186,7 @@ void GVContact::getInfo2(ConstraintRows rows) {
         row.J1a = r.axis;
         if (b.second) row.J2a = -r.axis;
         row.cfm = cfm;
-        float bound = std::fabs(Vector3::Dot(r.axis, spin)) * r.coefficient * oneOverNumContacts;
-        row.lo = -bound;
-        row.hi = bound;
-        if (s.Has(r.flag)) row.findex = 0;
+        SetBounds(row, std::fabs(Vector3::Dot(r.axis, spin)) * r.coefficient, s.Has(r.flag), oneOverNumContacts);
     }
 }
 

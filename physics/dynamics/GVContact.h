@@ -18,7 +18,8 @@ public:
 
     GVContactGeom contactGeom;
     GVContactInfo contactInfo;
-    /// 1 / the number of contact points of the pair: friction bounds are shared among them.
+    /// 1 / the number of contact points of the pair: fixed friction and rolling bounds are shared among them;
+    /// bounds linked to the normal row are not, as each point's normal force is already its share.
     float oneOverNumContacts = 1.0f;
     /// The bodies were swapped at attach, so the normal is used negated.
     bool reverse = false;
@@ -28,6 +29,9 @@ public:
     void DetachContact();
     void getInfo1(Info1& info) override;
     void getInfo2(ConstraintRows rows) override;
+    /// The contact's surface; where it has none (the world's was removed, or a contactSetup handler cleared it),
+    /// a surface with the default values, with one warning from the world.
+    const GVSurfaceParameters& surface();
     void InitAfterResetScales() override {}
 
 protected:

@@ -144,6 +144,11 @@ void GVEngine::RegisterCollision(GVCollider* col0, GVCollider* col1) {
     if (id0 < 0 || id1 < 0) return;
     const int stamp = engineTime_ + 2;
     if (collisionTable_[id0 * collisionTableSize_ + id1] == stamp) return;
+    if (currentCollision >= MAXCOLLISIONSPERSTEP) {
+        WarnOnce(Warning::CollisionLimit, "GVEngine: more than 65536 collider pairs in one step; the rest wait for "
+                                          "a later step");
+        return;
+    }
     GVCollision* record = getNextCollision();
     record->Set(col0, col1);
     collisions.push_back(record);
@@ -184,6 +189,13 @@ GVContact* GVEngine::getNextContact() {
     return contact;
 }
 
+void GVEngine::WarnOnce(Warning which, std::string_view message) {
+    const unsigned bit = 1u << static_cast<unsigned>(which);
+    if (warned_ & bit) return;
+    warned_ |= bit;
+    engine::Log::Warning(message);
+}
+
 void GVEngine::ResetTransformsAndInitColliders() {
     if (!resetScales.empty()) {
         std::erase_if(resetScales, [](const engine::Handle<GVResetScale>& r) { return !r; });
@@ -208,11 +220,21 @@ void GVEngine::SortRigidbodies() {
 }
 
 void GVEngine::Step() {
+    const float h = engine::Time::fixedDeltaTime();
+    if (h > MAXSTABLESTEP) {
+        char message[160];
+        std::snprintf(message, sizeof message,
+                      "GVEngine: the fixed step of %g s is longer than the %g s the world stays stable at; stacks may "
+                      "sink and fall apart",
+                      h, MAXSTABLESTEP);
+        WarnOnce(Warning::LongStep, message);
+    }
     ResetTransformsAndInitColliders();
     if (needToSortRigidbodies) SortRigidbodies();
     for (auto& handle : rigidbodies) {
         GVRigidbody* body = handle.get();
         if (!body) continue;
+        body->KeepFiniteState();
         body->previousPosition = body->transform()->position();
         body->previousRotation = body->transform()->rotation();
     }
@@ -223,7 +245,10 @@ void GVEngine::Step() {
     DropContacts();
     currentContact = 0;
     for (auto& handle : rigidbodies)
-        if (GVRigidbody* body = handle.get()) body->FixedStep();
+        if (GVRigidbody* body = handle.get()) {
+            body->FixedStep();
+            body->KeepFiniteMotion();
+        }
     if (engine::Time::realtimeSinceStartup() - reducingPoolsTime > 3.0f) TrimPools();
     ++engineTime_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -44,6 +45,19 @@ public:
     };
 
     static constexpr int INITIALCOLLISIONTABLESIZE = 100;
+    /// The longest fixed step the world stays stable at, in seconds. Contacts take back a fifth of their depth per
+    /// step while gravity presses a resting body g h^2 further into what carries it: past this, a ten-box pyramid
+    /// sinks and falls apart even at 64 iterations. A longer step is still taken, with one warning.
+    static constexpr float MAXSTABLESTEP = 0.05f;
+
+    /// The most collider pairs and contact joints one step takes, so that a pile-up (a thousand bodies at one
+    /// point pair with each other) costs bounded time and memory. Pairs and contact points past these wait for a
+    /// later step, with one warning (whose text names these numbers).
+    static constexpr int MAXCOLLISIONSPERSTEP = 65536;
+    static constexpr int MAXCONTACTSPERSTEP = 65536;
+
+    /// What the world warns about once in its life, however often it happens.
+    enum class Warning { MissingSurface, LongStep, CollisionLimit, ContactLimit };
 
     GVEngine() = default;
     /// A world owns its pools and contact objects: it is not copied by Instantiate.
@@ -101,6 +115,8 @@ public:
 
     GVCollision* getNextCollision();
     GVContact* getNextContact();
+    /// Logs the warning the first time `which` happens in this world.
+    void WarnOnce(Warning which, std::string_view message);
 
     int NumIterations() const { return numIterations; }
     void setNumIterations(int value);
@@ -148,6 +164,8 @@ private:
     /// Square, row-major, indexed [first collider id][second collider id].
     std::vector<int> collisionTable_ = std::vector<int>(INITIALCOLLISIONTABLESIZE * INITIALCOLLISIONTABLESIZE, 0);
     int engineTime_ = 0;
+    /// One bit per Warning already given.
+    unsigned warned_ = 0;
 };
 
 }  // namespace GV

@@ -20,6 +20,9 @@ int DrawRowIndex(int n) { return engine::Random::Range(0, n); }
 
 bool IsActive(const GVRigidbody* body) { return body->isActiveAndEnabled(); }
 
+/// Has a torque in its accumulator (a NaN counts).
+bool Turns(const GVRigidbody& body) { return body.tacc.x != 0 || body.tacc.y != 0 || body.tacc.z != 0; }
+
 }  // namespace
 
 void GVEngine::InternalHandleAutoDisabling() {
@@ -108,9 +111,15 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
     for (int i = 0; i < nb; ++i) body[i]->tag = i;
     if (static_cast<int>(p2.binfo.size()) < nb) p2.binfo = std::vector<BodyInfo>(nb);
     BodyInfo* binfo = p2.binfo.data();
+    // The rows come first, since they decide which bodies need their world inverse inertia: all of them when
+    // there are rows, otherwise only those with a torque to turn (a free body's is skipped: it would add zero).
+    const int m = GatherRows(jointOri);
     for (int i = 0; i < nb; ++i) {
-        const engine::Transform* t = body[i]->transform();
-        binfo[i].invI = t->localToWorldMatrix() * body[i]->mass->invI * t->worldToLocalMatrix();
+        if (m > 0 || Turns(*body[i])) {
+            // worldToLocal is the inverse of localToWorld: the matrix is built once for both.
+            const engine::Matrix4x4 toWorld = body[i]->transform()->localToWorldMatrix();
+            binfo[i].invI = toWorld * body[i]->mass->invI * toWorld.inverse();
+        }
         binfo[i].invMass = body[i]->mass->invMass;
     }
     GVEngine* world = Instance();
@@ -118,7 +127,6 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
     for (GVRigidbody* b : body)
         if (!b->noGravity) b->facc += g * b->mass->mass;
 
-    const int m = GatherRows(jointOri);
     if (m > 0) {
         if (static_cast<int>(p2.J.size()) < m) p2.J = std::vector<Constraint>(m);
         Constraint* J = p2.J.data();
@@ -170,8 +178,7 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
     for (int i = 0; i < nb; ++i) {
         GVRigidbody* b = body[i];
         b->velocities.current.linear += b->facc * (binfo[i].invMass * h);
-        b->tacc = b->tacc * h;
-        b->velocities.current.angular += Mul3(binfo[i].invI, b->tacc);
+        if (m > 0 || Turns(*b)) b->velocities.current.angular += Mul3(binfo[i].invI, b->tacc * h);
         b->facc = Vector3{};
         b->tacc = Vector3{};
     }

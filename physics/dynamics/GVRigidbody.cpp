@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -185,6 +186,61 @@ void GVRigidbody::AssembleFromMassBehaviours() {
 void GVRigidbody::SetMass() {
     if (massFromAttachedMassBehaviours) AssembleFromMassBehaviours();
     if (!mass->IsValid()) mass->SetBoxTotal(kFallbackMass, Vector3::one);
+    KeepFiniteState();
+}
+
+namespace {
+
+bool Finite(float x) { return std::isfinite(x); }
+bool Finite(const Vector3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool Finite(const Quaternion& q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
+bool Finite3x3(const engine::Matrix4x4& m) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (!Finite(m.m[r][c])) return false;
+    return true;
+}
+
+}  // namespace
+
+void GVRigidbody::KeepFiniteState() {
+    const GVMass& m = *mass;
+    const bool massFinite = Finite(m.mass) && Finite(m.invMass) && Finite(m.cog) && Finite3x3(m.I) && Finite3x3(m.invI);
+    if (massFinite) {
+        finite_.mass.Set(m);
+    } else {
+        if (!finite_.mass.IsValid()) finite_.mass.SetBoxTotal(kFallbackMass, Vector3::one);
+        mass->Set(finite_.mass);
+        WarnNonFinite();
+    }
+    KeepFiniteMotion();
+}
+
+void GVRigidbody::KeepFiniteMotion() {
+    Transform* t = transform();
+    const Vector3 position = t->position();
+    const Quaternion rotation = t->rotation();
+    if (Finite(position) && Finite(rotation)) {
+        finite_.position = position;
+        finite_.rotation = rotation;
+    } else {
+        t->SetPositionAndRotation(finite_.position, finite_.rotation);
+        WarnNonFinite();
+    }
+    if (Finite(velocities.current.linear) && Finite(velocities.current.angular)) {
+        finite_.velocity = velocities.current;
+    } else {
+        velocities.current = finite_.velocity;
+        facc = tacc = Vector3{};
+        WarnNonFinite();
+    }
+}
+
+void GVRigidbody::WarnNonFinite() {
+    if (warnedNonFinite_) return;
+    warnedNonFinite_ = true;
+    engine::Log::Warning("GVRigidbody " + name() +
+                         ": a non-finite mass, position or velocity is refused; the body keeps its last finite state");
 }
 
 void GVRigidbody::FixedStep() {

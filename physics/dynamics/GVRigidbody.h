@@ -110,6 +110,12 @@ public:
     /// Integrates the pose from the start-of-step pose and the solved velocity.
     void FixedStep();
     void HandleAutoDisabling();
+    /// Refuses a non-finite pose, velocity or mass, whether code wrote it or the step reached it: each goes back to
+    /// its last finite value (where it never had one: the origin, at rest, the default box mass), with one warning
+    /// per body. Finite values are kept as the last finite ones. The world calls it at the start of every step.
+    void KeepFiniteState();
+    /// The same for the pose and the velocity alone: the world calls it after integration, which leaves the mass.
+    void KeepFiniteMotion();
 
 protected:
     void OnCreate() override;
@@ -121,8 +127,17 @@ protected:
 private:
     void AssembleFromMassBehaviours();
     void ClaimColliders();
+    void WarnNonFinite();
 
     bool _autoEnabled = true;
+    /// The last pose, velocity and mass KeepFiniteState found finite; the origin, at rest, and no mass before.
+    struct FiniteState {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+        Velocity velocity;
+        GVMass mass;
+    } finite_;
+    bool warnedNonFinite_ = false;
 };
 
 }  // namespace GV

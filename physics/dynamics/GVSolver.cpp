@@ -37,39 +37,6 @@ void multiply_J(int m, Constraint* J, const BodyInfo* binfo) {
     }
 }
 
-void compute_invM_JT(int m, Constraint* J, const BodyInfo* binfo) {
-    for (int i = 0; i < m; ++i) {
-        Constraint& r = J[i];
-        const BodyInfo& b1 = binfo[r.b1];
-        r.iMJ.J1l = r.J1l * b1.invMass;
-        r.iMJ.J1a = Mul3(b1.invI, r.J1a);
-        if (r.b2 >= 0) {
-            const BodyInfo& b2 = binfo[r.b2];
-            r.iMJ.J2l = r.J2l * b2.invMass;
-            r.iMJ.J2a = Mul3(b2.invI, r.J2a);
-        } else {
-            r.iMJ.J2l = Vector3{};
-            r.iMJ.J2a = Vector3{};
-        }
-    }
-}
-
-void multiply_invM_JT(int m, const Constraint* J, int nb, BodyInfo* binfo) {
-    for (int i = 0; i < nb; ++i) {
-        binfo[i].cforcel = Vector3{};
-        binfo[i].cforcea = Vector3{};
-    }
-    for (int i = 0; i < m; ++i) {
-        const Constraint& r = J[i];
-        binfo[r.b1].cforcel += r.iMJ.J1l * r.lambda;
-        binfo[r.b1].cforcea += r.iMJ.J1a * r.lambda;
-        if (r.b2 >= 0) {
-            binfo[r.b2].cforcel += r.iMJ.J2l * r.lambda;
-            binfo[r.b2].cforcea += r.iMJ.J2a * r.lambda;
-        }
-    }
-}
-
 namespace {
 
 using Row = SolverWorkspace::Row;
@@ -80,6 +47,12 @@ void Put(float* to, const Vector3& v, float w = 0.0f) {
     to[1] = v.y;
     to[2] = v.z;
     to[3] = w;
+}
+
+void Put3(float* to, const Vector3& v) {
+    to[0] = v.x;
+    to[1] = v.y;
+    to[2] = v.z;
 }
 
 void Add(float* to, const Vector3& v) {
@@ -94,7 +67,7 @@ Vector3 Get(const float* v) { return {v[0], v[1], v[2]}; }
 // bodies' starting velocity changes (iMJ x lambda), and the row scaled by w / (J iM J' + cfm). Only what the
 // sweeps read goes to the workspace; the row record keeps its copy for the feedback.
 void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, SolverWorkspace& work) {
-    for (int i = 0; i < nb; ++i) work.force[i] = Force{};
+    for (int i = 0; i < nb + 2; ++i) work.force[i] = Force{};
     for (int i = 0; i < m; ++i) {
         Constraint& r = J[i];
         r.Copy = {r.J1l, r.J1a, r.J2l, r.J2a, r.hi};
@@ -119,13 +92,13 @@ void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, S
         Put(out.J1a, r.J1a * Ad, Ad * r.cfm);
         Put(out.J2l, r.J2l * Ad, r.lo);
         Put(out.J2a, r.J2a * Ad, r.hi);
-        Put(out.iJ1l, iJ1l);
-        Put(out.iJ1a, iJ1a);
-        Put(out.iJ2l, iJ2l);
-        Put(out.iJ2a, iJ2a);
-        out.findex = r.findex;
+        Put3(out.iJ, iJ1l);
+        Put3(out.iJ + 3, iJ1a);
+        Put3(out.iJ + 6, iJ2l);
+        Put3(out.iJ + 9, iJ2a);
+        out.bound = r.findex >= 0 ? r.findex : ~i;
         out.b1 = r.b1;
-        out.b2 = r.b2;
+        out.b2 = r.b2 >= 0 ? r.b2 : nb;
         out.index = i;
         work.lambda[i] = r.lambda;
     }
@@ -149,40 +122,35 @@ void ShuffleOrder(int m, int* order, RandomDraw draw) {
 
 #if defined(__SSE2__)
 
+inline __m128 XyzMask() { return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)); }
+
 // x + y + z of v, its fourth lane ignored.
 inline __m128 Sum3(__m128 v) {
     const __m128 xz = _mm_add_ss(v, _mm_movehl_ps(v, v));
     return _mm_add_ss(xz, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
 }
 
-void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force) {
-    constexpr int ahead = 4;
+void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
     for (int k = 0; k < m; ++k) {
-        if (k + ahead < m) {
-            const char* next = reinterpret_cast<const char*>(&rows[order[k + ahead]]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-            __builtin_prefetch(next + sizeof(Row) - 1);
-        }
-        const Row& r = rows[order[k]];
+        const Row& r = rows[k];
+        // A row without a second body reads the always-zero slot nb and writes the slot after it, so that every
+        // row takes the same path and the zero slot stays zero whatever the row computes.
         Force& f1 = force[r.b1];
-        __m128 fl1 = _mm_load_ps(f1.l);
-        __m128 fa1 = _mm_load_ps(f1.a);
-        __m128 dot = _mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J1l), fl1), _mm_mul_ps(_mm_load_ps(r.J1a), fa1));
-        Force* f2 = r.b2 >= 0 ? &force[r.b2] : nullptr;
-        __m128 fl2 = _mm_setzero_ps(), fa2 = _mm_setzero_ps();
-        if (f2) {
-            fl2 = _mm_load_ps(f2->l);
-            fa2 = _mm_load_ps(f2->a);
-            dot = _mm_add_ps(dot, _mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J2l), fl2),
-                                             _mm_mul_ps(_mm_load_ps(r.J2a), fa2)));
-        }
+        const Force& f2 = force[r.b2];
+        Force& f2out = force[r.b2 + (r.b2 == nb)];
+        const __m128 fl1 = _mm_load_ps(f1.l);
+        const __m128 fa1 = _mm_load_ps(f1.a);
+        const __m128 fl2 = _mm_load_ps(f2.l);
+        const __m128 fa2 = _mm_load_ps(f2.a);
+        const __m128 dot =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J1l), fl1), _mm_mul_ps(_mm_load_ps(r.J1a), fa1)),
+                       _mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J2l), fl2), _mm_mul_ps(_mm_load_ps(r.J2a), fa2)));
         // A linked row's bounds are +-abs(factor x the linked multiplier), read at every visit; the choice is
         // made with masks, as linked and fixed rows come in no predictable order.
-        const bool linked = r.findex >= 0;
-        const __m128 mask = _mm_castsi128_ps(_mm_cvtsi32_si128(-static_cast<int>(linked)));
+        const int fixed = r.bound >> 31;
+        const __m128 mask = _mm_castsi128_ps(_mm_cvtsi32_si128(~fixed));
         const __m128 factor = _mm_load_ss(&r.J2a[3]);
-        const __m128 bound = _mm_and_ps(_mm_mul_ss(factor, _mm_load_ss(&lambda[linked ? r.findex : r.index])),
+        const __m128 bound = _mm_and_ps(_mm_mul_ss(factor, _mm_load_ss(&lambda[r.bound ^ fixed])),
                                         _mm_castsi128_ps(_mm_cvtsi32_si128(0x7fffffff)));
         const __m128 hi = _mm_or_ps(_mm_and_ps(mask, bound), _mm_andnot_ps(mask, factor));
         const __m128 lo = _mm_or_ps(_mm_and_ps(mask, _mm_sub_ss(_mm_setzero_ps(), bound)),
@@ -199,13 +167,14 @@ void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force
         const __m128 clamped = _mm_cmpneq_ss(projected, next);
         delta = _mm_or_ps(_mm_and_ps(clamped, _mm_sub_ss(projected, l)), _mm_andnot_ps(clamped, delta));
         _mm_store_ss(&slot, projected);
-        const __m128 d = _mm_shuffle_ps(delta, delta, 0);
-        _mm_store_ps(f1.l, _mm_add_ps(fl1, _mm_mul_ps(_mm_load_ps(r.iJ1l), d)));
-        _mm_store_ps(f1.a, _mm_add_ps(fa1, _mm_mul_ps(_mm_load_ps(r.iJ1a), d)));
-        if (f2) {
-            _mm_store_ps(f2->l, _mm_add_ps(fl2, _mm_mul_ps(_mm_load_ps(r.iJ2l), d)));
-            _mm_store_ps(f2->a, _mm_add_ps(fa2, _mm_mul_ps(_mm_load_ps(r.iJ2a), d)));
-        }
+        // iM J' is packed three floats a vector: the fourth lane read with it belongs to the next one (the last
+        // one's to bound) and is zeroed, so the velocity changes' fourth lanes stay zero.
+        const __m128 d = _mm_and_ps(_mm_shuffle_ps(delta, delta, 0), XyzMask());
+        _mm_store_ps(f1.l, _mm_add_ps(fl1, _mm_mul_ps(_mm_load_ps(r.iJ), d)));
+        _mm_store_ps(f1.a, _mm_add_ps(fa1, _mm_mul_ps(_mm_loadu_ps(r.iJ + 3), d)));
+        _mm_store_ps(f2out.l, _mm_add_ps(fl2, _mm_mul_ps(_mm_loadu_ps(r.iJ + 6), d)));
+        _mm_store_ps(f2out.a,
+                     _mm_add_ps(fa2, _mm_mul_ps(_mm_and_ps(_mm_loadu_ps(r.iJ + 9), XyzMask()), d)));
     }
 }
 
@@ -219,15 +188,15 @@ inline void MulAdd3(float* to, const float* v, float s) {
     to[2] += v[2] * s;
 }
 
-void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force) {
+void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
     for (int k = 0; k < m; ++k) {
-        const Row& r = rows[order[k]];
+        const Row& r = rows[k];
         Force& f1 = force[r.b1];
         float sum = Dot3(r.J1l, f1.l) + Dot3(r.J1a, f1.a);
-        if (r.b2 >= 0) sum += Dot3(r.J2l, force[r.b2].l) + Dot3(r.J2a, force[r.b2].a);
+        if (r.b2 != nb) sum += Dot3(r.J2l, force[r.b2].l) + Dot3(r.J2a, force[r.b2].a);
         float lo = r.J2l[3], hi = r.J2a[3];
-        if (r.findex >= 0) {
-            hi = std::fabs(hi * lambda[r.findex]);
+        if (r.bound >= 0) {
+            hi = std::fabs(hi * lambda[r.bound]);
             lo = -hi;
         }
         float& l = lambda[r.index];
@@ -238,11 +207,11 @@ void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force
         const float bound = below ? lo : hi;
         delta = clamped ? bound - l : delta;
         l = clamped ? bound : next;
-        MulAdd3(f1.l, r.iJ1l, delta);
-        MulAdd3(f1.a, r.iJ1a, delta);
-        if (r.b2 >= 0) {
-            MulAdd3(force[r.b2].l, r.iJ2l, delta);
-            MulAdd3(force[r.b2].a, r.iJ2a, delta);
+        MulAdd3(f1.l, r.iJ, delta);
+        MulAdd3(f1.a, r.iJ + 3, delta);
+        if (r.b2 != nb) {
+            MulAdd3(force[r.b2].l, r.iJ + 6, delta);
+            MulAdd3(force[r.b2].a, r.iJ + 9, delta);
         }
     }
 }
@@ -259,14 +228,20 @@ void GrowTo(std::vector<T>& v, int n) {
 void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickStepParameters& qs, RandomDraw draw,
                      SolverWorkspace& work) {
     GrowTo(work.base, m);
+    GrowTo(work.visit, m);
     GrowTo(work.order, m);
     GrowTo(work.lambda, m);
-    GrowTo(work.force, nb);
+    GrowTo(work.force, nb + 2);
     PrepareRows(m, J, nb, binfo, qs.w, work);
     SetVisitingOrder(m, J, work.order.data());
     for (int iteration = 0; iteration < qs.num_iterations; ++iteration) {
-        if ((iteration & 7) == 0 && m >= 2) ShuffleOrder(m, work.order.data(), draw);
-        Sweep(work.base.data(), work.order.data(), m, work.lambda.data(), work.force.data());
+        if ((iteration & 7) == 0) {
+            if (m >= 2) ShuffleOrder(m, work.order.data(), draw);
+            // The order holds for the next eight sweeps: the rows are copied into it once, so that each sweep
+            // streams through them.
+            for (int k = 0; k < m; ++k) work.visit[k] = work.base[work.order[k]];
+        }
+        Sweep(work.visit.data(), m, work.lambda.data(), work.force.data(), nb);
     }
     for (int i = 0; i < m; ++i) {
         J[i].order = work.order[i];

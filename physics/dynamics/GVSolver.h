@@ -39,34 +39,40 @@ inline engine::Vector3 Mul3(const engine::Matrix4x4& m, const engine::Vector3& v
 void PrefillRows(Constraint* J, int m);
 /// rhs of every row = J . tmp1 of its bodies.
 void multiply_J(int m, Constraint* J, const BodyInfo* binfo);
-/// iMJ of every row from the bodies' inverse mass and world inverse inertia.
-void compute_invM_JT(int m, Constraint* J, const BodyInfo* binfo);
-/// cforce of every body = sum of iMJ lambda over its rows.
-void multiply_invM_JT(int m, const Constraint* J, int nb, BodyInfo* binfo);
-/// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing: the rows' sweep data
-/// packed in one array, read in visiting order through `order` with the rows ahead prefetched, and the
-/// multipliers and body velocity changes in dense arrays of their own, so a sweep touches only what it needs
-/// instead of whole row records. Vectors are stored four floats wide and
-/// 16-byte aligned so a sweep can work on whole vectors; the fourth lanes of the scaled Jacobian carry the row's
-/// scalars, those of iMJ and of the velocity changes stay zero.
+/// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing. A sweep touches only
+/// what it needs: the rows' sweep data packed in records of their own, copied into visiting order whenever the
+/// order changes so that a sweep reads them front to back, and the multipliers and the bodies' velocity changes in
+/// dense arrays. The scaled Jacobian and the velocity changes are four floats wide, so that a sweep works on whole
+/// vectors: the Jacobian's fourth lanes carry the row's scalars, those of the velocity changes stay zero.
 struct SolverWorkspace {
-    struct alignas(16) Row {
+    /// Two cache lines: the sweeps stream through these, so every byte saved is time saved.
+    struct alignas(64) Row {
         /// J scaled by w / (J iM J' + cfm); the fourth lanes hold rhs (scaled alike), Ad = the scale times cfm,
-        /// lo, and hi (with findex >= 0 the factor on the linked row's multiplier).
+        /// lo, and hi (for a linked row the factor on the linked row's multiplier).
         float J1l[4], J1a[4], J2l[4], J2a[4];
-        /// iM J', unscaled.
-        float iJ1l[4], iJ1a[4], iJ2l[4], iJ2a[4];
-        int findex, b1, b2;
+        /// iM J', unscaled, three floats each: iJ1l, iJ1a, iJ2l, iJ2a.
+        float iJ[12];
+        /// The linked row's index (findex made absolute), or where the bounds are fixed the complement of the
+        /// row's own (negative): the multiplier to read is found without a branch, in a sweep that meets both
+        /// kinds in no predictable order.
+        int bound;
+        int b1;
+        /// nb where the row has no second body.
+        int b2;
         /// The row's index in J.
         int index;
     };
+    static_assert(sizeof(Row) == 128);
     struct alignas(16) Force {
         float l[4], a[4];
     };
     /// In J's order.
     std::vector<Row> base;
+    /// base in visiting order.
+    std::vector<Row> visit;
     std::vector<int> order;
     std::vector<float> lambda;
+    /// One per body, then an always-zero one that rows without a second body read, and one they write.
     std::vector<Force> force;
 };
 

@@ -270,14 +270,19 @@ void BoxStackScene() {
 }
 
 void ChainScene() {
-    World(1, 0.01f);
+    // The end force swings between -0.5 and 2.5: under a gravity of 0.5 a sphere of mass 1 weighs 0.5, so the force
+    // lifts the last few spheres and lets them fall again, where under the default gravity the chain lies still.
+    World(1, 0.01f)->Gravity = {0, -0.5f, 0};
     ViewAndHand({1, 2, -4}, {1, 1, 1});
     Ground(0);
     Demo<demo_chain>("demo_chain", [](demo_chain& d) { d.spherePrefab = Templates::Get("GVDemoSphere"); });
 }
 
 void FrictionScene() {
-    World(0.5f);
+    // Each point's friction at most mu times its own normal force, so that the grid shows friction against mass
+    // and pushing force: the cube (i, j) weighs (j + 1) 0.2 under the demo's gravity of 0.5 and is pushed with
+    // (i + 1) 0.05, so it slides where i > j and holds where i < j.
+    World(0.5f)->defaultSurfaceParameters->mode |= GVSurfaceParameters::Approx1_1 | GVSurfaceParameters::Approx1_2;
     ViewAndHand({2, 5, -4}, {2, 0, 2});
     Ground(0);
     Demo<demo_friction>("demo_friction", [](demo_friction& d) { d.cubePrefab = Templates::Get("GVDemoBox"); });

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
 
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/CredentialStore.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Random.h"
 #include "tests/support/RuntimeTest.h"
@@ -66,6 +69,76 @@ TEST_F(StorageTest, CredentialStoreIsOwnerOnly) {
     EXPECT_FALSE(log.Contains("digest"));
     EXPECT_TRUE(CredentialStore::Delete("LoginPassword"));
     EXPECT_FALSE(CredentialStore::Get("LoginPassword").has_value());
+}
+
+// The damage a data folder may suffer between runs, done to one file.
+struct Damage {
+    const char* name;
+    std::function<void(const std::string& path)> apply;
+};
+const Damage kDamages[] = {
+    {"removed", [](const std::string& p) { std::remove(p.c_str()); }},
+    {"emptied", [](const std::string& p) { AtomicFile::Write(p, "", 0600); }},
+    {"cut short", [](const std::string& p) { AtomicFile::Write(p, AtomicFile::Read(p)->substr(0, 30), 0600); }},
+    {"a byte changed",
+     [](const std::string& p) {
+         std::string text = *AtomicFile::Read(p);
+         text[20] = text[20] == '0' ? '1' : '0';
+         AtomicFile::Write(p, text, 0600);
+     }},
+    {"garbage", [](const std::string& p) { AtomicFile::Write(p, "\x01\x02 not a store", 0600); }},
+};
+
+TEST_F(StorageTest, ADamagedCredentialStoreIsRestoredFromItsCopy) {
+    EXPECT_EQ(CredentialStore::state(), CredentialStore::State::Missing);
+    ASSERT_TRUE(CredentialStore::Set("autologin.secret", "s3cret"));
+    ASSERT_TRUE(CredentialStore::Set("other", "x"));
+    EXPECT_EQ(CredentialStore::state(), CredentialStore::State::Ready);
+    std::string kept = *AtomicFile::Read(CredentialStore::path());
+    for (const auto& damage : kDamages) {
+        damage.apply(CredentialStore::path());
+        LogCapture log;
+        EXPECT_EQ(CredentialStore::Get("autologin.secret").value_or(""), "s3cret") << damage.name;
+        EXPECT_TRUE(log.Contains("it is restored from its copy " + CredentialStore::copyPath())) << damage.name;
+        EXPECT_FALSE(log.Contains("s3cret"));
+        EXPECT_EQ(AtomicFile::Read(CredentialStore::path()).value_or(""), kept) << damage.name;
+    }
+    for (const auto& damage : kDamages) {
+        damage.apply(CredentialStore::copyPath());
+        EXPECT_EQ(CredentialStore::Get("autologin.secret").value_or(""), "s3cret")
+            << "a damaged copy leaves the store readable";
+        ASSERT_TRUE(CredentialStore::Set("other", "y"));
+        EXPECT_EQ(AtomicFile::Read(CredentialStore::copyPath()).value_or(""),
+                  *AtomicFile::Read(CredentialStore::path()))
+            << "the next change writes the copy again";
+    }
+}
+
+TEST_F(StorageTest, ACredentialStoreWithoutAReadableCopyIsNeverWrittenOver) {
+    ASSERT_TRUE(CredentialStore::Set("autologin.secret", "s3cret"));
+    for (const auto& damage : kDamages) {
+        if (std::string(damage.name) == "removed") continue;
+        ASSERT_TRUE(CredentialStore::Set("autologin.secret", "s3cret"));
+        damage.apply(CredentialStore::path());
+        std::remove(CredentialStore::copyPath().c_str());
+        std::string damaged = *AtomicFile::Read(CredentialStore::path());
+        LogCapture log;
+        EXPECT_EQ(CredentialStore::state(), CredentialStore::State::Damaged) << damage.name;
+        EXPECT_FALSE(CredentialStore::Get("autologin.secret").has_value());
+        EXPECT_FALSE(CredentialStore::Set("autologin.secret", "new"));
+        EXPECT_FALSE(CredentialStore::Delete("autologin.secret"));
+        EXPECT_TRUE(log.Contains("cannot be read and has no readable copy"));
+        EXPECT_EQ(AtomicFile::Read(CredentialStore::path()).value_or(""), damaged) << damage.name;
+        std::remove(CredentialStore::path().c_str());
+    }
+}
+
+TEST_F(StorageTest, ACredentialStoreWrittenWithoutHeaderAndChecksumIsStillRead) {
+    AtomicFile::Write(CredentialStore::path(), "6b6579=76616c7565\n", 0600);  // key=value
+    EXPECT_EQ(CredentialStore::Get("key").value_or(""), "value");
+    ASSERT_TRUE(CredentialStore::Set("more", "v"));
+    EXPECT_EQ(CredentialStore::Get("key").value_or(""), "value");
+    EXPECT_TRUE(AtomicFile::Read(CredentialStore::path())->starts_with("credentials 1\n"));
 }
 
 TEST_F(StorageTest, WorkersAndTimersReachTheMainThreadThroughTheDispatcher) {

@@ -152,3 +152,86 @@ TEST_F(TriggerTest, AHandlerMayDestroyEitherSideDuringTheReports) {
     EXPECT_EQ(SceneObject::Find("Thing3")->GetComponent<ContactLog>()->Count("TriggerEnter", "Zone"), 0);
     EXPECT_EQ(SceneObject::Find("Thing0")->GetComponent<ContactLog>()->Count("TriggerStay", "Zone"), 0);
 }
+
+TEST_F(TriggerTest, ATriggerByBoundsReportsWhatItsBoxMeetsWithoutTestingTheShapes) {
+    // A ball of radius 0.5 and small boxes off its corner: the boxes meet, the shapes do not.
+    auto ball = [](const char* name, Vector3 at, bool byBounds) {
+        SceneObject* go = SceneObject::Create(name);
+        go->transform()->setPosition(at);
+        auto* sphere = go->AddComponent<SphereCollider>();
+        sphere->setIsTrigger(true);
+        sphere->setTriggerByBounds(byBounds);
+        return go->AddComponent<ContactLog>();
+    };
+    auto* exact = ball("Exact", {0, 0, 0}, false);
+    auto* bounds = ball("Bounds", {10, 0, 0}, true);
+    StaticBox("NearExact", {0.6f, 0.6f, 0}, {0.3f, 0.3f, 0.3f});
+    SceneObject* near = StaticBox("NearBounds", {10.6f, 0.6f, 0}, {0.3f, 0.3f, 0.3f});
+    // A body of two parts, one of them off the ball's lower corner, the other far below.
+    SceneObject* body = SceneObject::Create("Body");
+    body->transform()->setPosition({10, -3, 0});
+    body->AddComponent<Rigidbody>()->setUseGravity(false);
+    for (auto [name, y] : {std::pair{"PartNear", 2.4f}, {"PartFar", 0.0f}}) {
+        SceneObject* part = SceneObject::Create(name, body->transform());
+        part->transform()->setLocalPosition({0.6f, y, 0});
+        part->AddComponent<BoxCollider>()->setSize({0.3f, 0.3f, 0.3f});
+    }
+    Steps(2);
+    EXPECT_EQ(exact->Count("TriggerEnter", "NearExact"), 0);
+    EXPECT_EQ(bounds->Count("TriggerEnter", "NearBounds"), 1);
+    EXPECT_EQ(bounds->Count("TriggerStay", "NearBounds"), 1);
+    EXPECT_EQ(bounds->Count("TriggerEnter", "PartNear"), 1);
+    EXPECT_EQ(bounds->Count("TriggerEnter", "PartFar"), 0);
+    near->transform()->setPosition({12, 0.6f, 0});
+    Steps(1);
+    EXPECT_EQ(bounds->Count("TriggerExit", "NearBounds"), 1);
+}
+
+TEST_F(TriggerTest, AMovingTriggerByBoundsReportsWhenItsOwnBoxMeets) {
+    // The broad phase holds a box grown ahead of the trigger's motion; reports still follow the trigger's own box.
+    SceneObject* ball = SceneObject::Create("Ball");
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    sphere->setIsTrigger(true);
+    sphere->setTriggerByBounds(true);
+    auto* log = ball->AddComponent<ContactLog>();
+    StaticBox("Box", {0, 0, 0}, {1, 1, 1});
+    // Both boxes padded by 0.02: they meet once the centre is within 1.04 of the box's.
+    int entered = -1;
+    for (int k = 0; k <= 25 && entered < 0; ++k) {
+        ball->transform()->setPosition({-3.0f + 0.1f * static_cast<float>(k), 0, 0});
+        Steps(1);
+        if (log->Count("TriggerEnter", "Box") > 0) entered = k;
+    }
+    EXPECT_EQ(20, entered);
+}
+
+namespace {
+
+int g_stays = 0;
+
+class CountStays : public Behaviour {
+    ENGINE_COMPONENT(CountStays, Behaviour)
+public:
+    void OnTriggerStay(Collider*) override { ++g_stays; }
+};
+
+ENGINE_REGISTER_COMPONENT(CountStays);
+
+}  // namespace
+
+TEST_F(TriggerTest, APileUpKeepsAtMostTheBoundOnPairsWithOneWarning) {
+    // 725 triggers at one point meet in 262,450 pairs, just past the bound of 262,144.
+    LogCapture log;
+    for (int i = 0; i < 725; ++i) {
+        SceneObject* go = SceneObject::Create("Pile");
+        auto* sphere = go->AddComponent<SphereCollider>();
+        sphere->setIsTrigger(true);
+        sphere->setTriggerByBounds(true);
+        go->AddComponent<CountStays>();
+    }
+    Steps(2);
+    g_stays = 0;
+    Steps(1);
+    EXPECT_EQ(2 * 262144, g_stays) << "each kept pair reported on both sides";
+    EXPECT_EQ(1, log.Count("pairs of colliders overlap"));
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
+#include "engine/core/AtomicFile.h"
 #include "engine/core/CredentialStore.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -79,6 +83,7 @@ TEST_F(AutoLoginTest, AReturningPlayerLogsInAndKeepsTheBalance) {
 TEST_F(AutoLoginTest, ARegistrationThatFailsShowsItOnTheButton) {
     Connect();
     CreateAccount("device-under-test", "someone else's password", 3);
+    AutoLoginSecret::Make();  // this device has a secret of its own, which is not the account's
     log.Clear();
     auto s = MakeServices();
     ASSERT_TRUE(LoginOver());
@@ -100,6 +105,7 @@ TEST_F(AutoLoginTest, AClientThatNeverInitialisesKeepsTheRoutineWaitingWithTheBu
 
 TEST_F(AutoLoginTest, TheButtonShowsOneFrameAfterTheLoginRequest) {
     Connect();
+    AutoLoginSecret::Make();  // a device that has its secret logs in at once
     auto events = std::make_shared<Event<>>();
     int raised = 0;
     events->Add([&] { ++raised; });
@@ -136,6 +142,53 @@ TEST_F(AutoLoginTest, ASignedInPlayerIsWelcomedAndNamesTheAccount) {
     Frames(2);
     EXPECT_EQ(s.welcome->text, "welcome!Mia");
     EXPECT_TRUE(s.button->activeSelf());
+}
+
+TEST_F(AutoLoginTest, ALostOrDamagedCredentialStoreStopsTheLoginWithoutANewSecret) {
+    Connect();
+    CreatePlayer(5);
+    std::string kept = *AtomicFile::Read(CredentialStore::path());
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* says;
+    } cases[] = {
+        {"missing",
+         [] {
+             std::remove(CredentialStore::path().c_str());
+             std::remove(CredentialStore::copyPath().c_str());
+         },
+         "is missing its online login secret, but the online account \"device-under-test\" exists already"},
+        {"damaged",
+         [] {
+             AtomicFile::Write(CredentialStore::path(), "", 0600);
+             std::remove(CredentialStore::copyPath().c_str());
+         },
+         "cannot be read and has no readable copy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::Reset();
+        c.damage();
+        std::string before = AtomicFile::Read(CredentialStore::path()).value_or("none");
+        log.Clear();
+        Connect();
+        MakeServices();
+        ASSERT_TRUE(LoginOver());
+        EXPECT_EQ(MeboPlayGameScript::loginState(), OnlineLogin::Failed);
+        EXPECT_TRUE(log.Contains("The credential store " + CredentialStore::path() + " " + c.says)) << log.Text();
+        EXPECT_NE(MeboPlayGameScript::loginError().find(CredentialStore::path()), std::string::npos);
+        EXPECT_EQ(AtomicFile::Read(CredentialStore::path()).value_or("none"), before) << "never written over";
+        EXPECT_FALSE(log.Contains("Login failed")) << "no login with a new secret, no registration";
+    }
+    // Put back, the file logs the player in to the account as before.
+    AtomicFile::Write(CredentialStore::path(), kept, 0600);
+    Runtime::Reset();
+    Connect();
+    MakeServices();
+    ASSERT_TRUE(LoginOver());
+    EXPECT_EQ(MeboPlayGameScript::loginState(), OnlineLogin::LoggedIn);
+    EXPECT_EQ(VornaManager::localUser()->customData->Find("ticket")->ToText(), "5");
 }
 
 TEST_F(AutoLoginTest, ALaterDuplicateFillsOnlyWhatTheKeptOneLacksAndRemovesItself) {

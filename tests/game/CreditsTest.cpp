@@ -48,18 +48,33 @@ protected:
     LogCapture log;
 };
 
-TEST_F(CreditsTest, AnAcceptedDropTakesOneFromTheMirrorEverywhere) {
-    Play(1, true);
-    EXPECT_EQ(info->ticket, 1);
-    Prefs::SetInt("P_PlayTime", 5);
+TEST_F(CreditsTest, AnAcceptedDropTakesOneFromTheAccountsBalanceWhateverTheMirrorHolds) {
+    Play(5, true);
+    EXPECT_EQ(info->ticket, 5);
+    Prefs::SetInt("P_PlayTime", 500);  // a mirror changed on the device adds nothing
     Drop();
     EXPECT_EQ(info->ticket, 4);
     EXPECT_EQ(Mirror(), 4);
-    EXPECT_EQ(AccountTicket(), 4);
     EXPECT_EQ(Shown(), "4");
+    EXPECT_EQ(info->charged, 1);
     EXPECT_TRUE(rig->claw->downkeybool) << "the drop goes on";
+    EXPECT_EQ(AccountTicket(), 5) << "the account's copy changes with the service's reply";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(AccountTicket(), 4);
     EXPECT_EQ(PlayerTicket(), 4) << "saved on the service";
     EXPECT_TRUE(log.Contains("Saved"));
+}
+
+TEST_F(CreditsTest, ADropWithoutALoggedInAccountIsRefusedNeverPlayedFree) {
+    Play(5, true);
+    VornaManager::platform()->SetLocalUser(std::make_shared<online::User>());  // as a failed ping leaves it
+    Drop();
+    EXPECT_EQ(noMoney, 1);
+    EXPECT_FALSE(rig->claw->GameKey_P());
+    EXPECT_FALSE(rig->claw->downkeybool);
+    EXPECT_EQ(info->charged, 0);
+    EXPECT_TRUE(log.Contains("The drop is refused: no account is logged in"));
+    EXPECT_EQ(PlayerTicket(), 5);
 }
 
 TEST_F(CreditsTest, ADropWithoutCreditIsRefusedAndDiscarded) {
@@ -93,16 +108,46 @@ TEST_F(CreditsTest, AnAccountWithoutTicketPlaysFree) {
     EXPECT_EQ(noMoney, 0);
 }
 
-TEST_F(CreditsTest, TheFirstPlaySceneRaisesALowBalanceTo20) {
-    Play(10, false);
+TEST_F(CreditsTest, TheFirstRunGrantRaisesANewAccountTo20OnceAndADeletedPrefsGrantsNothing) {
+    Connect();
+    SceneObject::Create("Services")->AddComponent<MeboPlayGameScript>();
+    ASSERT_TRUE(RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }));
+    ASSERT_EQ(AccountTicket(), 10) << "a new account's first credits";
+    StartScene();
     EXPECT_EQ(Mirror(), 20);
     EXPECT_EQ(info->ticket, 20);
-    EXPECT_EQ(AccountTicket(), 20);
-    EXPECT_EQ(Prefs::GetInt("P_Frist"), 1);
     EXPECT_EQ(Shown(), "20");
     EXPECT_TRUE(log.Contains("oooooooooFalse"));
     EXPECT_TRUE(log.Contains("frist buy"));
-    EXPECT_EQ(PlayerTicket(), 20);
+    EXPECT_EQ(Prefs::GetInt("P_Frist"), 0) << "set once the service confirmed the grant";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Prefs::GetInt("P_Frist"), 1);
+    EXPECT_EQ(AccountTicket(), 20);
+    Drop();
+    ASSERT_TRUE(Settle());
+
+    // The player deletes the preferences and starts again: the account has had its grant.
+    Runtime::Reset();
+    Prefs::DeleteAll();
+    Connect();
+    SceneObject::Create("Services")->AddComponent<MeboPlayGameScript>();
+    ASSERT_TRUE(RunUntil([] { return MeboPlayGameScript::loginState() != OnlineLogin::Pending; }));
+    StartScene();
+    EXPECT_EQ(info->ticket, 19);
+    EXPECT_EQ(Mirror(), 19);
+    EXPECT_EQ(Prefs::GetInt("P_Frist"), 1);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(PlayerTicket(), 19);
+}
+
+TEST_F(CreditsTest, AnAccountThatHeldCreditsBeforeGetsNoFirstRunGrant) {
+    Play(10, false);  // an account made elsewhere: this device did not give it its first credits
+    EXPECT_EQ(Mirror(), 10);
+    EXPECT_EQ(info->ticket, 10);
+    EXPECT_EQ(Prefs::GetInt("P_Frist"), 1);
+    EXPECT_TRUE(log.Contains("No first-run credits: this account has had them or held credits before"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(PlayerTicket(), 10);
 }
 
 TEST_F(CreditsTest, TheFirstPlaySceneKeepsA25AndTheFirstDropLeaves24) {
@@ -116,6 +161,7 @@ TEST_F(CreditsTest, TheFirstPlaySceneKeepsA25AndTheFirstDropLeaves24) {
     Drop();
     EXPECT_EQ(info->ticket, 24);
     EXPECT_EQ(Mirror(), 24);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(PlayerTicket(), 24);
 }
 
@@ -130,7 +176,7 @@ TEST_F(CreditsTest, APurchaseAdds100AndReportsTheBalanceWhenSignedIn) {
     EXPECT_EQ(Mirror(), 107);
     EXPECT_EQ(Shown(), "107");
     EXPECT_TRUE(log.Contains("finish"));
-    Frames(2);
+    ASSERT_TRUE(Settle());
     EXPECT_TRUE(log.Contains("PostMoney success"));
     ASSERT_FALSE(GameServicesStore::scores().empty());
     EXPECT_EQ(GameServicesStore::scores().back().board, "leaderboard_credits");
@@ -150,6 +196,7 @@ TEST_F(CreditsTest, GrantsWaitForTheAutomaticLoginInsteadOfWritingToTheEmptyAcco
     // The new account's 10 are raised to 20 by the first-run grant, then the purchase adds 100.
     EXPECT_EQ(Mirror(), 120);
     EXPECT_EQ(info->ticket, 120);
+    ASSERT_TRUE(Settle());
     EXPECT_EQ(Prefs::GetInt("P_Frist"), 1);
     EXPECT_EQ(PlayerTicket(), 120);
 }

@@ -10,6 +10,7 @@
 #include "engine/sdk/GameServices.h"
 #include "engine/sdk/GameServicesStore.h"
 #include "game/AutoLoginSecret.h"
+#include "game/CreditSync.h"
 #include "online/VornaManager.h"
 #include "online/VornaPlatform.h"
 #include "server/VornaService.h"
@@ -44,7 +45,7 @@ protected:
         auto* manager = go->AddComponent<online::VornaManager>();
         manager->appId = kAppId;
         manager->appSecret = secret;
-        manager->urlRootProduction = service->url();
+        manager->urlRootProduction = root.empty() ? service->url() : root;
         manager->pingIntervalSeconds = 0.0f;
         go->SetActive(true);
         return manager;
@@ -63,6 +64,13 @@ protected:
                 return done();
             },
             maxFrames);
+    }
+
+    /// Runs until the service confirmed every credit change the game made, and a frame more for what follows.
+    static bool Settle() {
+        bool settled = RunUntil([] { return CreditSync::Get().pending() == 0; });
+        engine::Runtime::RunFrames(2);
+        return settled;
     }
 
     /// Waits for a reply of the online client.
@@ -104,4 +112,6 @@ protected:
     }
 
     std::unique_ptr<server::VornaService> service;
+    /// Where the game reaches the service (a relay in front of it); empty: the service itself.
+    std::string root;
 };

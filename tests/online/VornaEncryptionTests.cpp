@@ -154,4 +154,10 @@ TEST_F(VornaEncryptionTest, DecryptResponse) {
         EXPECT_EQ(reply.error, "invalid reply") << r;
     }
     EXPECT_EQ(info.time.second(), 30);
+
+    // A refusal the service sends plain, since it does not know the session's key, reaches the caller as it is.
+    const std::string plainRefusal = "{\"success\":false,\"message\":\"Invalid session\"}";
+    auto refusal = enc.DecryptResponse(plainRefusal, &info);
+    EXPECT_EQ(refusal.text, plainRefusal);
+    EXPECT_EQ(refusal.error, "");
 }

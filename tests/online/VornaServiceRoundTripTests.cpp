@@ -13,13 +13,16 @@ class VornaServiceRoundTrip : public ClientFixture {
 protected:
     void SetUp() override {
         ClientFixture::SetUp();
-        server::ServiceSettings settings;
         settings.dataDir = dir / "service";
         settings.appId = "prize-parade-test";
         settings.appSecret = "service-secret-0123";
         settings.passwordIterations = 1000;
+        StartService();
+    }
+    void StartService() {
         service = std::make_unique<server::VornaService>(settings);
         ASSERT_GT(service->Start(), 0) << service->error();
+        settings.port = service->port();  // a restart listens where the client talks
     }
     void TearDown() override {
         engine::Runtime::Reset();
@@ -40,6 +43,25 @@ protected:
         return got.value_or(std::make_pair(false, std::string("no answer")));
     }
 
+    /// A logged-in account named "device-abc" holding `ticket` credits.
+    UserPtr LoggedIn(int ticket) {
+        auto* platform = VornaManager::platform();
+        Wait([&](auto cb) { platform->Authenticate("device-abc", "pw-1", cb); });
+        auto user = VornaManager::localUser();
+        user->password = "pw-1";
+        EXPECT_TRUE(Wait([&](auto cb) { user->Update(cb); }).first);
+        EXPECT_TRUE(Wait([&](auto cb) { platform->Authenticate("device-abc", "pw-1", cb); }).first);
+        user = VornaManager::localUser();
+        user->customData->Set("ticket", ticket);
+        EXPECT_TRUE(Wait([&](auto cb) { user->Update(cb); }).first);
+        return user;
+    }
+    static std::string Ticket(const UserPtr& user) {
+        auto* ticket = user->customData->Find("ticket");
+        return ticket ? ticket->ToText() : "none";
+    }
+
+    server::ServiceSettings settings;
     std::unique_ptr<server::VornaService> service;
 };
 
@@ -107,6 +129,50 @@ TEST_F(VornaServiceRoundTrip, CreateLoginUpdateAndPing) {
     for (const std::string& secret : {enc.Key(), enc.IV(), enc.Token(), std::string("service-secret-0123"),
                                       VornaManager::EncryptMD5("pw-1")})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(VornaServiceRoundTrip, ABalanceChangeIsSentFromTheBalanceItWasMadeFromAndAppliedOnce) {
+    Connect();
+    auto user = LoggedIn(10);
+    auto change = [&](const std::string& from, int to, const std::string& id) {
+        return Wait([&](auto cb) { user->Update(User::TicketChange{from, to, id}, cb); });
+    };
+    EXPECT_EQ(change("10", 9, "c-1"), std::make_pair(true, std::string()));
+    EXPECT_EQ(Ticket(user), "9");
+    EXPECT_EQ(change("10", 9, "c-1").first, true) << "sent again: answered, not applied again";
+    EXPECT_EQ(Ticket(user), "9");
+    EXPECT_EQ(change("10", 9, "c-2"), std::make_pair(false, std::string("The balance changed meanwhile")));
+    EXPECT_EQ(Ticket(user), "9") << "a refused change leaves the table as the service last said";
+}
+
+TEST_F(VornaServiceRoundTrip, ASessionOutlivesARestartAndALostOneIsReportedAndMadeAgain) {
+    auto* m = Connect();
+    auto user = LoggedIn(10);
+    service.reset();
+    StartService();
+    std::optional<bool> pinged;
+    m->Ping(true, [&](bool ok) { pinged = ok; });
+    ASSERT_TRUE(RunUntil([&] { return pinged.has_value(); }));
+    EXPECT_TRUE(*pinged) << "the restarted service knows the session and its login";
+    EXPECT_FALSE(m->sessionLost());
+
+    // The service loses its data: the session is refused in so many words, not as a garbled reply.
+    service.reset();
+    std::filesystem::remove_all(settings.dataDir);
+    StartService();
+    auto [ok, error] = Wait([&](auto cb) { VornaManager::localUser()->Update(cb); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "Invalid session");
+    EXPECT_TRUE(m->sessionLost());
+    EXPECT_TRUE(log.Contains("The online service no longer knows this session"));
+
+    m->Reconnect();
+    EXPECT_FALSE(VornaManager::isInitialized()) << "not initialised while the handshake runs again";
+    EXPECT_TRUE(m->isConnecting());
+    ASSERT_TRUE(RunUntil([m] { return !m->isConnecting(); }));
+    ASSERT_TRUE(VornaManager::isInitialized());
+    EXPECT_FALSE(m->sessionLost());
+    EXPECT_EQ(Wait([&](auto cb) { User::Exists("device-abc", "", cb); }), std::make_pair(false, std::string()));
 }
 
 #endif

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
@@ -18,6 +19,7 @@
 #include "physics/collision/GVPlaneCollider.h"
 #include "physics/collision/GVSphereCollider.h"
 #include "physics/dynamics/GVCollision.h"
+#include "physics/dynamics/GVContact.h"
 #include "physics/dynamics/GVEngine.h"
 #include "physics/dynamics/GVHinge2.h"
 #include "physics/dynamics/GVMassBehaviour.h"
@@ -139,6 +141,100 @@ TEST_F(ScenarioTest, ATenBoxStackStandsForTenSeconds) {
         EXPECT_NEAR(0.0f, p.x, 0.05f) << "box " << i;
         EXPECT_NEAR(0.0f, p.z, 0.05f) << "box " << i;
         EXPECT_GT(Vector3::Dot(boxes[i]->transform()->up(), Vector3::up), 0.999f) << "box " << i;
+    }
+}
+
+TEST_F(ScenarioTest, BoxesAndSpheresSlidingOnAPlaneDecelerateAtMuG) {
+    // Friction bounded by each point's own normal force: a box on four points brakes as hard as a sphere on one.
+    GVSurfaceParameters& surface = *world->defaultSurfaceParameters;
+    surface.mode = GVSurfaceParameters::Approx1_1 | GVSurfaceParameters::Approx1_2;
+    Floor();
+    for (float mu : {0.2f, 0.5f, 1.0f}) {
+        surface.mu = mu;
+        // Flat enough not to tip under the friction at its base; the sphere slips for 2 v / (7 mu g), past the
+        // measured steps.
+        GVCollider* shapes[] = {Box("Box", {0, 0.2f, 0}, {1, 0.4f, 1}, 1), Ball("Ball", {0, 0.5f, 10}, 0.5f, 1)};
+        for (GVCollider* shape : shapes) shape->GetComponent<GVRigidbody>()->autoDisable.enabled = false;
+        Steps(25);
+        for (GVCollider* shape : shapes) {
+            auto* body = shape->GetComponent<GVRigidbody>();
+            body->velocities.current.linear = {10, 0, 0};
+            body->velocities.current.angular = {};
+        }
+        const int steps = 10;
+        Steps(steps);
+        for (GVCollider* shape : shapes) {
+            SCOPED_TRACE(std::string(shape->name()) + " mu " + std::to_string(mu));
+            const float v = shape->GetComponent<GVRigidbody>()->velocities.current.linear.x;
+            EXPECT_NEAR(mu * 9.81f, (10 - v) / (steps * h), 0.02f * mu * 9.81f);
+            engine::Object::DestroyImmediate(shape->sceneObject());
+        }
+    }
+}
+
+TEST_F(ScenarioTest, ContactsWithoutASurfaceUseTheDefaultValuesWithOneWarning) {
+    const char* warning = "no GVSurfaceParameters on the contact";
+    for (bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "the world's surface removed" : "a contact set-up handler clearing it");
+        SetUp();
+        Floor();
+        auto* box = Box("Box", {0, 0.5f, 0}, Vector3::one, 1);
+        box->GetComponent<GVRigidbody>()->autoDisable.enabled = false;
+        Steps(5);
+        engine::LogCapture log;
+        if (removed)
+            engine::Object::DestroyImmediate(world->defaultSurfaceParameters.get());
+        else
+            box->contactSetup.Add([](GVCollider*, GVContact* contact) { contact->contactInfo.surface = nullptr; });
+        Steps(50);
+        EXPECT_EQ(1, log.Count(warning));
+        EXPECT_NEAR(0.5f, box->transform()->position().y, 0.02f) << "still resting on the floor";
+        TearDown();
+    }
+}
+
+TEST_F(ScenarioTest, CollidersAddedWithoutAPlatformShapeBringOneAndCollide) {
+    Floor();
+    auto* go = SceneObject::Create("Ball");
+    go->transform()->setPosition({0, 1, 0});
+    auto* ball = go->AddComponent<GVSphereCollider>();
+    go->AddComponent<GVRigidbody>();
+    auto* box = SceneObject::Create("Box")->AddComponent<GVBoxCollider>();
+    box->transform()->setPosition({5, 0, 0});
+    EXPECT_NE(nullptr, go->GetComponent<engine::SphereCollider>());
+    EXPECT_NE(nullptr, box->GetComponent<engine::BoxCollider>());
+    Steps(100);
+    EXPECT_NEAR(0.5f, ball->transform()->position().y, 0.02f) << "it lands on the floor instead of falling through";
+}
+
+TEST_F(ScenarioTest, APileUpAtOnePointIsHandledUpToTheLimitsWithOneWarning) {
+    // 400 spheres at one point pair 79,800 times with one point each (of zero normal: coincident centres give no
+    // direction to part them); 200 boxes pair 19,900 times with four points each.
+    const struct Case {
+        bool boxes;
+        int count;
+        const char* warning;
+    } cases[] = {{false, 400, "collider pairs in one step"}, {true, 200, "contact points in one step"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        SetUp();
+        world->setNumIterations(1);
+        engine::LogCapture log;
+        for (int i = 0; i < c.count; ++i) {
+            if (c.boxes)
+                Box("Box", {}, Vector3::one, 1);
+            else
+                Ball("Ball", {}, 0.5f, 1);
+        }
+        Steps(1);
+        EXPECT_EQ(GVEngine::MAXCONTACTSPERSTEP, world->currentContact);
+        for (int step = 0; step < 3; ++step) {
+            Steps(1);
+            EXPECT_LE(static_cast<int>(world->collisions.size()), GVEngine::MAXCOLLISIONSPERSTEP);
+            EXPECT_LE(world->currentContact, GVEngine::MAXCONTACTSPERSTEP);
+        }
+        EXPECT_EQ(1, log.Count(c.warning)) << log.Text();
+        TearDown();
     }
 }
 

@@ -114,7 +114,7 @@ TEST_F(WorldTest, NoSamplesMeansNoAveragingAndNoSleep) {
     Frames(20);
     EXPECT_EQ(Vector3(), body->velocities.average.linear);
     EXPECT_TRUE(body->autoEnabled());
-    EXPECT_NEAR(0.1f * 0.9f * 1.0f, body->velocities.average10.linear.x, 1.0f);
+    EXPECT_NEAR(1 - std::pow(0.9f, 20), body->velocities.average10.linear.x, 1e-5f) << "the ten-step average runs on";
 }
 
 TEST_F(WorldTest, BodiesIntegrateParentsFirstAndReParentingUpdatesTheDepth) {

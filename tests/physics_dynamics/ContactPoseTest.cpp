@@ -1,5 +1,6 @@
-// The pose of pooled contact objects: at the contact point, turned so that the forward axis is the normal, exactly
-// as setting the world pose with a look rotation would place it, also under a moved parent.
+// The pose of pooled contact objects while the world draws its contacts: at the contact point, turned so that the
+// forward axis is the normal, exactly as setting the world pose with a look rotation would place it, also under a
+// moved parent.
 #include "WorldFixture.h"
 #include "engine/math/Quaternion.h"
 #include "physics/dynamics/GVContact.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         world = MakeWorld();
+        world->drawPhysics = true;
         world->transform()->SetPositionAndRotation({3, -2, 5}, Quaternion::Euler(10, 70, -30));
         ground = engine::SceneObject::Create("Ground")->AddComponent<ThreePointGround>();
         ball = MakeBall("Ball", {0, 0.4f, 0});

@@ -101,23 +101,35 @@ TEST_F(ContactRowsTest, RollingBoundsScaleWithTheRelativeSpin) {
     surface->rho = 0.1f;
     a->velocities.current.angular = {0, 4, 0};
     b->velocities.current.angular = {0, 1, 0};
-    ASSERT_EQ(4, Build(a, b));
+    ASSERT_EQ(4, Build(a, b, 2));
     const Constraint& aboutNormal = rows[3];
     EXPECT_EQ(Vector3(0, 1, 0), aboutNormal.J1a);
     EXPECT_EQ(Vector3(0, -1, 0), aboutNormal.J2a);
-    EXPECT_FLOAT_EQ(0.3f, aboutNormal.hi);
+    EXPECT_FLOAT_EQ(0.3f, aboutNormal.hi) << "linked to the normal row: not shared among the points";
     EXPECT_EQ(0, aboutNormal.findex);
     EXPECT_EQ(0.0f, rows[1].hi) << "no spin about a tangent: a zero rolling bound";
     EXPECT_EQ(-1, rows[1].findex);
+    surface->mode = Mode::Rolling;
+    Build(a, b, 2);
+    EXPECT_FLOAT_EQ(0.15f, rows[3].hi) << "a fixed rolling bound is shared among the pair's points";
 }
 
-TEST_F(ContactRowsTest, Approx1FrictionLinksToTheNormalRow) {
+TEST_F(ContactRowsTest, Approx1FrictionLinksToTheNormalRowWithTheWholeCoefficient) {
+    // Each point's normal multiplier is already its share of the load: dividing the factor by the point count too
+    // would leave a box on four points a quarter of its friction.
     surface->mode = Mode::Approx1_1 | Mode::Approx1_2;
     surface->mu = 0.7f;
-    ASSERT_EQ(3, Build(a, b));
-    EXPECT_EQ(0, rows[1].findex);
-    EXPECT_EQ(0, rows[2].findex);
-    EXPECT_FLOAT_EQ(0.7f, rows[1].hi);
+    ASSERT_EQ(3, Build(a, b, 4));
+    for (int row : {1, 2}) {
+        EXPECT_EQ(0, rows[row].findex);
+        EXPECT_FLOAT_EQ(0.7f, rows[row].hi);
+        EXPECT_FLOAT_EQ(-0.7f, rows[row].lo);
+    }
+    surface->mode = Mode::Approx1_2;
+    Build(a, b, 4);
+    EXPECT_FLOAT_EQ(0.7f / 4, rows[1].hi) << "a fixed bound is the pair's, shared among its points";
+    EXPECT_EQ(-1, rows[1].findex);
+    EXPECT_FLOAT_EQ(0.7f, rows[2].hi);
 }
 
 TEST_F(ContactRowsTest, AContactWithoutAFirstBodySwapsAndNegatesTheNormal) {

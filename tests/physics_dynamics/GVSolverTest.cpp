@@ -69,6 +69,22 @@ TEST(Solver, AHardRowStopsTheBodyAlongItsAxis) {
     EXPECT_FLOAT_EQ(1.0f, island.v.x);
 }
 
+TEST(Solver, EachVisitOverRelaxesByOnePointThree) {
+    // One hard row stopping a unit mass at 2 m/s: the first visit applies w = 1.3 times the exact impulse, the
+    // second takes back 1.3 times the overshoot.
+    const struct {
+        int iterations;
+        float v;
+    } cases[] = {{1, -2 + 1.3f * 2}, {2, -2 + 1.3f * 2 - 1.3f * (1.3f * 2 - 2)}};
+    for (const auto& c : cases) {
+        OneBodyIsland island(1);
+        island.v = {0, -2, 0};
+        island.J[0].J1l = {0, 1, 0};
+        island.Solve(c.iterations);
+        EXPECT_NEAR(c.v, island.v.y, 1e-5f) << c.iterations << " sweeps";
+    }
+}
+
 TEST(Solver, ALowerBoundOfZeroNeverPulls) {
     OneBodyIsland island(1);
     island.v = {0, 2, 0};  // separating: the row would have to pull to reach c = 0

@@ -14,16 +14,21 @@
 
 namespace gvtest {
 
-/// A ball of `radius` around its object's origin; it fills its mass behaviour like the sphere collider does.
+/// A ball of `radius` around its object's origin; it fills its mass behaviour like the sphere collider does. Tests
+/// report its pairs by hand: it brings no platform collider, so the platform reports none.
 class TestBall : public GV::GVCollider {
     ENGINE_COMPONENT(TestBall, GV::GVCollider)
 public:
     float radius = 0.5f;
     static inline int initCount = 0;
     void InitAfterResetScales() override;
+
+protected:
+    engine::Collider* AddPlatformCollider() override { return nullptr; }
 };
 
-/// The static ground y = 0, handling balls: one contact under each ball that dips below it.
+/// The static ground y = 0, handling balls: one contact under each ball that dips below it. Like the ball, it
+/// brings no platform collider.
 class TestGround : public GV::GVCollider {
     ENGINE_COMPONENT(TestGround, GV::GVCollider)
 public:
@@ -31,6 +36,9 @@ public:
     void InitAfterResetScales() override { ++initCount; }
     bool CanHandleCollision(GV::GVCollider* other) override;
     int Collide(GV::GVCollider* other, std::vector<GV::GVContactGeom>& contactGeoms) override;
+
+protected:
+    engine::Collider* AddPlatformCollider() override { return nullptr; }
 };
 
 /// A joint of a fixed number of rows: 0 rows links bodies without constraining them; 1 row holds the first body

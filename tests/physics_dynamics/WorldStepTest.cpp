@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -96,6 +98,63 @@ TEST_F(WorldTest, NaNConstraintForcesAreDroppedForTheStep) {
     Frames(1);
     EXPECT_NEAR(before - 9.81f * h, pinned->velocities.current.linear.y, 1e-5f) << "gravity alone";
     EXPECT_TRUE(Vector3Extension::IsValid(pinned->velocities.current.linear));
+}
+
+TEST_F(WorldTest, NonFiniteMassPoseAndVelocityAreRefusedWithOneWarningPerBody) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct Case {
+        const char* name;
+        std::function<void(GVRigidbody*)> spoil;
+    } cases[] = {
+        {"infinite mass behaviour", [&](GVRigidbody* b) {
+             // Re-enabled, the collider fills its record again and the body assembles it.
+             b->GetComponent<GVMassBehaviour>()->value = inf;
+             for (engine::Behaviour* c : {static_cast<engine::Behaviour*>(b->GetComponent<TestBall>()),
+                                          static_cast<engine::Behaviour*>(b)}) {
+                 c->setEnabled(false);
+                 c->setEnabled(true);
+             }
+         }},
+        {"infinite mass record", [&](GVRigidbody* b) { b->mass->SetBoxTotal(inf, Vector3::one); }},
+        {"NaN position", [&](GVRigidbody* b) { b->transform()->setPosition({nan, 0, 0}); }},
+        {"NaN velocity", [&](GVRigidbody* b) { b->velocities.current.angular = {0, nan, 0}; }},
+    };
+    MakeWorld();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* body = MakeBall(c.name, {0, 10, 0});
+        Frames(3);
+        const Vector3 last = body->transform()->position();
+        const float before = body->velocities.current.linear.y;
+        engine::LogCapture log;
+        c.spoil(body);
+        // Re-enabling stops the body; a spoiled velocity goes back to the one before.
+        const float after = body->velocities.current.linear.y;
+        const float speed = Vector3Extension::IsValid(body->velocities.current.angular) ? after : before;
+        Frames(1);
+        EXPECT_TRUE(Vector3Extension::IsValid(body->transform()->position()));
+        EXPECT_NEAR(1.0f, body->mass->mass, 1e-6f) << "the last finite mass";
+        EXPECT_NEAR(last.y + (speed - 9.81f * h) * h, body->transform()->position().y, 1e-4f)
+            << "one more step from the last finite state";
+        c.spoil(body);
+        Frames(20);
+        EXPECT_TRUE(Vector3Extension::IsValid(body->transform()->position()));
+        EXPECT_TRUE(Vector3Extension::IsValid(body->velocities.current.angular));
+        EXPECT_EQ(1, log.Count("non-finite")) << log.Text();
+        engine::Object::DestroyImmediate(body->sceneObject());
+    }
+}
+
+TEST_F(WorldTest, AStepLongerThanTheStabilityBoundIsWarnedOnce) {
+    MakeWorld();
+    MakeBall("Ball", {0, 10, 0});
+    engine::LogCapture log;
+    Frames(5);
+    EXPECT_EQ(0, log.Count("longer than"));
+    engine::Time::setFixedDeltaTime(0.5f);
+    for (int i = 0; i < 5; ++i) engine::Runtime::Frame(0.5f);
+    EXPECT_EQ(1, log.Count("fixed step of 0.5 s is longer than the 0.05 s")) << log.Text();
 }
 
 TEST_F(WorldTest, NoGravityKeepsAccumulatedForces) {

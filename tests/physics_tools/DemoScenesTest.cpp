@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "ToolsFixture.h"
@@ -266,7 +267,15 @@ TEST_F(DemoTest, TheChainHangsOnBallJointsAndIsShakenAtItsEnd) {
     const float angle = chain->angle - h;
     EXPECT_NEAR(0.15f * 10 * std::sin(angle) + 1, chain->rigidBodies[9]->facc.y, 1e-4f);
     EXPECT_EQ(Vector3::zero, chain->rigidBodies[8]->facc);
-    Step(400);
+    // Under the scene's gravity the end force lifts the last spheres and lets them fall: the chain swings.
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 400; ++i) {
+        Step();
+        const float y = chain->rigidBodies[9]->transform()->position().y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    EXPECT_GT(highest - lowest, 0.5f);
     ExpectAllFinite();
     // Each joint sits on both spheres' surfaces: neighbours may fold together but never part.
     for (int i = 0; i < 9; ++i) {
@@ -297,6 +306,26 @@ TEST_F(DemoTest, FrictionCubesArePushedAlongXAndWeighMoreAlongZ) {
     EXPECT_GT(cube(9, 0)->transform()->position().x - light.x, 0.5f);
     EXPECT_LT(std::fabs(cube(0, 9)->transform()->position().x - heavy.x), 0.01f);
     EXPECT_NEAR(0.025f, cube(0, 9)->transform()->position().y, 0.01f);
+}
+
+TEST_F(DemoTest, FrictionCubesSlideWherePushedHarderThanTheyWeigh) {
+    // Cube (i, j) is held by mu m g = 0.5 (j + 1) 0.2 0.5 and pushed by (i + 1) 0.05: it slides exactly where i > j.
+    Load("friction");
+    auto* friction = Object::FindFirst<demo_friction>();
+    Step();
+    Vector3 start[10][10];
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) start[i][j] = friction->body[i][j]->transform()->position();
+    Step(150);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            if (i == j) continue;
+            const float moved = friction->body[i][j]->transform()->position().x - start[i][j].x;
+            if (i > j)
+                EXPECT_GT(moved, 0.05f) << "body " << i << "," << j << " slides";
+            else
+                EXPECT_LT(std::fabs(moved), 0.005f) << "body " << i << "," << j << " holds";
+        }
 }
 
 class BuggyTest : public DemoTest {

@@ -26,7 +26,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/GameInfo.h"
 #include "game/GameSystem.h"
 #include "game/HandRotCam.h"
 #include "game/KwoClawEngine.h"
@@ -79,13 +78,14 @@ protected:
         WebAdress::url_pre = service->contentUrl();
     }
 
-    /// Loads the play scene and lets the pile settle, with credit in memory and the countdown held.
+    /// Loads the play scene and lets the pile settle, with drops uncharged (no online account) and the countdown
+    /// held.
     void Load() {
         SceneManager::LoadSceneNow(scenes::kPlaySceneIndex);
         claw = Object::FindFirst<KwoClawEngine>();
         ASSERT_TRUE(claw);
         Runtime::RunFor(7.0f, kStep);
-        Object::FindFirst<GameInfo>()->ticket = 99;
+        claw->DownAtion.Clear();
         Object::FindFirst<GameSystem>()->TimeKey = false;
     }
 

@@ -55,9 +55,9 @@ protected:
     /// The play scene set up for drops made by the test alone.
     void LoadCabinet(int seed) {
         LoadScene(seed);
-        // No online account in these plays: credit in memory lets the drops run, uncharged; and the round's
-        // countdown holds, so that only the test drops the claw.
-        Object::FindFirst<GameInfo>()->ticket = 99;
+        // No online account in these plays: the credit keeper's charge is taken off the drop, so drops run
+        // uncharged; and the round's countdown holds, so that only the test drops the claw.
+        claw->DownAtion.Clear();
         Object::FindFirst<GameSystem>()->TimeKey = false;
     }
 
@@ -164,9 +164,11 @@ TEST_F(PlaySceneTest, ACountdownDropRefusedForWantOfCreditStartsTheCountdownOver
     EXPECT_TRUE(system->TimeKey) << "the countdown does not wait for an opening that never comes";
     EXPECT_NEAR(system->ClawTime, system->timef_p, 1e-4f) << "it starts over";
 
-    // Credit arrives (in memory: offline nothing is charged) and play is allowed again: a whole countdown runs,
-    // then its drop comes and the countdown waits for the claw.
-    info->ticket = 5;
+    // Play is allowed again, with drops that run (offline no account can be charged, so the credit keeper's
+    // charge is taken off the drop): a whole countdown runs, then its drop comes and the countdown waits for the
+    // claw.
+    claw->DownAtion.Clear();
+    claw->DownAtion.Add([&](SceneObject*) { ++drops; });
     start->Click();
     Runtime::RunFor(1.0f, kStep);
     EXPECT_EQ(drops, 1) << "no drop at once";
@@ -190,7 +192,6 @@ TEST_F(PlaySceneTest, ClawGrabsAPrizeAndDropsItIntoTheChute) {
     std::string report;
     for (int seed = 1; seed <= 5; ++seed) {
         LoadCabinet(seed);
-        Object::FindFirst<GameInfo>()->ticket = 5;  // offline: credit in memory, nothing charged
         claw->setGameKey_P(true);
         Handle<GifSet> target = PickTarget();
         ASSERT_TRUE(target) << "seed " << seed;

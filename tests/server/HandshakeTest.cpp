@@ -112,10 +112,12 @@ TEST_F(HandshakeTest, UnknownSessionTokenIsRefused) {
   EXPECT_EQ(client->Call("server.php", "ping"), (Json{{"success", false}, {"message", "Invalid session"}}));
 }
 
-TEST_F(HandshakeTest, SessionsEndWithTheServiceButTheKeyPairStays) {
+TEST_F(HandshakeTest, SessionsAndTheKeyPairOutliveARestart) {
   auto client = Connect();
   std::string modulus = client->modulus();
+  settings_.port = service_->port();
   RestartService();
+  EXPECT_EQ(client->Call("server.php", "info")["success"], true) << client->raw();
   TestClient fresh(service_->port(), kAppId, kAppSecret);
   fresh.RequestToken();
   EXPECT_EQ(fresh.modulus(), modulus);

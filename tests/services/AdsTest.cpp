@@ -79,13 +79,13 @@ TEST_F(AdsTest, OpeningTheAdPaysThreeCreditsOnceAndSavesThem) {
     auto* b = LoadedBanner();
     b->bannerView->Click();
     Deliver();
-    EXPECT_EQ(AccountTicket(), 10);
     EXPECT_EQ(Prefs::GetInt("P_PlayTime"), 10);
     EXPECT_EQ(label->text, "HandleAdLeavingApplication event received") << "the events ran in arrival order";
     EXPECT_TRUE(b->bannerView->isDestroyed());
 
     b->bannerView->Click();  // gone: it pays no more
     Deliver();
+    Settle();
     EXPECT_EQ(AccountTicket(), 10);
     EXPECT_EQ(PlayerTicket(), 10) << "the reward survives a login";
 }
@@ -100,6 +100,7 @@ TEST_F(AdsTest, TheThanksLabelShowsWhenThePlayerStaysInTheApp) {
     Deliver();
     EXPECT_NE(raisedOn, std::this_thread::get_id()) << "the SDK raises its events on a thread of its own";
     EXPECT_EQ(label->text, "Thanks!You got 3 tickets!");
+    Settle();
     EXPECT_EQ(AccountTicket(), 3);
     b->bannerView->Return();
     Deliver();

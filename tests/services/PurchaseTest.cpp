@@ -9,6 +9,7 @@
 #include "services/MeboPurchases.h"
 #include "services/PurchaseManager.h"
 #include "tests/game/ClawRig.h"
+#include "tests/game/FaultyLink.h"
 #include "tests/services/PlatformTest.h"
 
 using namespace engine;
@@ -40,9 +41,11 @@ protected:
     void WaitForStore() {
         EXPECT_TRUE(RunUntil([&] { return store->controller != nullptr; }, 10));
     }
+    /// A purchase, granted and confirmed to the store once the service confirmed the grant.
     void Buy() {
         store->OnPurchaseClicked(kGold);
         Frames(3);
+        Settle();
     }
     int AccountTicket() const { return std::stoi(VornaManager::localUser()->customData->Find("ticket")->ToText()); }
 
@@ -99,10 +102,12 @@ TEST_F(PurchaseTest, APurchaseAfterARefusedDropAddsExactly100AndAllowsPlay) {
     Frames(3);
     EXPECT_EQ(status->text(), "<color=#00FF01FF>Successful purchase</color>");
     EXPECT_TRUE(log.Contains("buy!!!"));
-    EXPECT_EQ(AccountTicket(), 100);
     EXPECT_EQ(Prefs::GetInt("P_PlayTime"), 100);
     EXPECT_TRUE(rig->claw->GameKey_P());
     EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(PurchaseStore::pending().size(), 1u) << "not confirmed to the store before the service confirmed it";
+    Settle();
+    EXPECT_EQ(AccountTicket(), 100);
     EXPECT_TRUE(PurchaseStore::pending().empty()) << "confirmed to the store";
     ASSERT_EQ(PurchaseStore::completed().size(), 1u);
     EXPECT_EQ(PlayerTicket(), 100) << "saved on the service";
@@ -120,6 +125,7 @@ TEST_F(PurchaseTest, APurchaseLeftUnconfirmedByTheLastRunIsGrantedAtTheNextStart
     StartScene();
     WaitForStore();
     Frames(3);
+    Settle();
     EXPECT_EQ(AccountTicket(), 105);
     EXPECT_EQ(succeeded, 1);
     EXPECT_TRUE(PurchaseStore::pending().empty());
@@ -148,9 +154,44 @@ TEST_F(PurchaseTest, APurchaseNobodyCanBeCreditedForStaysWithTheStoreUntilAPlaye
     StartScene();
     WaitForStore();
     Frames(3);
+    Settle();
     EXPECT_EQ(AccountTicket(), 103);
     EXPECT_EQ(succeeded, 1);
     EXPECT_TRUE(PurchaseStore::pending().empty());
+}
+
+TEST_F(PurchaseTest, APurchaseIsConfirmedToTheStoreOnlyAfterTheServiceConfirmedItsGrantAndIsGrantedOnce) {
+    FaultyLink link(service->port());
+    root = link.root();
+    Connect();
+    CreatePlayer(5);
+    Prefs::SetInt("P_Frist", 1);
+    StartScene();
+    WaitForStore();
+    link.Stall("users.php");  // the service stalls on the grant
+    store->OnPurchaseClicked(kGold);
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(status->text(), "<color=#00FF01FF>Successful purchase</color>");
+    EXPECT_EQ(info->ticket, 105);
+    EXPECT_EQ(PurchaseStore::pending().size(), 1u) << "the store waits for the service";
+    EXPECT_TRUE(PurchaseStore::completed().empty());
+
+    // The game ends; the stalled grant reaches the service afterwards; the next start gets the purchase again.
+    Runtime::Reset();
+    link.Release();
+    Connect();
+    ASSERT_TRUE(Wait([&](auto cb) {
+                    VornaManager::platform()->Authenticate(Application::deviceUniqueIdentifier(),
+                                                           AutoLoginSecret::Get(), cb);
+                }).first);
+    StartScene();
+    WaitForStore();
+    Frames(3);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(AccountTicket(), 105) << "granted once";
+    EXPECT_TRUE(PurchaseStore::pending().empty());
+    ASSERT_EQ(PurchaseStore::completed().size(), 1u);
+    EXPECT_EQ(PlayerTicket(), 105);
 }
 
 TEST_F(PurchaseTest, ACancelledPurchaseGrantsNothing) {
