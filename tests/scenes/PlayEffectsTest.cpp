@@ -13,8 +13,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Image.h"
 #include "game/PlaneColl.h"
 #include "scenes/PlayScenes.h"
@@ -63,6 +65,25 @@ TEST_F(PlayEffectsTest, LaserTurnsOverTheCabinetEndingOnTheGlassWithoutSparks) {
         }
     }
     EXPECT_FALSE(line->castShadows);
+}
+
+TEST_F(PlayEffectsTest, TheLaserBeamShowsRedOnTheScreenAlongItsLine) {
+    ScreenCapture::keepScreenImage = true;
+    auto* line = SceneObject::Find("Dressing/Laser")->GetComponent<LineRenderer>();
+    auto* eye = SceneObject::Find("View/Main Camera")->GetComponent<Camera>();
+    int shown = 0;
+    for (int look = 0; look < 4; ++look) {
+        Runtime::RunFor(0.5f, 0.02f);
+        Vector3 s = eye->WorldToScreenPoint(Vector3::Lerp(line->GetPosition(0), line->GetPosition(1), 0.5f));
+        bool red = false;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                Color c = Graphics::screen().Texel(static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy);
+                red |= c.r > c.g + 0.25f && c.r > c.b + 0.25f;
+            }
+        shown += red;
+    }
+    EXPECT_GE(shown, 3) << "the beam's middle is red on the screen (the HUD may cover it once)";
 }
 
 TEST_F(PlayEffectsTest, FireThrowsASnowballFromTheCameraAtTheGlassThatIsGoneAfterThreeSeconds) {
