@@ -47,15 +47,19 @@ const ShaderLibrary::Definition kShadowCasterSmall(EffectShaders::ShadowCasterSm
 const ShaderLibrary::Definition kShadowCasterSmallTank(EffectShaders::ShadowCasterSmallTank,
                                                        {.fragment = kCaster, .drawsShadows = true});
 
+// A 3x3 tent (1 2 1 by 1 2 1) is four bilinear taps half a texel off the centre. The felt's softening by "dis"
+// (four taps that far off diagonally) is done here too, once a shadow texel instead of once a screen pixel.
 const ShaderLibrary::Definition kShadowBlur(EffectShaders::ShadowBlur, {.fragment = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Resolution;
+uniform float dis;
 void main() {
     vec2 texel = 1.0 / max(_Resolution.xy, vec2(1.0));
     vec4 sum = vec4(0.0);
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(_MainTex, vUV + vec2(x, y) * texel) * float((2 - abs(x)) * (2 - abs(y)));
+    for (int t = 0; t < 4; ++t) {
+        vec2 tent = vec2(t % 2 == 0 ? -0.5 : 0.5, t < 2 ? -0.5 : 0.5) * texel;
+        for (int d = 0; d < 4; ++d) sum += texture(_MainTex, vUV + tent + vec2(d % 2 == 0 ? -dis : dis, d < 2 ? -dis : dis));
+    }
     fragColor = sum / 16.0;
 }
 )"});
@@ -68,7 +72,7 @@ uniform vec4 _MainTex_TexelSize;
 uniform sampler2D shad;
 uniform vec4 shad_TexelSize;
 uniform sampler2D shadowmask;
-uniform float dis;
+uniform vec4 shadowmask_TexelSize;
 uniform mat4 projSH;
 uniform mat4 projM2;
 uniform vec4 lightdir;
@@ -83,10 +87,9 @@ void main() {
     vec2 s = p.xy / p.w * 0.5 + 0.5;
     if (uReceiveShadows > 0.0 && MEBOSHAWDOWS_OFF == 0.0 && shad_TexelSize.z > 0.0 && p.w > 0.0 && all(greaterThanEqual(s, vec2(0.0))) &&
         all(lessThanEqual(s, vec2(1.0)))) {
-        float lit = 0.25 * (texture(shad, s + vec2(dis, dis)).r + texture(shad, s + vec2(-dis, dis)).r +
-                            texture(shad, s + vec2(dis, -dis)).r + texture(shad, s + vec2(-dis, -dis)).r);
-        vec4 q = projM2 * vec4(vWorld, 1.0);
-        float mask = texture(shadowmask, q.xy * 0.5 + 0.5).r;
+        float lit = texture(shad, s).r;  // softened by "dis" in the shadow's blur
+        float mask = 1.0;  // without a mask, shadow everywhere in the box
+        if (shadowmask_TexelSize.z > 0.0) mask = texture(shadowmask, (projM2 * vec4(vWorld, 1.0)).xy * 0.5 + 0.5).r;
         light *= mix(1.0, mix(0.35, 1.0, lit), mask);
     }
     fragColor = vec4(c.rgb * light, c.a);

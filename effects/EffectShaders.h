@@ -10,10 +10,11 @@ struct EffectShaders {
     static const char* const ShadowCaster;
     static const char* const ShadowCasterSmall;
     static const char* const ShadowCasterSmallTank;
-    /// Blit: a 3 x 3 Gaussian over the shadow texture, texel size 1 / "_Resolution".
+    /// Blit: a 3 x 3 Gaussian over the shadow texture, texel size 1 / "_Resolution", softened over "dis" in
+    /// texture coordinates (for the receivers, which read it once a pixel).
     static const char* const ShadowBlur;
-    /// Surfaces that show the shadow texture "shad" where "projSH" maps them, softened over "dis" in texture
-    /// coordinates and weighted by "shadowmask" through "projM2", lit along "lightdir"; none while the quality
+    /// Surfaces that show the shadow texture "shad" where "projSH" maps them (its blur softens it over "dis"),
+    /// weighted by "shadowmask" through "projM2" (everywhere without one), lit along "lightdir"; none while the quality
     /// keyword "MEBOSHAWDOWS_OFF" is on, nor on renderers that receive none. Their tag RenderType
     /// "ShadowReceiver" keeps them out of the shadow texture themselves.
     static const char* const ShadowReceiver;
