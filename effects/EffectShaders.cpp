@@ -48,17 +48,25 @@ const ShaderLibrary::Definition kShadowCasterSmallTank(EffectShaders::ShadowCast
                                                        {.fragment = kCaster, .drawsShadows = true});
 
 // A 3x3 tent (1 2 1 by 1 2 1) is four bilinear taps half a texel off the centre. The felt's softening by "dis"
-// (four taps that far off diagonally) is done here too, once a shadow texel instead of once a screen pixel.
+// (four taps that far off diagonally) is done here too, once a shadow texel instead of once a screen pixel. Four
+// such taps about a point within one texel cell average to the tap at the point (bilinear is linear there), so
+// they are only taken once "dis" reaches half a texel.
 const ShaderLibrary::Definition kShadowBlur(EffectShaders::ShadowBlur, {.fragment = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Resolution;
 uniform float dis;
 void main() {
     vec2 texel = 1.0 / max(_Resolution.xy, vec2(1.0));
+    int spread = dis * max(_Resolution.x, _Resolution.y) >= 0.5 ? 4 : 1;
     vec4 sum = vec4(0.0);
     for (int t = 0; t < 4; ++t) {
         vec2 tent = vec2(t % 2 == 0 ? -0.5 : 0.5, t < 2 ? -0.5 : 0.5) * texel;
-        for (int d = 0; d < 4; ++d) sum += texture(_MainTex, vUV + tent + vec2(d % 2 == 0 ? -dis : dis, d < 2 ? -dis : dis));
+        if (spread == 1) {
+            sum += 4.0 * texture(_MainTex, vUV + tent);
+            continue;
+        }
+        for (int d = 0; d < 4; ++d)
+            sum += texture(_MainTex, vUV + tent + vec2(d % 2 == 0 ? -dis : dis, d < 2 ? -dis : dis));
     }
     fragColor = sum / 16.0;
 }
