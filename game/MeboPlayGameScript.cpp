@@ -92,7 +92,7 @@ void MeboPlayGameScript::SignIn() {
 
 void MeboPlayGameScript::SetGravity() {
     Handle<MeboPlayGameScript> self(this);
-    GameServices::Instance().localUser().Authenticate([self](bool success) {
+    GameServices::Instance().localUser()->Authenticate([self](bool success) {
         if (self && success) self->RaiseSucessEvent();
     });
 }

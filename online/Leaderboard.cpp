@@ -5,7 +5,6 @@
 #include "online/MiniJsonExtensions.h"
 #include "online/VornaCall.h"
 #include "online/VornaNumbers.h"
-#include "online/VornaPlatform.h"
 #include "online/VornaReply.h"
 
 namespace online {
@@ -49,21 +48,25 @@ Leaderboard::Leaderboard(std::string_view jsonString) { Leaderboard::FromJson(js
 
 void Leaderboard::FromJson(std::string_view jsonString) {
     if (auto table = MiniJsonExtensions::hashtableFromJson(jsonString)) {
-        if (table->HasValue("Id")) id = textOf(*table, "Id");
+        if (table->HasValue("Id")) _id = textOf(*table, "Id");
         if (table->HasValue("Code")) code = textOf(*table, "Code");
         if (table->HasValue("Title")) _title = textOf(*table, "Title");
         if (table->HasValue("Description")) _description = textOf(*table, "Description");
     }
-    range = engine::Range{0, 0};
-    timeScope = engine::TimeScope::AllTime;
+    _range = engine::Range{0, 0};
+    _timeScope = engine::TimeScope::AllTime;
 }
 
 void Leaderboard::SetUserFilter(const std::vector<std::string>& userIDs) { _userIDs = userIDs; }
 
+std::vector<std::shared_ptr<engine::SocialScore>> Leaderboard::scores() const {
+    return {_scores.begin(), _scores.end()};
+}
+
 eLeaderboardInterval Leaderboard::Interval() const {
     if (customTimescope == eLeaderboardTimeScope::Month) return eLeaderboardInterval::Month;
     if (customTimescope != eLeaderboardTimeScope::None) return eLeaderboardInterval::Today;
-    switch (timeScope) {
+    switch (_timeScope) {
         case engine::TimeScope::Week: return eLeaderboardInterval::Week;
         case engine::TimeScope::AllTime: return eLeaderboardInterval::Total;
         case engine::TimeScope::Today: break;
@@ -72,7 +75,7 @@ eLeaderboardInterval Leaderboard::Interval() const {
 }
 
 void Leaderboard::LoadScores(std::function<void(bool)> callback) {
-    if (id.empty() && code.empty())
+    if (_id.empty() && code.empty())
         throw std::invalid_argument("You must specify the leaderboard's id or code to load the scores");
     if (_loading) {
         if (callback) callback(false);
@@ -82,9 +85,9 @@ void Leaderboard::LoadScores(std::function<void(bool)> callback) {
     _maxRange = 0;
     _scores.clear();
     _loading = true;
-    form.AddField("IdLeaderboard", id.empty() ? code : id);
+    form.AddField("IdLeaderboard", _id.empty() ? code : _id);
     form.AddField("Interval", numberText(static_cast<int>(Interval())));
-    form.AddField("UserScope", numberText(static_cast<int>(userScope)));
+    form.AddField("UserScope", numberText(static_cast<int>(_userScope)));
     if (highestScorePerPlayer) form.AddField("GroupPlayer", "1");
     if (sumScoresPerPlayer) form.AddField("SumPlayer", "1");
     if (!_userIDs.empty()) {
@@ -92,8 +95,8 @@ void Leaderboard::LoadScores(std::function<void(bool)> callback) {
         for (const auto& userId : _userIDs) ids += (ids.empty() ? "" : ",") + userId;
         form.AddField("IdUsers", ids);
     }
-    form.AddField("Page", numberText(range.from));
-    if (range.count > 0) form.AddField("Limit", numberText(range.count));
+    form.AddField("Page", numberText(_range.from));
+    if (_range.count > 0) form.AddField("Limit", numberText(_range.count));
     auto self = shared_from_this();
     VornaCall::Post("leaderboards.php", form, [self, callback](const std::string& text,
                                                                 const std::string& transportError) {
@@ -112,7 +115,7 @@ void Leaderboard::LoadScores(std::function<void(bool)> callback) {
                                                              userOf(entry, "User"), doubleOf(entry, "Score")));
                 }
             if (auto local = reply.Find("localScore"); local && local->isTable())
-                self->_localUserScore = std::make_shared<Score>(self->id, intOf(*local->table(), "Rank"),
+                self->_localUserScore = std::make_shared<Score>(self->_id, intOf(*local->table(), "Rank"),
                                                                 VornaManager::localUser(),
                                                                 doubleOf(*local->table(), "Score"));
         }
@@ -128,7 +131,7 @@ void Leaderboard::LoadScoresByUser(const UserPtr& user, eLeaderboardInterval int
     auto form = VornaCall::Form("highscore_account");
     form.AddField("Id", user ? user->id() : "0");
     // A leaderboard known only by its code is asked for by code, as the score query does.
-    form.AddField("IdLeaderboard", id.empty() ? code : id);
+    form.AddField("IdLeaderboard", _id.empty() ? code : _id);
     form.AddField("Interval", numberText(static_cast<int>(interval)));
     form.AddField("Limit", numberText(limit));
     VornaCall::Post("leaderboards.php", form, [user, callback](const std::string& text,
@@ -192,11 +195,6 @@ void Leaderboard::Load(std::string_view leaderboardId, LoadCallback callback,
         }
         if (callback) callback(leaderboard, error);
     });
-}
-
-LeaderboardPtr VornaPlatform::CreateLeaderboard() const {
-    VornaCall::RequireInitialized();
-    return std::make_shared<Leaderboard>();
 }
 
 }  // namespace online

@@ -8,7 +8,8 @@
 namespace online {
 namespace {
 
-// Deeper nesting than any reply of the service; it keeps hostile input from exhausting the stack.
+// Deeper nesting than any reply of the service; it keeps hostile input, and a table that holds itself, from
+// exhausting the stack. The reader and the writer keep the same bound.
 constexpr int MaxDepth = 512;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -245,9 +246,10 @@ void writeString(std::string& out, std::string_view s) {
     out += '"';
 }
 
-bool writeValue(std::string& out, const JsonValue& value);
+bool writeValue(std::string& out, const JsonValue& value, int depth);
 
-bool writeTable(std::string& out, const JsonTable& table) {
+bool writeTable(std::string& out, const JsonTable& table, int depth) {
+    if (depth > MaxDepth) return false;
     out += '{';
     bool first = true;
     for (auto& [key, v] : table) {
@@ -255,25 +257,26 @@ bool writeTable(std::string& out, const JsonTable& table) {
         first = false;
         writeString(out, key);
         out += ':';
-        if (!writeValue(out, v)) return false;
+        if (!writeValue(out, v, depth + 1)) return false;
     }
     out += '}';
     return true;
 }
 
-bool writeList(std::string& out, const JsonList& list) {
+bool writeList(std::string& out, const JsonList& list, int depth) {
+    if (depth > MaxDepth) return false;
     out += '[';
     bool first = true;
     for (auto& v : list) {
         if (!first) out += ", ";
         first = false;
-        if (!writeValue(out, v)) return false;
+        if (!writeValue(out, v, depth + 1)) return false;
     }
     out += ']';
     return true;
 }
 
-bool writeValue(std::string& out, const JsonValue& value) {
+bool writeValue(std::string& out, const JsonValue& value, int depth) {
     if (value.isNull()) {
         out += "null";
     } else if (value.isBool()) {
@@ -286,9 +289,9 @@ bool writeValue(std::string& out, const JsonValue& value) {
     } else if (value.isString()) {
         writeString(out, value.asString());
     } else if (value.isList()) {
-        return writeList(out, *value.list());
+        return writeList(out, *value.list(), depth);
     } else if (value.isTable()) {
-        return writeTable(out, *value.table());
+        return writeTable(out, *value.table(), depth);
     }
     return true;
 }
@@ -305,21 +308,21 @@ JsonValue MiniJSON::jsonDecode(std::string_view json) {
 std::optional<std::string> MiniJSON::jsonEncode(const JsonValue& json) {
     std::string out;
     out.reserve(BUILDER_CAPACITY);
-    if (!writeValue(out, json)) return std::nullopt;
+    if (!writeValue(out, json, 0)) return std::nullopt;
     return out;
 }
 
 std::optional<std::string> MiniJSON::jsonEncode(const JsonTable& json) {
     std::string out;
     out.reserve(BUILDER_CAPACITY);
-    if (!writeTable(out, json)) return std::nullopt;
+    if (!writeTable(out, json, 0)) return std::nullopt;
     return out;
 }
 
 std::optional<std::string> MiniJSON::jsonEncode(const JsonList& json) {
     std::string out;
     out.reserve(BUILDER_CAPACITY);
-    if (!writeList(out, json)) return std::nullopt;
+    if (!writeList(out, json, 0)) return std::nullopt;
     return out;
 }
 

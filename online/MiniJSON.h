@@ -19,7 +19,8 @@ public:
     static JsonValue jsonDecode(std::string_view json);
 
     /// Writes `json` as pure ASCII text, ", " between members and values. No text when some value, at any depth,
-    /// cannot be written (a number that is not finite).
+    /// cannot be written (a number that is not finite), or when lists and tables nest deeper than the reader
+    /// reads (512 levels; a table that holds itself never ends).
     static std::optional<std::string> jsonEncode(const JsonValue& json);
     static std::optional<std::string> jsonEncode(const JsonTable& json);
     static std::optional<std::string> jsonEncode(const JsonList& json);

@@ -59,12 +59,12 @@ void Profile::FromHashtable(const JsonTable& table) {
     }
 }
 
-UserState Profile::StateAt(DateTime nowUtc, int onlineSeconds, int playingSeconds) const {
-    if (!_lastSeen) return UserState::Offline;
+engine::UserState Profile::StateAt(DateTime nowUtc, int onlineSeconds, int playingSeconds) const {
+    if (!_lastSeen) return engine::UserState::Offline;
     std::int64_t seconds = (nowUtc.ticks - _lastSeen->ticks) / DateTime::TicksPerSecond;
-    if (seconds > onlineSeconds) return UserState::Offline;
-    if (playingSeconds < 1 || seconds > playingSeconds) return UserState::Online;
-    return UserState::Playing;
+    if (seconds > onlineSeconds) return engine::UserState::Offline;
+    if (playingSeconds < 1 || seconds > playingSeconds) return engine::UserState::Online;
+    return engine::UserState::Playing;
 }
 
 bool Profile::isFriend() const {
@@ -76,7 +76,7 @@ bool Profile::isFriend() const {
     return false;
 }
 
-UserState Profile::state() const {
+engine::UserState Profile::state() const {
     auto* manager = VornaManager::instance();
     return StateAt(DateTime::UtcNow(), manager ? manager->onlineSeconds : 120, manager ? manager->playingSeconds : 120);
 }

@@ -6,21 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/social/SocialProfile.h"
 #include "online/DateTime.h"
 #include "online/JsonValue.h"
 #include "online/ProfilePlatform.h"
 
 namespace online {
 
-/// Presence of a user, as the values of the platform's social user-state list.
-enum class UserState { Online = 0, Friend = 1, Busy = 2, Offline = 3, Playing = 4 };
-
 /// An account the client knows: id, name, session token, last seen, linked identities, e-mail and two tables of
-/// custom data. Records live in std::shared_ptr (the account operations keep the record alive until they answer).
-class Profile : public std::enable_shared_from_this<Profile> {
+/// custom data; the platform's user profile. Records live in std::shared_ptr (the account operations keep the
+/// record alive until they answer).
+class Profile : public virtual engine::SocialProfile, public std::enable_shared_from_this<Profile> {
 public:
     Profile() = default;
-    virtual ~Profile() = default;
 
     /// E-mail address; empty while unknown.
     std::string email;
@@ -28,18 +26,18 @@ public:
     JsonTablePtr customData = MakeTable();
     JsonTablePtr appCustomData = MakeTable();
 
-    virtual std::string userName() const { return _userName; }
+    std::string userName() const override { return _userName; }
     virtual void setUserName(std::string name) { _userName = std::move(name); }
     /// The id as decimal text.
-    virtual std::string id() const { return std::to_string(_id); }
+    std::string id() const override { return std::to_string(_id); }
     std::int64_t idLong() const { return _id; }
     /// True when the initialised client's authenticated local user has this profile among its friends.
-    virtual bool isFriend() const;
-    /// Presence from the last-seen time and the manager's thresholds.
-    virtual UserState state() const;
+    bool isFriend() const override;
+    /// Presence from the last-seen time and the manager's thresholds: online, offline or playing.
+    engine::UserState state() const override;
     /// Presence at `nowUtc`: offline when unseen or seen more than `onlineSeconds` ago; online when
     /// `playingSeconds` is below 1 or the user was seen more than `playingSeconds` ago; playing otherwise.
-    UserState StateAt(DateTime nowUtc, int onlineSeconds, int playingSeconds) const;
+    engine::UserState StateAt(DateTime nowUtc, int onlineSeconds, int playingSeconds) const;
     /// Picture slot; nothing in the client fills it.
     virtual std::shared_ptr<void> image() const { return _image; }
     virtual void setImage(std::shared_ptr<void> image) { _image = std::move(image); }

@@ -4,6 +4,10 @@
 
 namespace online {
 
+std::vector<std::shared_ptr<engine::SocialProfile>> User::friends() const {
+    return {_friends.begin(), _friends.end()};
+}
+
 void User::FromUser(const User& source) {
     JsonTable table;
     table.Set("Id", source.id());

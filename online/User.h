@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/social/SocialLocalUser.h"
 #include "online/Profile.h"
 #include "online/SearchCustomData.h"
 #include "online/VornaException.h"
@@ -20,8 +21,9 @@ using UserPtr = std::shared_ptr<User>;
 /// Makes the users an operation creates (a subclass may be supplied); empty means plain User.
 using UserFactory = std::function<UserPtr()>;
 
-/// An online account with its contacts and login state. The local user, held by VornaPlatform, is the player.
-class User : public Profile {
+/// An online account with its contacts and login state; the platform's local user. The local user, held by
+/// VornaPlatform, is the player.
+class User : public Profile, public engine::SocialLocalUser {
 public:
     User() = default;
     explicit User(bool authenticated) : _authenticated(authenticated) {}
@@ -33,9 +35,10 @@ public:
     /// Plain password, in memory only.
     std::string password;
 
-    bool authenticated() const { return _authenticated; }
-    bool underage() const { return false; }
-    const std::vector<ProfilePtr>& friends() const { return _friends; }
+    bool authenticated() const override { return _authenticated; }
+    bool underage() const override { return false; }
+    /// The Friend contacts, as the platform's profiles.
+    std::vector<std::shared_ptr<engine::SocialProfile>> friends() const override;
     const std::vector<ProfilePtr>& ignored() const { return _ignored; }
     const std::vector<ProfilePtr>& requests() const { return _requests; }
     const std::vector<ProfilePtr>& pendingRequests() const { return _pendingRequests; }
@@ -58,8 +61,10 @@ public:
     /// remembers the login while the manager's `rememberCredentials` is on.
     virtual void Authenticate(std::string_view password, ResultCallback callback);
     /// Logs in with the `password` field.
-    virtual void Authenticate(ResultCallback callback);
-    virtual void Authenticate(std::function<void(bool success)> callback);
+    void Authenticate(ResultCallback callback) override;
+    void Authenticate(std::function<void(bool success)> callback) override;
+    /// Makes a guest account and logs it in; its secret, handed out once by the service, is remembered (while the
+    /// manager's `rememberCredentials` is on) as the password of its automatic login.
     virtual void CreateGuest(ResultCallback callback);
     /// Creates the account (id 0 or less, with `password`) or saves it, custom data included.
     virtual void Update(ResultCallback callback);
@@ -81,10 +86,20 @@ public:
     virtual void ResetPassword(ResultCallback callback);
     /// The callback receives the service's message as its text on success too.
     virtual void ChangePassword(std::string_view newPassword, ResultCallback callback);
+    /// Logs in as the account linked to the platform identity (made on the first login). `serverCode`, the game
+    /// services' proof that the identity is the player's, goes as "ServerCode" when not empty: the service takes
+    /// no platform login without one.
+    virtual void AuthenticatePlatform(std::string_view platformKey, std::string_view platformId,
+                                      std::string_view serverCode, ResultCallback callback,
+                                      const UserFactory& factory = {});
+    /// The same without proof.
     virtual void AuthenticatePlatform(std::string_view platformKey, std::string_view platformId,
                                       ResultCallback callback, const UserFactory& factory = {});
     /// Local user only (else VornaException("This method works only on localUser")).
     virtual void LinkAccount(std::string_view userName, std::string_view password, ResultCallback callback);
+    /// Links the platform identity to this account; `serverCode` as for AuthenticatePlatform.
+    virtual void LinkPlatform(std::string_view platformKey, std::string_view platformId, std::string_view serverCode,
+                              ResultCallback callback);
     virtual void LinkPlatform(std::string_view platformKey, std::string_view platformId, ResultCallback callback);
 
     static void Delete(std::string_view userName, std::string_view password, ResultCallback callback);
@@ -157,6 +172,8 @@ public:
     virtual void RemoveContact(const ProfilePtr& other, ResultCallback callback);
 
 protected:
+    /// Applies a login-type reply, as DoAuthenticate does, and calls `handler`.
+    void ApplyLoginReply(const std::string& text, const std::string& error, const ResultCallback& handler);
     /// "create" or "update" with `custom` as the custom data, and the balance change when there is one.
     void Save(const JsonTable& custom, const TicketChange* change, ResultCallback callback);
 

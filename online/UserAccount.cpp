@@ -99,20 +99,25 @@ const VornaException& User::ExceptionOnlyLocalUser() {
 void User::DoAuthenticate(const VornaForm& form, ResultCallback handler) {
     auto self = std::static_pointer_cast<User>(shared_from_this());
     post(form, [self, handler](const std::string& text, const std::string& error) {
-        bool ok = false;
-        std::string failure = error;
-        if (error.empty()) {
-            auto reply = Reply::Read(text);
-            ok = reply.success;
-            if (!ok && reply.message) failure = *reply.message;
-            if (ok && reply.message) {
-                self->_authenticated = true;
-                self->FromJson(*reply.message);
-                if (auto* p = VornaManager::platform()) p->SetLocalUser(self);
-            }
-        }
-        if (handler) handler(ok, failure);
+        self->ApplyLoginReply(text, error, handler);
     });
+}
+
+void User::ApplyLoginReply(const std::string& text, const std::string& error, const ResultCallback& handler) {
+    bool ok = false;
+    std::string failure = error;
+    if (error.empty()) {
+        auto reply = Reply::Read(text);
+        ok = reply.success;
+        if (!ok && reply.message) failure = *reply.message;
+        if (ok && reply.message) {
+            _authenticated = true;
+            FromJson(*reply.message);
+            auto self = std::static_pointer_cast<User>(shared_from_this());
+            if (auto* p = VornaManager::platform()) p->SetLocalUser(self);
+        }
+    }
+    if (handler) handler(ok, failure);
 }
 
 void User::Authenticate(std::string_view password, ResultCallback callback) {
@@ -138,12 +143,20 @@ void User::Authenticate(std::function<void(bool)> callback) {
 
 void User::CreateGuest(ResultCallback callback) {
     initializedManager();
-    DoAuthenticate(formFor("create_guest"), [callback](bool ok, const std::string& error) {
-        if (ok) {
-            auto local = VornaManager::localUser();
-            StoreUserCredentials(local ? local->userName() : "", "");
-        }
-        if (callback) callback(ok, error);
+    auto self = std::static_pointer_cast<User>(shared_from_this());
+    post(formFor("create_guest"), [self, callback](const std::string& text, const std::string& error) {
+        // The service hands out the guest's secret once, in this reply. It is the guest's password as the service
+        // knows it, so the automatic login sends it as the remembered digest.
+        std::string secret;
+        if (auto table = error.empty() ? MiniJSON::jsonDecode(text).table() : nullptr)
+            if (auto v = table->Find("secret"); v && !v->isNull()) secret = v->ToText();
+        self->ApplyLoginReply(text, error, [callback, secret](bool ok, const std::string& failure) {
+            if (ok) {
+                auto local = VornaManager::localUser();
+                StoreUserCredentials(local ? local->userName() : "", secret);
+            }
+            if (callback) callback(ok, failure);
+        });
     });
 }
 
@@ -264,10 +277,16 @@ void User::ChangePassword(std::string_view newPassword, ResultCallback callback)
 
 void User::AuthenticatePlatform(std::string_view platformKey, std::string_view platformId, ResultCallback callback,
                                 const UserFactory& factory) {
+    AuthenticatePlatform(platformKey, platformId, "", std::move(callback), factory);
+}
+
+void User::AuthenticatePlatform(std::string_view platformKey, std::string_view platformId, std::string_view serverCode,
+                                ResultCallback callback, const UserFactory& factory) {
     initializedManager();
     auto form = formFor("login_platform");
     form.AddField("PlatformKey", platformKey);
     form.AddField("PlatformId", platformId);
+    if (!serverCode.empty()) form.AddField("ServerCode", serverCode);
     auto self = std::static_pointer_cast<User>(shared_from_this());
     post(form, [self, callback, factory](const std::string& text, const std::string& error) {
         bool ok = false;
@@ -300,12 +319,18 @@ void User::LinkAccount(std::string_view userName, std::string_view password, Res
 }
 
 void User::LinkPlatform(std::string_view platformKey, std::string_view platformId, ResultCallback callback) {
+    LinkPlatform(platformKey, platformId, "", std::move(callback));
+}
+
+void User::LinkPlatform(std::string_view platformKey, std::string_view platformId, std::string_view serverCode,
+                        ResultCallback callback) {
     initializedManager();
     auto local = VornaManager::localUser();
     if (!local || local->_id != _id) throw ExceptionOnlyLocalUser();
     auto form = formFor("link_platform");
     form.AddField("PlatformKey", platformKey);
     form.AddField("PlatformId", platformId);
+    if (!serverCode.empty()) form.AddField("ServerCode", serverCode);
     DoAuthenticate(form, std::move(callback));
 }
 

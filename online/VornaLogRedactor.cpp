@@ -12,7 +12,7 @@ namespace {
 bool isSecretKey(const std::string& key) {
     std::string k = key;
     std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return k == "token" || k == "guid";
+    return k == "token" || k == "guid" || k == "secret";
 }
 
 JsonValue redactValue(const JsonValue& value, int depth);

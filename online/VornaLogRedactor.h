@@ -5,9 +5,9 @@
 
 namespace online {
 
-/// Keeps secrets out of the client's debug log lines: values of the members "token" and "GUID" at any depth of a
-/// JSON text (JSON texts inside strings included), and every registered secret in plain, JSON-escaped and
-/// URL-encoded form.
+/// Keeps secrets out of the client's debug log lines: values of the members "token", "GUID" and "secret" (a new
+/// guest's) at any depth of a JSON text (JSON texts inside strings included), and every registered secret in
+/// plain, JSON-escaped and URL-encoded form.
 class VornaLogRedactor {
 public:
     /// Shown in place of a secret.

@@ -1,8 +1,11 @@
 #include "online/VornaManager.h"
 
+#include <algorithm>
+
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/social/Social.h"
 #include "online/Base64.h"
 #include "online/MiniJSON.h"
 #include "online/UrlResolver.h"
@@ -82,7 +85,7 @@ VornaPlatform* VornaManager::platform() { return statics().platform.get(); }
 
 UserPtr VornaManager::localUser() {
     auto* p = platform();
-    return p ? p->localUser() : nullptr;
+    return p ? p->localAccount() : nullptr;
 }
 
 std::string VornaManager::sessionToken() { return encryption().Token(); }
@@ -97,7 +100,15 @@ bool VornaManager::isAuthenticated() const {
     return user && user->authenticated();
 }
 
-VornaForm VornaManager::CreateForm() const { return VornaForm(appId, appSecret); }
+VornaForm VornaManager::CreateForm() const {
+    // The service refuses an envelope whose "sig_time" is not later than the last one it took on the session, so
+    // two forms made within one tick, or after the local clock was set back (a summer-time change), still count up.
+    static std::int64_t lastTicks = 0;
+    DateTime now = DateTime::Now();
+    now.ticks = std::max(now.ticks, lastTicks + 1);
+    lastTicks = now.ticks;
+    return VornaForm(appId, appSecret, now);
+}
 
 std::string VornaManager::GetUrl(std::string_view relativeUrl) const {
     return ResolveUrl(useStage ? urlRootStage : urlRootProduction, relativeUrl);
@@ -118,7 +129,9 @@ void VornaManager::OnCreate() {
     s.instance = this;
     run_.pipe->downloading = false;
     run_.pipe->cancelling = false;
+    run_.defaultSocialPlatform = engine::Social::ActivePlatform();
     s.platform = std::make_shared<VornaPlatform>();
+    if (setAsDefaultSocialPlatform) engine::Social::SetActive(s.platform);
 }
 
 void VornaManager::OnEnable() {

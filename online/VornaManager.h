@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/net/WebForm.h"
 #include "engine/render/Camera.h"
+#include "engine/social/SocialPlatform.h"
 #include "online/User.h"
 #include "online/VornaEncryption.h"
 #include "online/VornaForm.h"
@@ -80,6 +81,8 @@ public:
     static std::vector<uint8_t> CaptureScreenshot(int thumbnailHeight,
                                                   const std::vector<engine::Camera*>& excludeCams = {});
 
+    /// The platform's active social platform as it was when this manager was created; may be null.
+    const std::shared_ptr<engine::SocialPlatform>& defaultSocialPlatform() const { return run_.defaultSocialPlatform; }
     /// Set by the last handshake step; null before, and while a Reconnect runs.
     const VornaServerInfo* serverInfo() const { return run_.serverInfo ? &*run_.serverInfo : nullptr; }
     /// The handshake is under way (the first one or a Reconnect).
@@ -134,6 +137,7 @@ private:
         RunState& operator=(const RunState&) { return *this; }
 
         bool duplicate = false;
+        std::shared_ptr<engine::SocialPlatform> defaultSocialPlatform;
         std::optional<VornaServerInfo> serverInfo;
         bool connecting = false;
         bool sessionLost = false;

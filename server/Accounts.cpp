@@ -90,7 +90,12 @@ bool Accounts::Save(const Account& a) {
 
 void Accounts::Delete(int64_t id) { db_.Run("DELETE FROM accounts WHERE id = ?1", {id}); }
 
-void Accounts::Touch(int64_t id) { db_.Run("UPDATE accounts SET last_seen = ?2 WHERE id = ?1", {id, Now()}); }
+void Accounts::Touch(Account& account) {
+  auto now = std::chrono::system_clock::now();
+  if (!account.lastSeen.empty() && account.lastSeen > FormatDate(now - kTouchResolution)) return;
+  account.lastSeen = FormatDate(now);
+  db_.Run("UPDATE accounts SET last_seen = ?2 WHERE id = ?1", {account.id, account.lastSeen});
+}
 
 bool Accounts::Link(int64_t id, const std::string& key, const std::string& platformId) {
   db_.Run("INSERT OR IGNORE INTO platform_links (platform_key, platform_id, account_id) VALUES (?1, ?2, ?3)",

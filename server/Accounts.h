@@ -3,6 +3,7 @@
 #include "server/Account.h"
 #include "server/Database.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +13,7 @@ namespace server {
 
 using PlatformLink = std::pair<std::string, std::string>;  ///< platform key, platform id
 
-/// The accounts table and the platform links. Callers hold the database mutex.
+/// The accounts table and the platform links.
 class Accounts {
  public:
   explicit Accounts(Database& db) : db_(db) {}
@@ -28,7 +29,10 @@ class Accounts {
   /// Writes name, e-mail, custom data and password fields of an existing account; false when the name is taken.
   bool Save(const Account& account);
   void Delete(int64_t id);
-  void Touch(int64_t id);
+  /// Writes the account's last-seen time when the stored one is `kTouchResolution` old or more, or missing:
+  /// presence needs no finer grain, and most requests then read the account without writing it.
+  void Touch(Account& account);
+  static constexpr auto kTouchResolution = std::chrono::minutes(1);
   /// False when the identity belongs to another account already.
   bool Link(int64_t id, const std::string& key, const std::string& platformId);
   void MovePlatforms(int64_t from, int64_t to);

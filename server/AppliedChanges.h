@@ -11,8 +11,8 @@ namespace server {
 inline constexpr size_t kMaxChangeIdBytes = 64;
 
 /// The ids of the balance changes an account's updates carried ("ChangeId"), so that a change sent again after
-/// its reply was lost is applied once. The newest `kKept` of each account are kept. Callers hold the database
-/// mutex, inside the transaction that applies the change.
+/// its reply was lost is applied once. The newest `kKept` of each account are kept. Used inside the transaction
+/// that applies the change.
 class AppliedChanges {
  public:
   static constexpr int64_t kKept = 1000;

@@ -10,7 +10,6 @@ Json ContactsApi::Handle(const Request& request) {
   int64_t own = request.session.accountId;
   std::string action = request.action();
   if (own == 0) return Fail("Not logged in");
-  std::lock_guard lock(context_.db.mutex());
   if (!Accounts(context_.db).ById(own)) return Fail("Not logged in");
   if (action == "list") return List(request, own);
   if (action == "check") return Check(request, own);

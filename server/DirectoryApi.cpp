@@ -23,6 +23,11 @@ std::string ContainsPattern(const std::string& text) {
   return pattern + "%";
 }
 
+/// Guests are listed to themselves only: their names are not for others to find.
+bool Listed(const Account& account, const Request& request) {
+  return !account.guest || account.id == request.session.accountId;
+}
+
 Json Records(Statement& rows) {
   Json results = Json::array();
   while (rows.Step()) results.push_back(PublicRecord(Accounts::Read(rows)));
@@ -49,7 +54,6 @@ Json DirectoryApi::Load(const Request& request) {
   std::vector<std::string> items = SplitList(request.Field(byId ? "Ids" : "Usernames"));
   if (items.empty()) return Fail("Missing Ids or Usernames");
   if (items.size() > kMaxItems) return Fail("Too many users asked for");
-  std::lock_guard lock(context_.db.mutex());
   Accounts accounts(context_.db);
   Json results = Json::array();
   std::set<int64_t> seen;
@@ -58,13 +62,15 @@ Json DirectoryApi::Load(const Request& request) {
     if (!byId) account = accounts.ByName(item);
     else if (auto id = ParseInt(item)) account = accounts.ById(*id);
     else return Fail("Invalid Ids");
-    if (account && seen.insert(account->id).second) results.push_back(PublicRecord(*account));
+    if (account && Listed(*account, request) && seen.insert(account->id).second)
+      results.push_back(PublicRecord(*account));
   }
   return Ok(JsonText(results));
 }
 
 Json DirectoryApi::Search(const Request& request) {
   SqlFilter filter;
+  filter.And("a.is_guest = 0");
   if (std::string name = request.Field("Username"); !name.empty())
     filter.And("a.username LIKE ? ESCAPE '\\'", {ContainsPattern(name)});
   if (std::string email = request.Field("Email"); !email.empty())
@@ -77,7 +83,6 @@ Json DirectoryApi::Search(const Request& request) {
     if (auto error = AddCustomDataConditions(conditions, filter); !error.empty()) return Fail(error);
   Paging paging = Paging::Read(request);
 
-  std::lock_guard lock(context_.db.mutex());
   auto count = context_.db.Query("SELECT COUNT(*) FROM accounts a WHERE " + filter.sql, filter.values);
   count.Step();
   int64_t total = count.Int(0);
@@ -92,13 +97,12 @@ Json DirectoryApi::Search(const Request& request) {
 
 Json DirectoryApi::Random(const Request& request) {
   SqlFilter filter;
-  filter.And("a.id <> ?", {request.session.accountId});
+  filter.And("a.id <> ? AND a.is_guest = 0", {request.session.accountId});
   if (std::string conditions = request.Field("CustomData"); !conditions.empty())
     if (auto error = AddCustomDataConditions(conditions, filter); !error.empty()) return Fail(error);
   int64_t count = std::clamp<int64_t>(request.IntField("Count").value_or(1), 1, int64_t(kMaxItems));
   std::vector<SqlValue> values = filter.values;
-  values.push_back(count);
-  std::lock_guard lock(context_.db.mutex());
+  values.emplace_back(count);
   auto rows = context_.db.Query(std::string("SELECT ") + Accounts::kColumns + " FROM accounts a WHERE " +
                                     filter.sql + " ORDER BY random() LIMIT ?",
                                 values);
@@ -112,12 +116,12 @@ Json DirectoryApi::SearchPlatform(const Request& request) {
   std::vector<std::string> ids = SplitList(request.Field("PlatformIds"));
   if (keys.size() != ids.size()) return Fail("Platform keys and ids differ in number");
   if (keys.size() > kMaxItems) return Fail("Too many platform accounts asked for");
-  std::lock_guard lock(context_.db.mutex());
   Accounts accounts(context_.db);
   Json results = Json::array();
   std::set<int64_t> seen;
   for (size_t i = 0; i < keys.size(); ++i)
-    if (auto account = accounts.ByPlatform(keys[i], ids[i]); account && seen.insert(account->id).second)
+    if (auto account = accounts.ByPlatform(keys[i], ids[i]);
+        account && Listed(*account, request) && seen.insert(account->id).second)
       results.push_back(PublicRecord(*account));
   int64_t found = int64_t(results.size());
   return PagedList(found, found, std::move(results));

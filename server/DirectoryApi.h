@@ -8,7 +8,8 @@ namespace server {
 
 /// "users.php" directory actions, open to any session: "load" (by "Ids" or "Usernames"), "search" (paged, by
 /// name part, e-mail, presence and custom-data conditions), "random" and "search_platform". Every record is the
-/// public form: no session token, e-mail or platform identity of anyone.
+/// public form: no session token, e-mail or platform identity of anyone. Guests are listed to nobody but
+/// themselves.
 class DirectoryApi {
  public:
   static constexpr size_t kMaxItems = 100;

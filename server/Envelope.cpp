@@ -3,6 +3,7 @@
 #include "server/AesCbc.h"
 #include "server/Base64.h"
 #include "server/Dates.h"
+#include "server/JsonRead.h"
 #include "server/PasswordHash.h"
 
 namespace server {
@@ -17,7 +18,7 @@ std::string FieldText(const Json& value) {
 
 }  // namespace
 
-std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions,
+std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions, SigTimes& sigTimes,
                                                 const ServiceSettings& settings) {
   auto token = form.find("token");
   if (token == form.end() || token->second.empty()) return std::string("Missing session token");
@@ -32,14 +33,20 @@ std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionS
   auto cipher = Base64Decode(data->second);
   auto plain = cipher ? AesDecrypt(session->aes, *cipher) : std::nullopt;
   if (!plain) return std::string("Invalid data");
-  Json object = Json::parse(*plain, nullptr, false);
+  if (!NestsWithin(*plain, kMaxJsonDepth)) return std::string("Invalid data: nested too deeply");
+  Json object = ParseJson(*plain);
   if (!object.is_object()) return std::string("Invalid data");
 
-  Request request{*tokenText, *session, {}};
+  Request request{*tokenText, *session, {}, ""};
   for (const auto& [name, value] : object.items()) request.fields[name] = FieldText(value);
   if (!SecretEquals(request.Field("app_id"), settings.appId) ||
       !SecretEquals(request.Field("app_secret"), settings.appSecret))
     return std::string("Invalid application credentials");
+  // A captured envelope sent again (an old "update" after a newer one) must not undo what came after it.
+  auto sigTime = request.IntField("sig_time");
+  if (!sigTime) return std::string("Missing sig_time");
+  if (!sigTimes.Accept(session->handshakeToken, *sigTime))
+    return std::string("Stale request: sig_time is not later than the last one");
   return request;
 }
 

@@ -4,6 +4,7 @@
 #include "server/Request.h"
 #include "server/ServiceSettings.h"
 #include "server/SessionStore.h"
+#include "server/SigTimes.h"
 
 #include <string>
 #include <variant>
@@ -12,8 +13,9 @@ namespace server {
 
 /// Opens a request envelope: "token" (Base64 of the session token) names the session, "data" (Base64 of the
 /// AES ciphertext of a JSON object of text fields) carries the request, whose "app_id" and "app_secret" must be
-/// the application's. Gives the opened request, or the error text to reply with.
-std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions,
+/// the application's and whose "sig_time" must be later than the last one the session took (a replayed or
+/// reordered envelope is refused). Gives the opened request, or the error text to reply with.
+std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions, SigTimes& sigTimes,
                                                 const ServiceSettings& settings);
 
 /// The reply text for an opened request: with encrypted replies on, {"d": Base64 of the AES ciphertext of the

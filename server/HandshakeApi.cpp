@@ -71,11 +71,10 @@ Json HandshakeApi::Info() {
 
 Json HandshakeApi::Ping(const Request& request) {
   if (request.session.accountId == 0) return Fail("Not logged in");
-  std::lock_guard lock(context_.db.mutex());
   Accounts accounts(context_.db);
-  accounts.Touch(request.session.accountId);
   auto account = accounts.ById(request.session.accountId);
   if (!account) return Fail("Not logged in");
+  accounts.Touch(*account);
   return Ok(JsonText(OwnRecord(*account, accounts.Platforms(account->id), request.session.loginToken)));
 }
 

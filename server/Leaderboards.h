@@ -12,7 +12,7 @@ struct Leaderboard {
   std::string code, title, description;
 };
 
-/// The leaderboards table. Callers hold the database mutex (the owner command runs alone).
+/// The leaderboards table.
 class Leaderboards {
  public:
   explicit Leaderboards(Database& db) : db_(db) {}

@@ -73,7 +73,6 @@ std::optional<std::pair<int64_t, double>> LeaderboardsApi::BestOf(int64_t board,
 }
 
 Json LeaderboardsApi::Load(const Request& request) {
-  std::lock_guard lock(context_.db.mutex());
   auto board = Leaderboards(context_.db).Find(request.Field("IdLeaderboard"));
   if (!board) return Fail("Leaderboard not found");
   return Ok(JsonText(BoardJson(*board)));
@@ -103,7 +102,6 @@ Json LeaderboardsApi::Highscore(const Request& request) {
   std::string group = request.Field("SumPlayer") == "1" ? "SUM" : request.Field("GroupPlayer") == "1" ? "MAX" : "";
   Paging paging = Paging::Read(request);
 
-  std::lock_guard lock(context_.db.mutex());
   auto board = Leaderboards(context_.db).Find(request.Field("IdLeaderboard"));
   if (!board) return Fail("Leaderboard not found");
   Entries entries = Ranked(board->id, interval, group, accounts);
@@ -143,7 +141,6 @@ Json LeaderboardsApi::HighscoreAccount(const Request& request) {
   if (!user) return Fail("Missing user Id");
   int64_t interval = request.IntField("Interval").value_or(0);
   if (!IntervalStart(interval)) return Fail("Invalid interval");
-  std::lock_guard lock(context_.db.mutex());
   Leaderboards boards(context_.db);
   if (request.Has("IdLeaderboard")) {
     auto board = boards.Find(request.Field("IdLeaderboard"));
@@ -180,7 +177,6 @@ Json LeaderboardsApi::Score(const Request& request) {
   if (own == 0) return Fail("Not logged in");
   auto score = ParseNumber(request.Field("Score"));
   if (!score) return Fail("Invalid score");
-  std::lock_guard lock(context_.db.mutex());
   auto account = Accounts(context_.db).ById(own);
   if (!account) return Fail("Not logged in");
   if (request.Has("Username")) {

@@ -8,7 +8,9 @@ namespace server {
 
 /// "mail.php": the session's own mailbox; every action needs a login. A mail is kept once per recipient, and
 /// goes when both its sender and its recipient have deleted it. Recipients who ignore the sender do not get it.
-/// The service keeps no user groups, so a mail to a group is refused and group counts are zero.
+/// A member of a user group may mail the group ("IdGroup"): every other member gets the mail, which carries the
+/// group ("IdGroup", "ToGroup"); lists, counts and read marks take groups as well as senders, and a group is one
+/// conversation of its members.
 class MailApi {
  public:
   static constexpr size_t kMaxRecipients = 100;

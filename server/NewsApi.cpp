@@ -7,7 +7,6 @@ namespace server {
 Json NewsApi::Handle(const Request& request) {
   if (request.action() != "list") return Fail("Unknown action");
   Paging paging = Paging::Read(request);
-  std::lock_guard lock(context_.db.mutex());
   auto count = context_.db.Query("SELECT COUNT(*) FROM news");
   count.Step();
   int64_t total = count.Int(0);

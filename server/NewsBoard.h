@@ -6,7 +6,7 @@
 
 namespace server {
 
-/// The news table. Callers hold the database mutex (the owner command runs alone).
+/// The news table.
 class NewsBoard {
  public:
   explicit NewsBoard(Database& db) : db_(db) {}

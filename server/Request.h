@@ -17,6 +17,8 @@ struct Request {
   std::string token;
   Session session;
   FormFields fields;
+  /// Where the request came from: the peer's address, or the address a proxy on this machine forwarded it for.
+  std::string clientAddress;
 
   bool Has(const std::string& name) const { return fields.contains(name); }
   std::string Field(const std::string& name) const {

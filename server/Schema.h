@@ -47,6 +47,18 @@ CREATE TABLE IF NOT EXISTS scores (
 );
 CREATE INDEX IF NOT EXISTS scores_board ON scores(leaderboard_id, date);
 CREATE INDEX IF NOT EXISTS scores_account ON scores(account_id);
+CREATE TABLE IF NOT EXISTS user_groups (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  owner_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,   -- NULL: made by the service's owner
+  custom_data TEXT NOT NULL DEFAULT '{}'
+);
+CREATE TABLE IF NOT EXISTS group_members (
+  group_id INTEGER NOT NULL REFERENCES user_groups(id) ON DELETE CASCADE,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  PRIMARY KEY (group_id, account_id)
+);
+CREATE INDEX IF NOT EXISTS group_members_account ON group_members(account_id);
 CREATE TABLE IF NOT EXISTS mail (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   sender_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
@@ -57,7 +69,8 @@ CREATE TABLE IF NOT EXISTS mail (
   send_date TEXT NOT NULL,
   read_date TEXT,
   sender_deleted INTEGER NOT NULL DEFAULT 0,
-  recipient_deleted INTEGER NOT NULL DEFAULT 0
+  recipient_deleted INTEGER NOT NULL DEFAULT 0,
+  group_id INTEGER REFERENCES user_groups(id) ON DELETE SET NULL   -- the group it was sent to, NULL for a user
 );
 CREATE INDEX IF NOT EXISTS mail_recipient ON mail(recipient_id);
 CREATE INDEX IF NOT EXISTS mail_sender ON mail(sender_id);
@@ -84,6 +97,21 @@ CREATE TABLE IF NOT EXISTS applied_changes (  -- the ids of the balance changes 
   applied TEXT NOT NULL,
   UNIQUE (account_id, change_id)
 );
+CREATE TABLE IF NOT EXISTS site_users (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password_hash TEXT NOT NULL         -- salted slow hash of the password as typed
+);
+CREATE TABLE IF NOT EXISTS used_server_codes (
+  nonce TEXT PRIMARY KEY,
+  expires TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS login_failures (
+  scope TEXT PRIMARY KEY,             -- "account:<id>", "address:<client address>" or "site:<id>"
+  failures INTEGER NOT NULL,
+  last_failure INTEGER NOT NULL,      -- milliseconds since 1970, UTC
+  blocked_until INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS news (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   subject TEXT NOT NULL,
@@ -92,5 +120,15 @@ CREATE TABLE IF NOT EXISTS news (
   publish_date TEXT NOT NULL
 );
 )sql";
+
+/// Columns added to tables after their first release: each is added to a table that lacks it, in this order.
+struct AddedColumn {
+  const char* table;
+  const char* column;
+  const char* definition;
+};
+inline constexpr AddedColumn kAddedColumns[] = {
+    {"mail", "group_id", "INTEGER REFERENCES user_groups(id) ON DELETE SET NULL"},
+};
 
 }  // namespace server

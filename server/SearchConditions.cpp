@@ -1,6 +1,6 @@
 #include "server/SearchConditions.h"
 
-#include "server/Reply.h"
+#include "server/JsonRead.h"
 #include "server/TextParse.h"
 
 #include <cctype>
@@ -44,7 +44,7 @@ void SqlFilter::And(const std::string& condition, std::vector<SqlValue> conditio
 }
 
 std::string AddCustomDataConditions(const std::string& json, SqlFilter& filter) {
-  Json list = Json::parse(json, nullptr, false);
+  Json list = ParseJson(json);
   if (!list.is_array() || list.size() > kMaxConditions) return "Invalid search conditions";
   for (const auto& condition : list) {
     if (!condition.is_object() || !condition.contains("key") || !condition["key"].is_string())

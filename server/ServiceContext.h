@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Database.h"
+#include "server/PlatformProof.h"
 #include "server/RsaKey.h"
 #include "server/ServiceSettings.h"
 #include "server/SessionStore.h"
@@ -13,6 +14,8 @@ struct ServiceContext {
   Database& db;
   SessionStore& sessions;
   const RsaKey& rsa;
+  /// Null when the service was given no platform key.
+  const PlatformProof* platformProof;
 };
 
 }  // namespace server

@@ -1,10 +1,23 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace server {
+
+/// How failed logins are limited. Once a scope has had `freeFailures` failures in a row, every further failure
+/// blocks its logins for a delay that starts at `firstDelay` and doubles up to `maxDelay`; a scope whose last
+/// failure lies `forgetAfter` back starts afresh. A success clears the account's count, not the address's.
+struct LoginLimits {
+  int accountFreeFailures = 5;
+  /// Higher: one address may carry many players (a shared network).
+  int addressFreeFailures = 20;
+  std::chrono::milliseconds firstDelay{1000};
+  std::chrono::milliseconds maxDelay = std::chrono::minutes(15);
+  std::chrono::milliseconds forgetAfter = std::chrono::minutes(15);
+};
 
 /// Settings of one `VornaService`. Only the data folder and the application credentials are required.
 struct ServiceSettings {
@@ -22,11 +35,14 @@ struct ServiceSettings {
   bool encryptReplies = true;
   /// Larger request bodies are refused before they are read.
   size_t maxBodyBytes = 1 << 20;
+  /// Request threads: the most connections served at once (a kept connection holds its thread while open).
+  size_t workerThreads = 128;
   /// PBKDF2 rounds for newly stored password hashes.
   int passwordIterations = 100000;
-  /// "login_platform" trusts the platform identity the client names, since the protocol carries no proof of
-  /// it; an operator who cannot accept that switches it off.
-  bool platformLogin = true;
+  /// The PEM public key that signs the game services' server codes (see `PlatformProof`). "login_platform" and
+  /// "link_platform" are taken only with a server code it verifies; without a key they are refused.
+  std::filesystem::path platformKeyFile;
+  LoginLimits loginLimits;
   /// A user seen within this many seconds counts as online for the directory search.
   int onlineSeconds = 120;
 };

@@ -57,7 +57,6 @@ std::string SessionStore::Create() {
   int64_t now = NowSeconds();
   Prune(now);
   std::string token = RandomHex(32);
-  std::lock_guard lock(db_.mutex());
   Transaction transaction(db_);
   db_.Run("INSERT INTO sessions (handshake_token, last_use) VALUES (?1, ?2)", {token, now});
   db_.Run("INSERT INTO session_tokens (token, session_id) VALUES (?1, ?2)", {token, db_.LastInsertId()});
@@ -66,7 +65,6 @@ std::string SessionStore::Create() {
 }
 
 bool SessionStore::Authorize(const std::string& handshakeToken, const AesKey& aes) {
-  std::lock_guard lock(db_.mutex());
   // One statement, so two racing "authorize" requests cannot both install a key.
   db_.Run("UPDATE sessions SET aes_key = ?2, aes_iv = ?3, last_use = ?4 "
           "WHERE handshake_token = ?1 AND aes_key IS NULL AND last_use >= ?5",
@@ -76,7 +74,6 @@ bool SessionStore::Authorize(const std::string& handshakeToken, const AesKey& ae
 
 std::optional<Session> SessionStore::Find(const std::string& token) {
   int64_t now = NowSeconds();
-  std::lock_guard lock(db_.mutex());
   auto row = db_.Query(kFindSql, {token});
   if (!row.Step()) return std::nullopt;
   Session session;
@@ -94,7 +91,6 @@ std::optional<Session> SessionStore::Find(const std::string& token) {
 
 std::string SessionStore::BindAccount(const std::string& token, int64_t accountId) {
   std::string loginToken = RandomHex(32);
-  std::lock_guard lock(db_.mutex());
   Transaction transaction(db_);
   auto session = SessionOf(db_, token);
   if (!session) return "";
@@ -111,19 +107,16 @@ std::string SessionStore::BindAccount(const std::string& token, int64_t accountI
 }
 
 void SessionStore::Unbind(const std::string& token) {
-  std::lock_guard lock(db_.mutex());
   db_.Run("UPDATE sessions SET account_id = 0, login_token = NULL "
           "WHERE id = (SELECT session_id FROM session_tokens WHERE token = ?1)",
           {token});
 }
 
 void SessionStore::UnbindAccount(int64_t accountId) {
-  std::lock_guard lock(db_.mutex());
   db_.Run("UPDATE sessions SET account_id = 0, login_token = NULL WHERE account_id = ?1", {accountId});
 }
 
 int64_t SessionStore::size() {
-  std::lock_guard lock(db_.mutex());
   auto row = db_.Query("SELECT COUNT(*) FROM sessions");
   return row.Step() ? row.Int(0) : 0;
 }
@@ -131,7 +124,6 @@ int64_t SessionStore::size() {
 void SessionStore::Prune(int64_t now) {
   int64_t last = lastPrune_.load();
   if (now - last < 10 || !lastPrune_.compare_exchange_strong(last, now)) return;
-  std::lock_guard lock(db_.mutex());
   Transaction transaction(db_);
   db_.Run("DELETE FROM sessions WHERE last_use < ?1 OR (aes_key IS NULL AND last_use < ?2)",
           {now - kIdleLifetime.count(), now - kPendingLifetime.count()});

@@ -12,8 +12,7 @@ namespace server {
 
 /// The sessions, in the database: a restarted service, or another instance over the same database, still
 /// answers every session it handed out. Any of a session's tokens (the handshake token and every login token
-/// issued on it) finds it. Each operation locks the database and runs as one transaction; callers must not hold
-/// the database lock.
+/// issued on it) finds it. Each operation runs as one statement or one transaction.
 ///
 /// Bounds keep a flood of handshakes from growing it without end: a session that never finished its handshake
 /// lapses after `kPendingLifetime`, any session after `kIdleLifetime` without a request, and beyond `kMaxSessions`

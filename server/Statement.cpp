@@ -8,14 +8,42 @@
 
 namespace server {
 
-Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-  if (sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK)
-    throw DatabaseError(sqlite3_errmsg(db));
+StatementCache::~StatementCache() {
+  for (auto& [sql, statements] : idle)
+    for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+  sqlite3_close(db);
 }
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+Statement::Statement(StatementCache& cache, std::string_view sql) : cache_(&cache) {
+  auto it = cache.idle.find(sql);
+  if (it == cache.idle.end()) it = cache.idle.emplace(std::string(sql), StatementCache::IdleList{}).first;
+  home_ = &it->second;
+  if (!home_->empty()) {
+    stmt_ = home_->back();
+    home_->pop_back();
+    --cache.kept;
+    return;
+  }
+  if (sqlite3_prepare_v3(cache.db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
+      SQLITE_OK)
+    throw DatabaseError(sqlite3_errmsg(cache.db));
+}
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::Statement(Statement&& other) noexcept : cache_(other.cache_), home_(other.home_), stmt_(other.stmt_) {
+  other.stmt_ = nullptr;
+}
+
+Statement::~Statement() {
+  if (!stmt_) return;
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  if (cache_->kept >= StatementCache::kMaxKept) {
+    sqlite3_finalize(stmt_);
+    return;
+  }
+  home_->push_back(stmt_);
+  ++cache_->kept;
+}
 
 Statement& Statement::Bind(int index, const SqlValue& value) {
   int rc = std::visit(
@@ -27,7 +55,7 @@ Statement& Statement::Bind(int index, const SqlValue& value) {
         else return sqlite3_bind_text(stmt_, index, v.data(), int(v.size()), SQLITE_TRANSIENT);
       },
       value);
-  if (rc != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(db_));
+  if (rc != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(cache_->db));
   return *this;
 }
 
@@ -35,7 +63,7 @@ bool Statement::Step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  throw DatabaseError(sqlite3_errmsg(db_), rc);
+  throw DatabaseError(sqlite3_errmsg(cache_->db), rc);
 }
 
 void Statement::Run() {

@@ -1,9 +1,11 @@
 #include "server/UserRecord.h"
 
+#include "server/JsonRead.h"
+
 namespace server {
 
 Json CustomDataObject(const std::string& text) {
-  Json value = Json::parse(text, nullptr, false);
+  Json value = ParseJson(text);
   return value.is_object() ? value : Json::object();
 }
 

@@ -1,6 +1,6 @@
 #include "server/Validation.h"
 
-#include "server/Reply.h"
+#include "server/JsonRead.h"
 
 namespace server {
 
@@ -39,10 +39,15 @@ std::string CheckPlatform(std::string_view key, std::string_view id) {
   return "";
 }
 
-std::optional<std::string> ParseCustomData(std::string_view text) {
-  if (text.size() > kMaxCustomDataBytes) return std::nullopt;
-  Json value = Json::parse(text, nullptr, false);
-  if (!value.is_object()) return std::nullopt;
+std::optional<std::string> ParseCustomData(std::string_view field, std::string_view text, std::string& error) {
+  error.clear();
+  if (text.size() > kMaxCustomDataBytes)
+    error = std::string(field) + " too long (at most " + std::to_string(kMaxCustomDataBytes) + " bytes)";
+  else if (!NestsWithin(text, kMaxCustomDataDepth))
+    error = std::string(field) + " nested too deeply (at most " + std::to_string(kMaxCustomDataDepth) + " levels)";
+  Json value = error.empty() ? ParseJson(text) : Json();
+  if (error.empty() && !value.is_object()) error = "Invalid " + std::string(field);
+  if (!error.empty()) return std::nullopt;
   return JsonText(value);
 }
 

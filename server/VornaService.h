@@ -10,8 +10,9 @@ namespace server {
 /// The online service and content host in one HTTP server on 127.0.0.1, run on threads of its own.
 ///
 /// URL layout under `url()`:
-///  - "server.php", "users.php", "contacts.php", "leaderboards.php", "mail.php", "news.php": the service's form
-///    POSTs; every reply is a JSON object or array (errors as {"success": false, "message": ...}).
+///  - "server.php", "users.php", "contacts.php", "leaderboards.php", "mail.php", "news.php" and the web site's
+///    login "extra/login_wordpress.php": the service's form POSTs; every reply is a JSON object or array (errors
+///    as {"success": false, "message": ...}).
 ///  - "content/<path>": the files of `ServiceSettings::contentDir`, when one is set (GET).
 ///
 /// The data folder holds the database, the service's RSA key (made on first start) and the reset outbox.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/GameServicesServerCode.h"
 #include "engine/social/Social.h"
 #include "game/GameServicesIds.h"
 #include "online/Leaderboard.h"
@@ -23,19 +24,21 @@ Routine DemoGameCenter::LinkWhenOnline() {
         co_return;
     }
     Handle<DemoGameCenter> self(this);
-    social->localUser().Authenticate([self](bool success) {
+    social->localUser()->Authenticate([self](bool success) {
         if (self) self->OnSocialSignIn(success);
     });
 }
 
 void DemoGameCenter::OnSocialSignIn(bool success) {
     auto user = VornaManager::localUser();
-    if (!success || !Social::Active() || !user) {
+    auto social = Social::Active() ? Social::Active()->localUser() : nullptr;
+    if (!success || !social || !user) {
         Log::Error("GameCenter login failed");
         return;
     }
     Handle<DemoGameCenter> self(this);
-    user->AuthenticatePlatform(PlatformKey, Social::Active()->localUser().id(),
+    // The game services' server code proves to the service that the platform identity is the player's.
+    user->AuthenticatePlatform(PlatformKey, social->id(), GameServicesServerCode::Get(),
                                [self](bool ok, const std::string& error) {
                                    if (self) self->OnPlatformLogin(ok, error);
                                });
@@ -43,11 +46,12 @@ void DemoGameCenter::OnSocialSignIn(bool success) {
 
 void DemoGameCenter::OnPlatformLogin(bool success, const std::string& error) {
     auto user = VornaManager::localUser();  // the login replaced it with the account
-    if (!success || !user || !Social::Active()) {
+    auto social = Social::Active() ? Social::Active()->localUser() : nullptr;
+    if (!success || !user || !social) {
         Log::Error("Login failed: " + error);
         return;
     }
-    user->customData->Set(NameKey, Social::Active()->localUser().userName());
+    user->customData->Set(NameKey, social->userName());
     Handle<DemoGameCenter> self(this);
     user->Update([self](bool ok, const std::string& updateError) {
         if (self) self->OnUpdate(ok, updateError);
@@ -67,9 +71,9 @@ void DemoGameCenter::OnUpdate(bool success, const std::string& error) {
 
 void DemoGameCenter::LoadScore(const std::string& accountId) {
     auto board = VornaManager::platform()->CreateLeaderboard();
-    board->code = GameServicesIds::ScoreLeaderboard;
+    board->setId(std::string(GameServicesIds::ScoreLeaderboard));  // the service finds a board by id or code
     board->SetUserFilter({accountId});
-    board->timeScope = TimeScope::AllTime;
+    board->setTimeScope(TimeScope::AllTime);
     board->LoadScores([board](bool loaded) {
         if (loaded && board->localUserScore()) Log::Info("Score: " + board->localUserScore()->formattedValue());
     });

@@ -19,7 +19,7 @@ void GoogleAu::OnFirstFrame() {
     GameServices::InitializeInstance(config);
     GameServices::Activate();
     Handle<GoogleAu> self(this);
-    Social::Active()->localUser().Authenticate([self](bool success) {
+    Social::Active()->localUser()->Authenticate([self](bool success) {
         if (success && self) self->SignInWithServerCode();
     });
 }

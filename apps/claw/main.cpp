@@ -22,6 +22,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/sdk/GameServicesServerCode.h"
 #include "engine/sdk/GameServicesStore.h"
 #include "engine/window/Window.h"
 #include "game/AutoPlayer.h"
@@ -187,6 +188,8 @@ int main(int argc, char** argv) {
         settings.dataDir = data / "service";
         settings.appId = app->appId;
         settings.appSecret = app->appSecret;
+        // Platform logins are checked with the game-services stand-in's key.
+        settings.platformKeyFile = GameServicesServerCode::PublicKeyFile();
         // The content the game downloads at start-up: the version list and the common and lobby bundles.
         settings.contentDir = data / "content";
         if (!ContentFolder::Write(settings.contentDir.string(), ContentFolder::DefaultPlan(1, 1), &error))

@@ -6,6 +6,8 @@
 /// What `vorna-server` was asked to do: serve (no command words), or an owner command on the data folder.
 struct CommandLine {
   std::string data, content, appId, appSecret;
+  /// The public key that signs the game-services server codes platform logins carry; empty: none are accepted.
+  std::string platformKeyFile;
   int port = 0;
   /// --help or -h: print the usage and stop.
   bool help = false;
@@ -13,13 +15,24 @@ struct CommandLine {
   std::vector<std::string> command;
   /// Empty when the arguments were understood.
   std::string error;
+  /// Said on stderr before anything is done, e.g. that a secret was given where others can read it.
+  std::vector<std::string> warnings;
 };
 
-/// Reads the options; the application credentials fall back to VORNA_APP_ID and VORNA_APP_SECRET.
+/// Reads the options; the application credentials fall back to VORNA_APP_ID and VORNA_APP_SECRET. The secret is
+/// best read from a file (--app-secret-file, its text less a final line break) or the environment: --app-secret
+/// stays for tests, with a warning, since every user of the machine sees it in the process list.
 CommandLine ParseCommandLine(int argc, char** argv);
 
 inline constexpr const char* kUsage =
-    "usage: vorna-server --data DIR [--port P] [--app-id ID] [--app-secret SECRET] [--content DIR]\n"
+    "usage: vorna-server --data DIR [--port P] [--app-id ID] [--app-secret-file FILE] [--content DIR]\n"
+    "                    [--platform-key-file FILE]\n"
     "       vorna-server --data DIR leaderboard add CODE TITLE\n"
     "       vorna-server --data DIR news add SUBJECT MESSAGE [URL]\n"
-    "The app id and secret may also come from VORNA_APP_ID and VORNA_APP_SECRET; the options win.\n";
+    "       vorna-server --data DIR group add NAME\n"
+    "       vorna-server --data DIR group join NAME USERNAME\n"
+    "       vorna-server --data DIR site-user add NAME PASSWORD\n"
+    "The app id and secret may also come from VORNA_APP_ID and VORNA_APP_SECRET; the options win.\n"
+    "--app-secret SECRET also works, but shows the secret to every user of the machine.\n"
+    "--platform-key-file names the PEM public key of the game services' server codes; without it platform\n"
+    "logins are refused.\n";

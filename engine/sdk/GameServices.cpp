@@ -88,7 +88,7 @@ std::string GameServices::GetUserId() const {
     return "g" + std::to_string(std::hash<std::string>()(displayName_) % 1000000000000ULL);
 }
 
-SocialLocalUser& GameServices::localUser() { return *localUser_; }
+std::shared_ptr<SocialLocalUser> GameServices::localUser() { return localUser_; }
 
 void GameServices::ReportScore(std::int64_t score, const std::string& board, SocialCallback callback) {
     bool ok = signedIn_ && !board.empty() && GameServicesStore::AppendScore({board, score});

@@ -38,7 +38,7 @@ public:
     void SetGravityForPopups(PopupGravity gravity) { gravity_ = gravity; }
     PopupGravity popupGravity() const { return gravity_; }
 
-    SocialLocalUser& localUser() override;
+    std::shared_ptr<SocialLocalUser> localUser() override;
     /// Fails while not signed in.
     void ReportScore(std::int64_t score, const std::string& board, SocialCallback callback) override;
     /// Progress 0 to 100; fails while not signed in.

@@ -15,7 +15,9 @@ public:
     GameServicesScore(std::string board, std::int64_t value, std::string userId)
         : board_(std::move(board)), value_(value), userId_(std::move(userId)) {}
     std::string leaderboardID() const override { return board_; }
+    void setLeaderboardID(std::string id) override { board_ = std::move(id); }
     std::int64_t value() const override { return value_; }
+    void setValue(std::int64_t value) override { value_ = value; }
     std::string userID() const override { return userId_; }
     std::string formattedValue() const override { return std::to_string(value_); }
     int rank() const override { return 1; }
@@ -41,10 +43,13 @@ public:
     void setRange(Range range) override { range_ = range; }
     TimeScope timeScope() const override { return timeScope_; }
     void setTimeScope(TimeScope scope) override { timeScope_ = scope; }
+    /// The device's player is on the board only while the filter is empty or names them.
+    void SetUserFilter(const std::vector<std::string>& userIDs) override { userIDs_ = userIDs; }
     bool loading() const override { return loading_; }
     std::string title() const override { return id_; }
     std::shared_ptr<SocialScore> localUserScore() const override { return scores_.empty() ? nullptr : scores_.front(); }
     std::vector<std::shared_ptr<SocialScore>> scores() const override { return scores_; }
+    std::uint32_t maxRange() const override { return scores_.empty() ? 0 : 1; }
     void LoadScores(SocialCallback callback) override;
 
 private:
@@ -54,6 +59,7 @@ private:
     Range range_;
     TimeScope timeScope_ = TimeScope::AllTime;
     bool loading_ = false;
+    std::vector<std::string> userIDs_;
     std::vector<std::shared_ptr<SocialScore>> scores_;
 };
 

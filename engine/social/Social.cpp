@@ -16,6 +16,8 @@ std::shared_ptr<SocialPlatform>& active() {
 
 SocialPlatform* Social::Active() { return active().get(); }
 
+std::shared_ptr<SocialPlatform> Social::ActivePlatform() { return active(); }
+
 void Social::SetActive(std::shared_ptr<SocialPlatform> platform) { active() = std::move(platform); }
 
 }  // namespace engine

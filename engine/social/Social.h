@@ -9,6 +9,8 @@ namespace engine {
 class Social {
 public:
     static SocialPlatform* Active();
+    /// The same, shared: for whoever keeps the platform beyond the call.
+    static std::shared_ptr<SocialPlatform> ActivePlatform();
     /// Shared with whoever installed it; replaces the previous platform.
     static void SetActive(std::shared_ptr<SocialPlatform> platform);
 };

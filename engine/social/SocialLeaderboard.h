@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,15 @@ public:
     virtual void setRange(Range range) = 0;
     virtual TimeScope timeScope() const = 0;
     virtual void setTimeScope(TimeScope scope) = 0;
+    /// Restricts the query to these user ids; empty for everyone.
+    virtual void SetUserFilter(const std::vector<std::string>& userIDs) = 0;
     virtual bool loading() const = 0;
     virtual std::string title() const = 0;
     /// The local user's own score once loaded; may be null.
     virtual std::shared_ptr<SocialScore> localUserScore() const = 0;
     virtual std::vector<std::shared_ptr<SocialScore>> scores() const = 0;
+    /// The number of pages the last query reported.
+    virtual std::uint32_t maxRange() const = 0;
     virtual void LoadScores(SocialCallback callback) = 0;
 };
 

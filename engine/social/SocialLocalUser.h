@@ -6,8 +6,9 @@
 
 namespace engine {
 
-/// The player on a social platform: signs in and knows whether it is signed in.
-class SocialLocalUser : public SocialProfile {
+/// The player on a social platform: signs in and knows whether it is signed in. Its profile is a virtual base, so
+/// that a platform's own account record may be both a profile and the local user.
+class SocialLocalUser : public virtual SocialProfile {
 public:
     /// Asks the platform to sign the player in; the reply comes later.
     virtual void Authenticate(SocialCallback callback) = 0;

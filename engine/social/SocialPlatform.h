@@ -17,7 +17,8 @@ class SocialPlatform {
 public:
     virtual ~SocialPlatform() = default;
 
-    virtual SocialLocalUser& localUser() = 0;
+    /// The player on this platform; may be null on a platform that holds none at the moment.
+    virtual std::shared_ptr<SocialLocalUser> localUser() = 0;
     virtual void ReportScore(std::int64_t score, const std::string& board, SocialCallback callback) = 0;
     virtual void ReportProgress(const std::string& achievementID, double progress, SocialCallback callback) = 0;
     virtual void LoadScores(const std::string& leaderboardID,

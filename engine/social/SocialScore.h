@@ -11,7 +11,9 @@ class SocialScore {
 public:
     virtual ~SocialScore() = default;
     virtual std::string leaderboardID() const = 0;
+    virtual void setLeaderboardID(std::string id) = 0;
     virtual std::int64_t value() const = 0;
+    virtual void setValue(std::int64_t value) = 0;
     virtual std::string userID() const = 0;
     virtual std::string formattedValue() const = 0;
     virtual int rank() const = 0;

@@ -56,7 +56,7 @@ TEST_F(GameServicesTest, SignInFailsWithoutAnAccountOrWhenAsked) {
 
     GameServicesStore::SetDeviceAccount("Mia");
     gs().failNextSignIn = true;
-    gs().localUser().Authenticate([&](bool ok) { reply = ok; });
+    gs().localUser()->Authenticate([&](bool ok) { reply = ok; });
     Frames(1);
     EXPECT_FALSE(*reply);
     EXPECT_FALSE(Social::Active());

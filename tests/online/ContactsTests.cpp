@@ -14,7 +14,8 @@ protected:
         OnlineServiceFixture::SetUp();
         for (const char* name : {"cat", "bob", "ann"}) ids[name] = LogIn(name)->idLong();  // ann stays logged in
     }
-    static std::vector<std::string> Names(const std::vector<ProfilePtr>& users) {
+    template <class P>
+    static std::vector<std::string> Names(const std::vector<P>& users) {
         std::vector<std::string> names;
         for (auto& u : users) names.push_back(u->userName());
         return names;

@@ -163,22 +163,26 @@ TEST_F(DirectoryTest, RandomLeavesTheCallerOutAndNeedsTotal) {
 
 TEST_F(DirectoryTest, LoadPlatformFindsLinkedAccounts) {
     auto cat = VornaManager::localUser();
-    auto [ok, linkError] = AwaitResult([&](auto cb) { cat->LinkPlatform("GameCenter", "gc-cat", cb); });
+    auto [gcCat, code] = GameServicesIdentity("Cat");
+    auto [ok, linkError] = AwaitResult([&](auto cb) { cat->LinkPlatform("GameCenter", gcCat, code, cb); });
     ASSERT_TRUE(ok) << linkError;
+    EXPECT_EQ(Last("users.php", "link_platform").Fields(),
+              (Fields{{"action", "link_platform"}, {"PlatformKey", "GameCenter"}, {"PlatformId", gcCat},
+                      {"ServerCode", code}}));
 
     auto [users, error] = Await<std::vector<UserPtr>, const std::string&>(
-        [&](auto cb) { User::LoadPlatform({"GameCenter", "GameCenter"}, {"gc-cat", "gc-none"}, cb); });
+        [&](auto cb) { User::LoadPlatform({"GameCenter", "GameCenter"}, {gcCat, "gc-none"}, cb); });
     EXPECT_EQ(Names(users), std::vector<std::string>{"cat"});
     EXPECT_EQ(Last("users.php", "search_platform").Fields(),
               (Fields{{"action", "search_platform"}, {"PlatformKeys", "GameCenter,GameCenter"},
-                      {"PlatformIds", "gc-cat,gc-none"}}));
+                      {"PlatformIds", gcCat + ",gc-none"}}));
 
     relay->SetOverride([](const ServiceRelay::Received& r) -> std::optional<std::string> {
         if (r.action != "search_platform") return std::nullopt;
         return R"({"success":true,"total":1,"pages":1})";
     });
     std::tie(users, error) = Await<std::vector<UserPtr>, const std::string&>(
-        [&](auto cb) { User::LoadPlatform({"GameCenter"}, {"gc-cat"}, cb); });
+        [&](auto cb) { User::LoadPlatform({"GameCenter"}, {gcCat}, cb); });
     EXPECT_TRUE(users.empty());
     EXPECT_EQ(error, VornaReply::InvalidReply);
 }

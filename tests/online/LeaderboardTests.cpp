@@ -24,13 +24,13 @@ protected:
         return AwaitFlag([&](auto cb) { score.ReportScore(cb); });
     }
     static std::shared_ptr<Leaderboard> ByCode() {
-        auto board = VornaManager::platform()->CreateLeaderboard();
+        auto board = std::dynamic_pointer_cast<Leaderboard>(VornaManager::platform()->CreateLeaderboard());
         board->code = "score";
         return board;
     }
     static std::vector<std::pair<std::string, std::string>> Entries(const Leaderboard& board) {
         std::vector<std::pair<std::string, std::string>> out;
-        for (auto& s : board.scores()) out.emplace_back(s->user()->userName(), s->formattedValue());
+        for (auto& s : board.scoreList()) out.emplace_back(s->user()->userName(), s->formattedValue());
         return out;
     }
     void ReplyTo(const std::string& action, std::string body) {
@@ -70,12 +70,12 @@ TEST_F(LeaderboardTest, ReportedScoresComeBackRankedWithTheLocalEntry) {
     EXPECT_FALSE(board->loading());
     ASSERT_TRUE(board->localUserScore());
     EXPECT_EQ(board->localUserScore()->rank(), 1);
-    EXPECT_EQ(board->localUserScore()->user(), ann);
+    EXPECT_EQ(board->localUserScore()->userID(), ann->id());
     EXPECT_EQ(board->localUserScore()->leaderboardID(), "");  // the board is known by its code only
 
     board->highestScorePerPlayer = true;
     board->SetUserFilter({std::to_string(ann->idLong())});
-    board->range = {1, 0};
+    board->setRange({1, 0});
     EXPECT_TRUE(AwaitFlag([&](auto cb) { board->LoadScores(cb); }));
     EXPECT_EQ(Last("leaderboards.php", "highscore").Fields(),
               (Fields{{"action", "highscore"}, {"IdLeaderboard", "score"}, {"Interval", "3"}, {"UserScope", "0"},
@@ -100,9 +100,9 @@ TEST_F(LeaderboardTest, TheIntervalFollowsTheCustomScopeThenTheTimeScope) {
     for (auto& c : cases) {
         auto board = ByCode();
         board->customTimescope = c.custom;
-        board->timeScope = c.time;
+        board->setTimeScope(c.time);
         board->sumScoresPerPlayer = true;
-        board->userScope = engine::UserScope::FriendsOnly;
+        board->setUserScope(engine::UserScope::FriendsOnly);
         EXPECT_TRUE(AwaitFlag([&](auto cb) { board->LoadScores(cb); }));
         auto fields = Last("leaderboards.php", "highscore").Fields();
         ASSERT_GE(fields.size(), 5u);
@@ -118,13 +118,13 @@ TEST_F(LeaderboardTest, LoadDescribesTheBoardAndResetsItsRange) {
     ASSERT_TRUE(board) << error;
     EXPECT_EQ(Last("leaderboards.php", "load").Fields(),
               (Fields{{"action", "load"}, {"IdLeaderboard", std::to_string(boardId)}}));
-    EXPECT_EQ(board->id, std::to_string(boardId));
+    EXPECT_EQ(board->id(), std::to_string(boardId));
     EXPECT_EQ(board->code, "score");
     EXPECT_EQ(board->title(), "Best score");
     EXPECT_EQ(board->description(), "Prizes won");
-    EXPECT_EQ(board->range.from, 0);
-    EXPECT_EQ(board->range.count, 0);
-    EXPECT_EQ(board->timeScope, engine::TimeScope::AllTime);
+    EXPECT_EQ(board->range().from, 0);
+    EXPECT_EQ(board->range().count, 0);
+    EXPECT_EQ(board->timeScope(), engine::TimeScope::AllTime);
 
     // A loaded board asks for page 0 and no limit until its range is set.
     EXPECT_TRUE(AwaitFlag([&](auto cb) { board->LoadScores(cb); }));
@@ -152,7 +152,7 @@ TEST_F(LeaderboardTest, ASecondQueryWhileOneIsUnderWayAnswersFalseAtOnce) {
 
 TEST_F(LeaderboardTest, ARefusedOrIncompleteQueryAnswersFalseWithNoScores) {
     auto board = std::make_shared<Leaderboard>();
-    board->id = "999";
+    board->setId("999");
     EXPECT_FALSE(AwaitFlag([&](auto cb) { board->LoadScores(cb); }));  // "Leaderboard not found"
     EXPECT_TRUE(board->scores().empty());
     EXPECT_FALSE(board->loading());
@@ -169,7 +169,7 @@ TEST_F(LeaderboardTest, ScoresAreReadThroughTheirText) {
                          R"({"IdLeaderboard":7,"Rank":"1","User":"{\"Id\":\"42\",\"Username\":\"zed\"}","Score":"1234.0"},)"
                          R"({"IdLeaderboard":"7","Rank":2,"User":{"Id":43,"Username":"kim"},"Score":99.5}]})");
     auto board = ByCode();
-    board->id = "7";
+    board->setId("7");
     ASSERT_TRUE(AwaitFlag([&](auto cb) { board->LoadScores(cb); }));
     ASSERT_EQ(board->scores().size(), 2u);
     auto& first = *board->scores()[0];
@@ -178,7 +178,7 @@ TEST_F(LeaderboardTest, ScoresAreReadThroughTheirText) {
     EXPECT_EQ(first.userID(), "42");
     EXPECT_EQ(first.formattedValue(), "1234");
     EXPECT_EQ(first.value(), 1234);
-    EXPECT_EQ(board->scores()[1]->user()->userName(), "kim");
+    EXPECT_EQ(board->scoreList()[1]->user()->userName(), "kim");
     EXPECT_EQ(board->scores()[1]->formattedValue(), "99.5");
     EXPECT_EQ(board->maxRange(), 3u);
     ASSERT_TRUE(board->localUserScore());
@@ -197,7 +197,7 @@ TEST_F(LeaderboardTest, OneUsersEntriesKeepTheirCodes) {
     auto ann = LogIn("ann");
     ASSERT_TRUE(Report(40));
     auto board = ByCode();
-    board->id = std::to_string(boardId);
+    board->setId(std::to_string(boardId));
     auto [score, page, error] = Await<ScorePtr, int, const std::string&>(
         [&](auto cb) { board->LoadScoresByUser(ann, eLeaderboardInterval::Total, 5, cb); });
     ASSERT_TRUE(score) << error;
@@ -253,15 +253,16 @@ TEST_F(LeaderboardTest, ScoreTextsUseAPointWhateverTheLocale) {
     auto board = ByCode();
     ASSERT_TRUE(AwaitFlag([&](auto cb) { board->LoadScores(cb); }));
     ASSERT_EQ(board->scores().size(), 1u);
-    EXPECT_EQ(board->scores()[0]->valueDouble(), 12.5);
+    EXPECT_EQ(board->scoreList()[0]->valueDouble(), 12.5);
     EXPECT_EQ(board->scores()[0]->formattedValue(), "12.5");
     EXPECT_EQ(Score("1", 1, nullptr, 1e15).formattedValue(), "1E+15");
     EXPECT_EQ(Score("1", 1, nullptr, 0.1 + 0.2).formattedValue(), "0.3");
 }
 
 TEST_F(LeaderboardTest, AQueryNeedsAnIdOrACode) {
-    auto board = VornaManager::platform()->CreateLeaderboard();
-    EXPECT_TRUE(board->id.empty());
+    auto board = std::dynamic_pointer_cast<Leaderboard>(VornaManager::platform()->CreateLeaderboard());
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(board->id().empty());
     EXPECT_TRUE(board->code.empty());
     try {
         board->LoadScores({});

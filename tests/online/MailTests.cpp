@@ -4,6 +4,8 @@
 #include "OnlineServiceFixture.h"
 #include "online/Mail.h"
 #include "online/VornaReply.h"
+#include "server/Accounts.h"
+#include "server/Groups.h"
 
 using namespace online;
 
@@ -144,6 +146,52 @@ TEST_F(MailTest, MarkingReadBySenderCountingAndConversations) {
     ASSERT_EQ(conversations.size(), 2u);
     ASSERT_TRUE(std::holds_alternative<UserPtr>(conversations[0]));
     EXPECT_EQ(std::get<UserPtr>(conversations[0])->userName(), "cat");  // the latest first
+}
+
+TEST_F(MailTest, AGroupIsMailedReadCountedAndListedAsAConversation) {
+    std::int64_t club = 0;
+    {
+        auto db = OwnerDatabase();
+        server::Groups groups(*db);
+        club = groups.Add("club");
+        for (const char* member : {"ann", "bob"}) groups.Join(club, ids[member]);
+    }
+    auto [sent, error] = AwaitResult([&](auto cb) { Mail::SendMailToGroup(club, "Meet", "at noon", false, cb); });
+    ASSERT_TRUE(sent) << error;
+    LogIn("cat");
+    std::tie(sent, error) = AwaitResult([&](auto cb) { Mail::SendMailToGroup(club, "Me too", "?", false, cb); });
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(error, "You are not a member of this group");
+
+    LogIn("bob");
+    auto [mails, total, pages, listError] = Await<std::vector<MailPtr>, int, int, const std::string&>(
+        [&](auto cb) { Mail::Load(eMailList::Received, 0, 0, club, 1, 10, cb); });
+    ASSERT_EQ(mails.size(), 1u) << listError;
+    EXPECT_EQ(mails[0]->idGroup, club);
+    ASSERT_TRUE(mails[0]->toGroup);
+    EXPECT_EQ(mails[0]->toGroup->name, "club");
+    EXPECT_EQ(mails[0]->fromUser->userName(), "ann");
+
+    auto [counts, countError] =
+        Await<std::vector<MailCount>, const std::string&>([&](auto cb) { Mail::Count({}, {club}, cb); });
+    ASSERT_EQ(counts.size(), 1u) << countError;
+    EXPECT_EQ(counts[0].idGroup, club);
+    EXPECT_EQ(counts[0].unread, 1);
+    std::tie(sent, error) = AwaitResult([&](auto cb) { Mail::Read({}, {club}, cb); });
+    ASSERT_TRUE(sent) << error;
+    std::tie(counts, countError) =
+        Await<std::vector<MailCount>, const std::string&>([&](auto cb) { Mail::Count({}, {club}, cb); });
+    EXPECT_EQ(counts[0].read, 1);
+
+    auto [conversations, conversationTotal, conversationError] =
+        Await<std::vector<MailConversation>, int, const std::string&>(
+            [&](auto cb) { Mail::LoadConversations(cb); });
+    ASSERT_EQ(conversations.size(), 1u) << conversationError;
+    ASSERT_TRUE(std::holds_alternative<UserGroupPtr>(conversations[0]));
+    auto group = std::get<UserGroupPtr>(conversations[0]);
+    EXPECT_EQ(group->id, club);
+    ASSERT_EQ(group->users.size(), 2u);
+    EXPECT_EQ(group->users[0]->userName(), "ann");
 }
 
 TEST_F(MailTest, PagedMailboxesAndDeletion) {

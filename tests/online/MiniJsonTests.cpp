@@ -159,6 +159,28 @@ TEST(MiniJsonWrite, AValueThatCannotBeWrittenFailsTheWholeTree) {
     EXPECT_TRUE(MiniJsonExtensions::toJson(*top));
 }
 
+TEST(MiniJsonWrite, NestingDeeperThanTheReaderReadsIsNotWritten) {
+    auto nest = [](int levels) {
+        auto top = MakeTable();
+        auto inner = top;
+        for (int i = 1; i < levels; ++i) {
+            auto next = MakeTable();
+            inner->Set("a", JsonValue(next));
+            inner = next;
+        }
+        return top;
+    };
+    auto written = MiniJsonExtensions::toJson(*nest(513));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(MiniJSON::jsonDecode(*written).isTable());
+    EXPECT_FALSE(MiniJsonExtensions::toJson(*nest(514)));
+
+    auto cycle = MakeTable();
+    cycle->Set("self", JsonValue(cycle));
+    EXPECT_FALSE(MiniJsonExtensions::toJson(*cycle));
+    cycle->Set("self", JsonValue());  // lets the table go
+}
+
 TEST(MiniJsonValue, TextFormAndBooleans) {
     EXPECT_EQ(JsonValue(true).ToText(), "True");
     EXPECT_EQ(JsonValue(10.0).ToText(), "10");

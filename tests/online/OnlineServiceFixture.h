@@ -12,6 +12,9 @@
 
 #include "ClientFixture.h"
 #include "ServiceRelay.h"
+#include "engine/sdk/GameServices.h"
+#include "engine/sdk/GameServicesServerCode.h"
+#include "engine/sdk/GameServicesStore.h"
 #include "online/VornaPlatform.h"
 #include "server/Database.h"
 
@@ -70,6 +73,19 @@ protected:
         bool done = false;
         online::VornaManager::platform()->Logout([&] { done = true; });
         EXPECT_TRUE(RunUntil([&] { return done; }));
+    }
+
+    /// Signs `player` in to the game services (with server codes) and returns their id there with a fresh server
+    /// code, the proof a platform login needs.
+    std::pair<std::string, std::string> GameServicesIdentity(const std::string& player) {
+        engine::GameServicesStore::SetDeviceAccount(player);
+        engine::GameServicesConfig config;
+        config.requestServerAuthCode = true;
+        engine::GameServices::InitializeInstance(config);
+        std::optional<bool> signedIn;
+        engine::GameServices::Instance().Authenticate([&](bool ok) { signedIn = ok; });
+        EXPECT_TRUE(RunUntil([&] { return signedIn.has_value(); }) && *signedIn);
+        return {engine::GameServices::Instance().GetUserId(), engine::GameServicesServerCode::Get()};
     }
 
     /// The last request of `action` to `path`.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sdk/GameServicesServerCode.h"
 #include "online/MiniJSON.h"
 #include "online/VornaManager.h"
 #include "server/VornaService.h"
@@ -43,10 +44,15 @@ public:
         settings.appId = AppId;
         settings.appSecret = AppSecret;
         settings.passwordIterations = 1000;
+        // Platform logins are checked with the game-services stand-in's key, as the game's embedded service does.
+        settings.platformKeyFile = engine::GameServicesServerCode::PublicKeyFile();
         service_ = std::make_unique<server::VornaService>(settings);
         servicePort_ = service_->Start();
         relay_.set_keep_alive_max_count(1);
-        relay_.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+        // The body is read here, not by the HTTP library, whose own reading refuses URL-encoded bodies over 8 KB
+        // that the service takes.
+        relay_.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res,
+                                       const httplib::ContentReader& reader) { Handle(req, res, reader); });
         port_ = relay_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) return;
         thread_ = std::thread([this] { relay_.listen_after_bind(); });
@@ -82,18 +88,52 @@ public:
     }
 
 private:
-    void Handle(const httplib::Request& req, httplib::Response& res) {
+    struct Body {
+        std::string raw;  ///< a URL-encoded body as received
+        httplib::MultipartFormDataItems parts;
+        httplib::Params fields;
+    };
+    static bool Read(const httplib::Request& req, const httplib::ContentReader& reader, Body& body) {
+        if (!req.is_multipart_form_data()) {
+            bool read = reader([&](const char* data, size_t size) {
+                body.raw.append(data, size);
+                return true;
+            });
+            httplib::detail::parse_query_text(body.raw, body.fields);
+            return read;
+        }
+        bool read = reader(
+            [&](const httplib::MultipartFormData& part) {
+                body.parts.push_back({part.name, "", part.filename, part.content_type});
+                return true;
+            },
+            [&](const char* data, size_t size) {
+                body.parts.back().content.append(data, size);
+                return true;
+            });
+        for (auto& part : body.parts)
+            if (part.filename.empty()) body.fields.emplace(part.name, part.content);
+        return read;
+    }
+    static std::string FieldOf(const Body& body, const std::string& name) {
+        auto it = body.fields.find(name);
+        return it == body.fields.end() ? "" : it->second;
+    }
+
+    void Handle(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        Body body;
+        if (!Read(req, reader, body)) return;
         Received r;
         r.path = req.path.substr(1);
-        if (req.has_param("data")) {
+        if (body.fields.count("data")) {
             auto opened = online::MiniJSON::jsonDecode(
-                online::VornaManager::encryption().DecryptAES(req.get_param_value("data")));
+                online::VornaManager::encryption().DecryptAES(FieldOf(body, "data")));
             if (auto table = opened.table())
                 for (auto& [k, v] : *table) r.data.emplace_back(k, v.ToText());
             for (auto& [k, v] : r.data)
                 if (k == "action") r.action = v;
         } else {
-            r.action = req.get_param_value("action");
+            r.action = FieldOf(body, "action");
         }
         Override override;
         {
@@ -103,15 +143,17 @@ private:
         }
         if (auto plain = override ? override(r) : std::nullopt) {
             // Replies to envelopes travel encrypted once the handshake is over, as the service sends them.
-            std::string body = r.data.empty() ? *plain
-                                              : "{\"d\":\"" + online::VornaManager::encryption().EncryptAES(*plain) +
-                                                    "\",\"t\":\"2024-05-01 10:20:30\"}";
-            res.set_content(body, "application/json");
+            std::string reply = r.data.empty() ? *plain
+                                               : "{\"d\":\"" + online::VornaManager::encryption().EncryptAES(*plain) +
+                                                     "\",\"t\":\"2024-05-01 10:20:30\"}";
+            res.set_content(reply, "application/json");
             return;
         }
         httplib::Client client("127.0.0.1", servicePort_);
         auto type = req.get_header_value("Content-Type");
-        auto answer = client.Post(req.path, req.body, type.empty() ? "application/x-www-form-urlencoded" : type);
+        auto answer = req.is_multipart_form_data()
+                          ? client.Post(req.path, body.parts)
+                          : client.Post(req.path, body.raw, type.empty() ? "application/x-www-form-urlencoded" : type);
         if (!answer) {
             res.status = 502;
             return;

@@ -216,6 +216,10 @@ TEST_F(UserAccountTest, PlatformLoginMakesANewLocalUserFromTheFactory) {
     EXPECT_TRUE(local->authenticated());
     EXPECT_EQ(local->idLong(), 7);
     EXPECT_EQ(Fields(Last("login_platform")), (Names{"action", "PlatformKey", "PlatformId"}));
+
+    // The game services' server code goes along as the proof the service asks for.
+    Call([&](auto cb) { user->AuthenticatePlatform("GameCenter", "gc-1", "4/code.sig", cb); });
+    EXPECT_EQ(Fields(Last("login_platform")), (Names{"action", "PlatformKey", "PlatformId", "ServerCode"}));
 }
 
 TEST_F(UserAccountTest, RememberedLoginMovesOutOfThePlainPreferences) {
@@ -242,19 +246,20 @@ TEST_F(UserAccountTest, RememberedLoginMovesOutOfThePlainPreferences) {
     EXPECT_EQ(VornaManager::localUser()->idLong(), 7);
 }
 
-TEST_F(UserAccountTest, GuestCreationIsRememberedWithAnEmptyPassword) {
+TEST_F(UserAccountTest, GuestCreationIsRememberedWithItsSecret) {
     manager->rememberCredentials = true;
-    Reply("create_guest", R"({"success":true,"message":"{\"Id\":8,\"Username\":\"Guest8\"}"})");
+    Reply("create_guest",
+          R"({"success":true,"message":"{\"Id\":8,\"Username\":\"Guest8\"}","secret":"5ec7e75ec7e75ec7"})");
     auto [ok, error] = Call([](auto cb) { std::make_shared<User>()->CreateGuest(cb); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(Fields(Last("create_guest")), (Names{"action"}));
-    std::string name, digest = "x";
+    std::string name, digest;
     EXPECT_TRUE(User::CanAutoLogin(name, digest));
     EXPECT_EQ(name, "Guest8");
-    EXPECT_EQ(digest, "");
+    EXPECT_EQ(digest, "5ec7e75ec7e75ec7");
     Reply("login", R"({"success":true,"message":"{\"Id\":8}"})");
     Call([](auto cb) { User::AutoLogin(cb); });
-    EXPECT_EQ(Last("login").Data("Password"), "");
+    EXPECT_EQ(Last("login").Data("Password"), "5ec7e75ec7e75ec7") << "the secret goes as it was given";
 }
 
 TEST_F(UserAccountTest, LogoutReplacesTheLocalUserFirst) {

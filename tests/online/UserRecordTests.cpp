@@ -108,10 +108,10 @@ TEST(ProfileState, PresenceThresholds) {
         User u(R"({"LastSeen":")" + VornaUtils::ToText({now.ticks - secondsAgo * DateTime::TicksPerSecond}) + "\"}");
         return u;
     };
-    EXPECT_EQ(User().StateAt(now, 120, 120), UserState::Offline);
-    EXPECT_EQ(seen(100).StateAt(now, 120, 120), UserState::Playing);
-    EXPECT_EQ(seen(120).StateAt(now, 120, 120), UserState::Playing);
-    EXPECT_EQ(seen(121).StateAt(now, 120, 120), UserState::Offline);
-    EXPECT_EQ(seen(100).StateAt(now, 120, 0), UserState::Online);
-    EXPECT_EQ(seen(100).StateAt(now, 300, 60), UserState::Online);
+    EXPECT_EQ(User().StateAt(now, 120, 120), engine::UserState::Offline);
+    EXPECT_EQ(seen(100).StateAt(now, 120, 120), engine::UserState::Playing);
+    EXPECT_EQ(seen(120).StateAt(now, 120, 120), engine::UserState::Playing);
+    EXPECT_EQ(seen(121).StateAt(now, 120, 120), engine::UserState::Offline);
+    EXPECT_EQ(seen(100).StateAt(now, 120, 0), engine::UserState::Online);
+    EXPECT_EQ(seen(100).StateAt(now, 300, 60), engine::UserState::Online);
 }

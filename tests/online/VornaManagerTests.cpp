@@ -142,6 +142,19 @@ TEST_F(VornaManagerTest, XmlKeyWinsOverModulusAndExponent) {
     EXPECT_FALSE(log.Contains("Error encrypting RSA"));
 }
 
+TEST_F(VornaManagerTest, FormsMadeInOneBurstCountTheirTimeUp) {
+    auto* m = MakeManager(fake.root(), "app-1", "secret-value-1");
+    std::int64_t last = 0;
+    for (int i = 0; i < 100; ++i) {
+        auto form = m->CreateForm();
+        std::int64_t ticks = std::stoll(form.GetField("sig_time"));
+        EXPECT_GT(ticks, last);
+        EXPECT_EQ(ticks, form.now.ticks);
+        last = ticks;
+    }
+    EXPECT_LT(std::abs(last - DateTime::Now().ticks), 10 * DateTime::TicksPerSecond) << "the local clock";
+}
+
 TEST_F(VornaManagerTest, ASecondManagerRemovesItself) {
     auto* first = Connect();
     auto* other = engine::SceneObject::Create("Second");

@@ -131,6 +131,27 @@ TEST_F(VornaServiceRoundTrip, CreateLoginUpdateAndPing) {
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 
+TEST_F(VornaServiceRoundTrip, AGuestComesBackOnlyThroughItsRememberedSecret) {
+    Connect()->rememberCredentials = true;
+    auto guest = std::make_shared<User>();
+    auto [ok, error] = Wait([&](auto cb) { guest->CreateGuest(cb); });
+    ASSERT_TRUE(ok) << error;
+    std::string name = VornaManager::localUser()->userName(), secret;
+    ASSERT_TRUE(User::CanAutoLogin(name, secret));
+    EXPECT_EQ(secret.size(), 64u);
+    EXPECT_EQ(log.Text().find(secret), std::string::npos) << "the debug lines leave the secret out";
+
+    // The next run logs the guest in again by itself; the empty password of old opens nothing.
+    engine::Runtime::Reset();
+    Connect();
+    std::tie(ok, error) = Wait([&](auto cb) { User::AutoLogin(cb); });
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(VornaManager::localUser()->userName(), name);
+    std::tie(ok, error) = Wait([&](auto cb) { VornaManager::platform()->Authenticate(name, "", cb); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "Invalid username or password");
+}
+
 TEST_F(VornaServiceRoundTrip, ABalanceChangeIsSentFromTheBalanceItWasMadeFromAndAppliedOnce) {
     Connect();
     auto user = LoggedIn(10);

@@ -12,6 +12,9 @@
 #include "online/VornaManager.h"
 #include "online/VornaPlatform.h"
 #include "scenes/OnlineDemoScenes.h"
+#include "server/Database.h"
+#include "server/PasswordHash.h"
+#include "server/SiteUsers.h"
 #include "tests/online/ServiceRelay.h"
 #include "tests/support/RuntimeTest.h"
 
@@ -119,6 +122,35 @@ TEST_F(OnlineDemoScenesTest, LogInShowTheAccountAndLogOut) {
     ASSERT_TRUE(RunUntil([&] { return !Active("Canvas/MenuPanel") && !relay->Requests("users.php", "logout").empty(); }));
     EXPECT_TRUE(Active("Canvas/LoginPanel/LoginButton"));
     EXPECT_EQ(Shown("Canvas/LoginPanel/Title"), "Login");
+}
+
+TEST_F(OnlineDemoScenesTest, WordpressLoginAgainstTheServiceLogsTheSiteUserIn) {
+    std::int64_t siteId = 0;
+    {
+        std::string error;
+        auto db = server::Database::Open(std::filesystem::path(dataDir) / "service" / "vorna.db", error);
+        ASSERT_TRUE(db) << error;
+        siteId = server::SiteUsers(*db).Add("wp-ann", server::HashPassword("typed pw", 1000));
+    }
+    SceneManager::LoadSceneNow(scenes::kVornaDemoWordpressScene);
+    WaitConnected();
+
+    LogIn("wp-ann", "not it");
+    ASSERT_TRUE(RunUntil([] { return Shown("Canvas/LoginPanel/LoginError") == "Invalid username or password"; }));
+    EXPECT_FALSE(Active("Canvas/MenuPanel"));
+
+    LogIn("wp-ann", "typed pw");
+    ASSERT_TRUE(RunUntil([] { return Active("Canvas/MenuPanel/WordpressUserId"); }));
+    EXPECT_EQ(Shown("Canvas/MenuPanel/WordpressUserId"), std::to_string(siteId));
+    auto local = online::VornaManager::localUser();
+    ASSERT_TRUE(local && local->authenticated());
+    EXPECT_EQ(local->userName(), "wp-ann");
+    // The service logged the session in: the automatic ping keeps the account.
+    std::optional<bool> pinged;
+    online::VornaManager::instance()->Ping(true, [&](bool ok) { pinged = ok; });
+    ASSERT_TRUE(RunUntil([&] { return pinged.has_value(); }));
+    EXPECT_TRUE(*pinged);
+    EXPECT_EQ(online::VornaManager::localUser()->userName(), "wp-ann");
 }
 
 TEST_F(OnlineDemoScenesTest, WordpressLoginSendsTheTypedCredentialsAndShowsThePlatformId) {

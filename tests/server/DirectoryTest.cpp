@@ -17,7 +17,8 @@ class DirectoryTest : public ServiceFixture {
                                      {"AppCustomData", "{}"}});
       ids_.push_back(TestClient::Message(setup->Login(names[i], "pw"))["Id"]);
     }
-    setup->Call("users.php", "link_platform", {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:3"}});
+    setup->Call("users.php", "link_platform",
+                {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:3"}, {"ServerCode", signer_->Code("G:3")}});
     me_ = Account("me");
   }
 
@@ -119,6 +120,29 @@ TEST_F(DirectoryTest, RandomLeavesOutTheCallerAndPlatformSearchFindsLinkedAccoun
   EXPECT_EQ(Names(linked["results"]), (NameList{"cat_100%"}));
   EXPECT_EQ(me_->Call("users.php", "search_platform", {{"PlatformKeys", "a,b"}, {"PlatformIds", "1"}})["success"],
             false);
+}
+
+TEST_F(DirectoryTest, GuestsAreListedToNobodyButThemselves) {
+  auto guest = Connect();
+  Json made = guest->Call("users.php", "create_guest");
+  ASSERT_EQ(made["success"], true);
+  Json record = TestClient::Message(made);
+  std::string name = record["Username"], id = std::to_string(record["Id"].get<int64_t>());
+  guest->Ping();
+  ASSERT_EQ(guest->Call("users.php", "link_platform",
+                        {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:5"}, {"ServerCode", signer_->Code("G:5")}})
+                ["success"],
+            true);
+
+  EXPECT_EQ(Search({{"Username", "Guest"}})["total"], 0);
+  EXPECT_EQ(Names(Search({})["results"]), (NameList{"ann", "bob", "cat_100%", "me"}));
+  EXPECT_EQ(Names(me_->Call("users.php", "random", {{"Count", "10"}})["results"]).size(), 3u);
+  EXPECT_TRUE(TestClient::Message(me_->Call("users.php", "load", {{"Ids", id}})).empty());
+  EXPECT_TRUE(TestClient::Message(me_->Call("users.php", "load", {{"Usernames", name}})).empty());
+  EXPECT_TRUE(me_->Call("users.php", "search_platform", {{"PlatformKeys", "GameCenter"}, {"PlatformIds", "G:5"}})
+                  ["results"].empty());
+  // The guest still finds itself.
+  EXPECT_EQ(Names(TestClient::Message(guest->Call("users.php", "load", {{"Ids", id}}))), (NameList{name}));
 }
 
 }  // namespace

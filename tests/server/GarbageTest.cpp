@@ -76,6 +76,29 @@ TEST_F(GarbageTest, OversizedBodiesAreRefusedBeforeTheyAreRead) {
   EXPECT_EQ(client->Create("ann", "pw")["success"], true);
 }
 
+TEST_F(GarbageTest, DeeplyNestedJsonIsRefusedAndTheServiceKeepsAnswering) {
+  int64_t id = 0;
+  auto ann = Account("ann", &id);
+  std::string deep = std::string(60000, '[') + std::string(60000, ']');
+  // A field of the envelope that is itself nested, and custom data sent as the text of a nested value.
+  std::string data = ann->Data("update", {{"Id", std::to_string(id)}, {"Username", "ann"}}).dump();
+  data.insert(data.size() - 1, ",\"Deep\":" + deep);
+  EXPECT_EQ(ann->Send("users.php", data), (Json{{"success", false}, {"message", "Invalid data: nested too deeply"}}));
+  std::string nested = "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}";
+  EXPECT_EQ(ann->Call("users.php", "update", {{"Id", std::to_string(id)}, {"Username", "ann"}, {"CustomData", nested}}),
+            (Json{{"success", false}, {"message", "CustomData nested too deeply (at most 500 levels)"}}));
+  EXPECT_EQ(ann->Ping()["success"], true);
+
+  // Custom data as deep as the service keeps still reads whole in the replies that carry it.
+  std::string kept;
+  for (int i = 0; i < 499; ++i) kept += "{\"a\":";
+  kept += "[]" + std::string(499, '}');
+  Json saved =
+      ann->Call("users.php", "update", {{"Id", std::to_string(id)}, {"Username", "ann"}, {"CustomData", kept}});
+  ASSERT_EQ(saved["success"], true) << ann->raw().substr(0, 200);
+  EXPECT_TRUE(TestClient::Message(saved)["CustomData"].is_object());
+}
+
 TEST_F(GarbageTest, DatabaseStaysConsistentAfterTheBarrage) {
   auto client = Connect();
   for (const char* path : kPaths)

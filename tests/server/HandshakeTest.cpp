@@ -123,5 +123,27 @@ TEST_F(HandshakeTest, SessionsAndTheKeyPairOutliveARestart) {
   EXPECT_EQ(fresh.modulus(), modulus);
 }
 
+TEST_F(HandshakeTest, AReplayedOrReorderedEnvelopeIsRefusedAndUndoesNothing) {
+  int64_t id = 0;
+  auto ann = Account("ann", &id);
+  auto update = [&](int ticket) {
+    return ann->Data("update", {{"Id", std::to_string(id)}, {"Username", "ann"},
+                                {"CustomData", "{\"ticket\": " + std::to_string(ticket) + "}"}}).dump();
+  };
+  Json stale{{"success", false}, {"message", "Stale request: sig_time is not later than the last one"}};
+  std::string older = update(5), newer = update(4);
+  EXPECT_EQ(ann->Send("users.php", newer)["success"], true);
+  EXPECT_EQ(ann->Send("users.php", older), stale) << "captured before the newer one";
+  EXPECT_EQ(ann->Send("users.php", newer), stale) << "the very envelope again";
+  EXPECT_EQ(TestClient::Message(ann->Ping())["CustomData"]["ticket"], 4);
+
+  nlohmann::ordered_json unsigned_ = ann->Data("ping");
+  unsigned_.erase("sig_time");
+  EXPECT_EQ(ann->Send("server.php", unsigned_.dump()), (Json{{"success", false}, {"message", "Missing sig_time"}}));
+  // Another session counts on its own clock.
+  auto other = Connect();
+  EXPECT_EQ(other->Login("ann", "ann-pw")["success"], true);
+}
+
 }  // namespace
 }  // namespace server_test

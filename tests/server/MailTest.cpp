@@ -1,5 +1,7 @@
 #include "ServiceFixture.h"
 
+#include "server/Groups.h"
+
 namespace server_test {
 namespace {
 
@@ -103,6 +105,55 @@ TEST_F(MailTest, DeletedBySenderAndRecipientItIsGone) {
   EXPECT_EQ(List(*ann_, 1)["total"], 1);
   ASSERT_EQ(ann_->Call("mail.php", "delete", {{"Id", id}})["success"], true);
   EXPECT_EQ(ann_->Call("mail.php", "delete", {{"Id", id}})["message"], "Mail not found");
+}
+
+TEST_F(MailTest, GroupMailReachesTheOtherMembersAndListsCountsAndConversationsShowTheGroup) {
+  int64_t club = 0;
+  {
+    std::string error;
+    auto db = server::Database::Open(settings_.dataDir / "vorna.db", error);
+    ASSERT_TRUE(db) << error;
+    server::Groups groups(*db);
+    club = groups.Add("club");
+    groups.Join(club, annId_);
+    groups.Join(club, bobId_);
+  }
+  std::string clubId = std::to_string(club);
+  EXPECT_EQ(Send(*cat_, "IdGroup", clubId, "outsider"),
+            (Json{{"success", false}, {"message", "You are not a member of this group"}}));
+  ASSERT_EQ(Send(*ann_, "IdGroup", clubId, "g1")["success"], true);
+  ASSERT_EQ(Send(*ann_, "Username", "bob", "d1")["success"], true);
+  EXPECT_EQ(List(*ann_, 0)["total"], 0) << "the sender gets no copy";
+  EXPECT_EQ(List(*cat_, 0)["total"], 0);
+
+  Json inbox = List(*bob_, 0);
+  ASSERT_EQ(Subjects(inbox), (SubjectList{"d1", "g1"}));
+  EXPECT_EQ(inbox["results"][0]["IdGroup"], 0);
+  EXPECT_FALSE(inbox["results"][0].contains("ToGroup"));
+  EXPECT_EQ(inbox["results"][1]["IdGroup"], club);
+  EXPECT_EQ(inbox["results"][1]["ToGroup"],
+            (Json{{"Id", club}, {"Name", "club"}, {"IdOwner", 0}, {"CustomData", Json::object()}}));
+  EXPECT_EQ(Subjects(List(*bob_, 0, {{"IdGroup", clubId}})), (SubjectList{"g1"}));
+
+  auto counts = [&] {
+    return bob_->Call("mail.php", "count", {{"IdSender", std::to_string(annId_)}, {"IdGroup", clubId + ",999"}});
+  };
+  EXPECT_EQ(counts(), (Json::array({{{"IdSender", annId_}, {"IdGroup", 0}, {"Read", 0}, {"Unread", 1}},
+                                    {{"IdSender", 0}, {"IdGroup", club}, {"Read", 0}, {"Unread", 1}},
+                                    {{"IdSender", 0}, {"IdGroup", 999}, {"Read", 0}, {"Unread", 0}}})));
+  ASSERT_EQ(bob_->Call("mail.php", "read", {{"Id", "-1"}, {"IdSender", ""}, {"IdGroup", clubId}})["success"], true);
+  EXPECT_EQ(counts()[1]["Read"], 1);
+  EXPECT_EQ(counts()[0]["Unread"], 1) << "the mail to bob alone is still unread";
+
+  Json conversations = bob_->Call("mail.php", "list_conv");
+  ASSERT_EQ(conversations["total"], 2);
+  EXPECT_EQ(conversations["results"][0]["Username"], "ann");
+  Json group = conversations["results"][1];
+  EXPECT_EQ(group["Name"], "club");
+  EXPECT_FALSE(group.contains("Username"));
+  ASSERT_EQ(group["Users"].size(), 2u);
+  EXPECT_EQ(group["Users"][0]["Username"], "ann");
+  EXPECT_EQ(group["Users"][1]["Username"], "bob");
 }
 
 TEST_F(MailTest, SendRefusals) {

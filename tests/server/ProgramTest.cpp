@@ -16,16 +16,18 @@ extern char** environ;
 namespace server_test {
 namespace {
 
-/// The program running with its stdout on a pipe; ended with SIGTERM when dropped.
+/// The program running with its stdout and stderr on pipes; ended with SIGTERM when dropped.
 class Program {
  public:
   explicit Program(std::vector<std::string> args) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
+    int fds[2], errs[2];
+    if (pipe(fds) != 0 || pipe(errs) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, errs[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, errs[0]);
     args.insert(args.begin(), VORNA_SERVER_PROGRAM);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -33,7 +35,9 @@ class Program {
     if (posix_spawn(&pid_, VORNA_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
+    close(errs[1]);
     out_ = fdopen(fds[0], "r");
+    err_ = fdopen(errs[0], "r");
   }
   ~Program() {
     if (pid_ > 0 && !exited_) {
@@ -41,12 +45,11 @@ class Program {
       Wait();
     }
     if (out_) fclose(out_);
+    if (err_) fclose(err_);
   }
 
-  std::string ReadLine() {
-    char line[512];
-    return out_ && fgets(line, sizeof line, out_) ? std::string(line) : "";
-  }
+  std::string ReadLine() { return ReadLineOf(out_); }
+  std::string ReadErrorLine() { return ReadLineOf(err_); }
   std::string ReadAll() {
     std::string text;
     for (std::string line = ReadLine(); !line.empty(); line = ReadLine()) text += line;
@@ -61,8 +64,14 @@ class Program {
   void Terminate() { kill(pid_, SIGTERM); }
 
  private:
+  static std::string ReadLineOf(FILE* stream) {
+    char line[1024];
+    return stream && fgets(line, sizeof line, stream) ? std::string(line) : "";
+  }
+
   pid_t pid_ = 0;
   FILE* out_ = nullptr;
+  FILE* err_ = nullptr;
   bool exited_ = false;
 };
 
@@ -108,6 +117,46 @@ TEST_F(ProgramTest, CredentialsComeFromTheEnvironmentAndOptionsWin) {
   ASSERT_GT(port, 0);
   EXPECT_TRUE(TestClient(port, "flag-id", "env-secret").Handshake());
   EXPECT_FALSE(TestClient(port, "env-id", "env-secret").Handshake());
+}
+
+TEST_F(ProgramTest, TheSecretComesFromAFileAndOnTheCommandLineOnlyWithAWarning) {
+  std::filesystem::create_directories(root_);
+  std::string file = (root_ / "app-secret").string();
+  FILE* out = fopen(file.c_str(), "w");
+  fputs("file-secret\n", out);
+  fclose(out);
+  {
+    setenv("VORNA_APP_SECRET", "env-secret", 1);
+    Program program({"--data", data(), "--app-id", "a", "--app-secret-file", file});
+    int port = PortOf(program.ReadLine());
+    ASSERT_GT(port, 0);
+    EXPECT_TRUE(TestClient(port, "a", "file-secret").Handshake()) << "the file wins, less its line break";
+    program.Terminate();
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(program.ReadErrorLine(), "");
+  }
+  {
+    Program program({"--data", data(), "--app-id", "a", "--app-secret", "s-1"});
+    EXPECT_EQ(program.ReadErrorLine(),
+              "vorna-server: warning: --app-secret shows the secret to every user of this machine (in the process "
+              "list); use VORNA_APP_SECRET or --app-secret-file\n");
+    EXPECT_GT(PortOf(program.ReadLine()), 0);
+  }
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"--app-secret", "s", "--app-secret-file", file}, "give the app secret once: --app-secret or --app-secret-file"},
+      {{"--app-secret-file", (root_ / "missing").string()},
+       "cannot read the app secret file " + (root_ / "missing").string()},
+      {{"--app-secret-file", "/dev/null"}, "the app secret file /dev/null is empty"},
+  };
+  for (auto& c : cases) {
+    c.args.insert(c.args.begin(), {"--data", data(), "--app-id", "a"});
+    Program program(c.args);
+    EXPECT_EQ(program.ReadErrorLine(), "vorna-server: " + c.error + "\n");
+    EXPECT_EQ(program.Wait(), 2);
+  }
 }
 
 TEST_F(ProgramTest, ServesTheContentFolderUnderContent) {
@@ -160,9 +209,76 @@ TEST_F(ProgramTest, OwnerCommandsAddLeaderboardsAndNewsThatTheServiceThenServes)
   EXPECT_EQ(news["results"][0]["Url"], "https://example.org/news");
 }
 
+TEST_F(ProgramTest, OwnerCommandsMakeGroupsWhoseMembersMailEachOther) {
+  auto run = [&](std::vector<std::string> words) {
+    words.insert(words.begin(), {"--data", data()});
+    Program command(words);
+    std::string out = command.ReadAll();
+    return std::make_pair(out, command.Wait());
+  };
+  EXPECT_EQ(run({"group", "add", "club"}), std::make_pair(std::string("1\n"), 0));
+  EXPECT_EQ(run({"group", "add", "CLUB"}), std::make_pair(std::string(), 1)) << "names are one in any case";
+  {
+    Program program({"--data", data(), "--app-id", "a", "--app-secret", "s"});
+    int port = PortOf(program.ReadLine());
+    ASSERT_GT(port, 0);
+    TestClient client(port, "a", "s");
+    ASSERT_TRUE(client.Handshake());
+    ASSERT_EQ(client.Create("ann", "ann-pw")["success"], true);
+    ASSERT_EQ(client.Create("bob", "bob-pw")["success"], true);
+  }
+  EXPECT_EQ(run({"group", "join", "club", "ann"}), std::make_pair(std::string("1\n"), 0));
+  EXPECT_EQ(run({"group", "join", "club", "bob"}), std::make_pair(std::string("1\n"), 0));
+  EXPECT_EQ(run({"group", "join", "club", "bob"}), std::make_pair(std::string("1\n"), 0)) << "joining again";
+  EXPECT_EQ(run({"group", "join", "nope", "ann"}), std::make_pair(std::string(), 1));
+  EXPECT_EQ(run({"group", "join", "club", "nobody"}), std::make_pair(std::string(), 1));
+
+  Program program({"--data", data(), "--app-id", "a", "--app-secret", "s"});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  TestClient ann(port, "a", "s"), bob(port, "a", "s");
+  ASSERT_TRUE(ann.Handshake() && bob.Handshake());
+  ASSERT_EQ(ann.Login("ann", "ann-pw")["success"], true);
+  ASSERT_EQ(bob.Login("bob", "bob-pw")["success"], true);
+  EXPECT_EQ(ann.Call("mail.php", "send", {{"IdGroup", "1"}, {"Subject", "hi club"}, {"Message", "m"}})["success"],
+            true);
+  Json inbox = bob.Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}});
+  ASSERT_EQ(inbox["total"], 1);
+  EXPECT_EQ(inbox["results"][0]["ToGroup"]["Name"], "club");
+}
+
+TEST_F(ProgramTest, OwnerCommandAddsSiteUsersWhoThenLogIn) {
+  {
+    Program add({"--data", data(), "site-user", "add", "wp-ann", "typed pw"});
+    EXPECT_EQ(add.ReadAll(), "1\n");
+    EXPECT_EQ(add.Wait(), 0);
+    Program again({"--data", data(), "site-user", "add", "WP-ANN", "other"});
+    EXPECT_EQ(again.ReadAll(), "");
+    EXPECT_EQ(again.Wait(), 1);
+  }
+  Program program({"--data", data(), "--app-id", "a", "--app-secret", "s"});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  TestClient client(port, "a", "s");
+  ASSERT_TRUE(client.Handshake());
+  nlohmann::ordered_json login = client.Data("", {{"Username", "wp-ann"}, {"Password", "typed pw"}});
+  login.erase("action");
+  Json reply = client.Send("extra/login_wordpress.php", login.dump());
+  ASSERT_EQ(reply["success"], true) << client.raw();
+  EXPECT_EQ(TestClient::Message(reply)["Platforms"][0]["PlatformId"], "1");
+}
+
 TEST_F(ProgramTest, RefusesToServeWithoutCredentials) {
   Program program({"--data", data()});
   EXPECT_EQ(program.ReadAll(), "");
+  EXPECT_EQ(program.Wait(), 1);
+}
+
+TEST_F(ProgramTest, RefusesToServeWithAPlatformKeyFileItCannotRead) {
+  std::string missing = (root_ / "missing.pem").string();
+  Program program({"--data", data(), "--app-id", "a", "--app-secret", "s", "--platform-key-file", missing});
+  program.ReadErrorLine();  // the warning about --app-secret
+  EXPECT_EQ(program.ReadErrorLine(), "vorna-server: cannot read the platform key file " + missing + "\n");
   EXPECT_EQ(program.Wait(), 1);
 }
 

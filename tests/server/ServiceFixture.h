@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerCodeSigner.h"
 #include "TestClient.h"
 
 #include "server/VornaService.h"
@@ -24,6 +25,8 @@ class ServiceFixture : public ::testing::Test {
     settings_.appId = kAppId;
     settings_.appSecret = kAppSecret;
     settings_.passwordIterations = 1000;  // the stored hashes name their cost, so tests may pay less
+    settings_.platformKeyFile = root_ / "game-services" / "server-code-key.pub.pem";
+    signer_ = std::make_unique<ServerCodeSigner>(settings_.platformKeyFile);
     StartService();
   }
 
@@ -62,6 +65,8 @@ class ServiceFixture : public ::testing::Test {
 
   std::filesystem::path root_;
   server::ServiceSettings settings_;
+  /// Signs the server codes that the service's platform key checks.
+  std::unique_ptr<ServerCodeSigner> signer_;
   std::unique_ptr<server::VornaService> service_;
 };
 

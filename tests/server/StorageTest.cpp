@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 namespace server_test {
 namespace {
@@ -36,6 +38,58 @@ TEST_F(StorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "wal");
   sqlite3_finalize(row);
   sqlite3_close(db);
+}
+
+TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
+  int64_t annId = 0;
+  auto ann = Account("ann", &annId);
+  auto bob = Account("bob");
+  ASSERT_EQ(ann->Call("mail.php", "send", {{"Username", "bob"}, {"Subject", "old"}, {"Message", "m"}})["success"],
+            true);
+  service_.reset();
+  // The mail table as the service made it before groups: without its group column.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE mail DROP COLUMN group_id", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  StartService();
+  bob = Connect();
+  ASSERT_EQ(bob->Login("bob", "bob-pw")["success"], true);
+  Json inbox = bob->Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}});
+  ASSERT_EQ(inbox["total"], 1) << bob->raw();
+  EXPECT_EQ(inbox["results"][0]["Subject"], "old");
+  EXPECT_EQ(inbox["results"][0]["IdGroup"], 0);
+  EXPECT_EQ(bob->Call("mail.php", "send", {{"Id", std::to_string(annId)}, {"Subject", "new"}, {"Message", "m"}})
+                ["success"],
+            true);
+}
+
+TEST_F(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
+  // Each request thread reads and writes through a connection of its own; writers take turns.
+  constexpr int kClients = 8, kRounds = 15;
+  std::vector<std::unique_ptr<TestClient>> clients;
+  std::vector<int64_t> ids(kClients);
+  for (int c = 0; c < kClients; ++c) clients.push_back(Account("user" + std::to_string(c), &ids[size_t(c)]));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kClients; ++c)
+    threads.emplace_back([&, c] {
+      TestClient& client = *clients[size_t(c)];
+      std::string name = "user" + std::to_string(c);
+      for (int round = 1; round <= kRounds; ++round) {
+        Json saved = client.Call("users.php", "update",
+                                 {{"Id", std::to_string(ids[size_t(c)])}, {"Username", name},
+                                  {"CustomData", "{\"round\": " + std::to_string(round) + "}"}});
+        bool ok = saved.is_object() && saved.value("success", false) && client.Ping().value("success", false) &&
+                  client.Call("users.php", "search", {{"Limit", "5"}, {"Page", "1"}}).value("total", 0) == kClients;
+        if (!ok) ++failures;
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+  for (int c = 0; c < kClients; ++c)
+    EXPECT_EQ(TestClient::Message(clients[size_t(c)]->Ping())["CustomData"]["round"], kRounds);
 }
 
 TEST_F(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey) {

@@ -7,7 +7,9 @@
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 
 namespace server_test {
@@ -123,11 +125,15 @@ Json TestClient::RequestToken() {
   return reply;
 }
 
-Json TestClient::Authorize(const std::string& appId, const std::string& appSecret) {
+void TestClient::DrawKey() {
   key_.assign(32, '\0');
   iv_.assign(16, '\0');
   RAND_bytes(reinterpret_cast<unsigned char*>(key_.data()), 32);
   RAND_bytes(reinterpret_cast<unsigned char*>(iv_.data()), 16);
+}
+
+Json TestClient::Authorize(const std::string& appId, const std::string& appSecret) {
+  DrawKey();
   return PostForm("server.php", {{"action", "authorize"},
                                  {"token", handshakeToken_},
                                  {"app", RsaEncrypt(appId)},
@@ -150,14 +156,36 @@ bool TestClient::Handshake() {
   return Info().is_object();
 }
 
-Json TestClient::Call(const std::string& path, const std::string& action, const Fields& fields) {
+std::string TestClient::SigTime() {
+  constexpr int64_t kTicksPerSecond = 10'000'000;
+  constexpr int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+  int64_t ticks = kTicksAtUnixEpoch + (int64_t(seconds) + local.tm_gmtoff) * kTicksPerSecond +
+                  (sinceEpoch % 1'000'000'000) / 100;
+  lastSigTime_ = std::max(ticks, lastSigTime_ + 1);
+  return std::to_string(lastSigTime_);
+}
+
+nlohmann::ordered_json TestClient::Data(const std::string& action, const Fields& fields) {
   nlohmann::ordered_json data;
   data["app_id"] = appId_;
   data["app_secret"] = appSecret_;
-  data["sig_time"] = std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+  data["sig_time"] = SigTime();
   data["action"] = action;
   for (const auto& [name, value] : fields) data[name] = value;
-  Json reply = PostForm(path, {{"token", Base64(token_)}, {"data", EncryptData(data.dump())}});
+  return data;
+}
+
+Json TestClient::Call(const std::string& path, const std::string& action, const Fields& fields) {
+  return Send(path, Data(action, fields).dump());
+}
+
+Json TestClient::Send(const std::string& path, const std::string& data) {
+  Json reply = PostForm(path, {{"token", Base64(token_)}, {"data", EncryptData(data)}});
   if (responseEncrypted_ && reply.is_object() && reply.contains("d") && reply.contains("t")) {
     std::string plain = Aes(Unbase64(reply["d"].get<std::string>()), false);
     reply = Json::parse(plain, nullptr, false);
@@ -182,7 +210,7 @@ Json TestClient::Login(const std::string& name, const std::string& password) {
 Json TestClient::Ping() {
   Json reply = Call("server.php", "ping");
   Json record = Message(reply);
-  if (reply.value("success", false) && record.is_object() && record.contains("GUID"))
+  if (reply.is_object() && reply.value("success", false) && record.is_object() && record.contains("GUID"))
     token_ = record["GUID"].get<std::string>();
   return reply;
 }

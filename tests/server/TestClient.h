@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ class TestClient {
   Json RequestToken();
   /// "authorize" with the given credentials; draws a fresh AES key and IV first.
   Json Authorize(const std::string& appId, const std::string& appSecret);
+  /// Draws a fresh AES key and IV, as "authorize" does, for a peer that takes envelopes without a handshake.
+  void DrawKey();
   /// "info", opened plain; remembers whether replies come encrypted.
   Json Info();
   /// The whole handshake with this client's credentials; false when a step failed.
@@ -31,6 +34,13 @@ class TestClient {
   /// An envelope with "action" and `fields` (after "app_id", "app_secret", "sig_time") posted to `path`;
   /// the reply opened and parsed (a null value when it is not JSON).
   Json Call(const std::string& path, const std::string& action, const Fields& fields = {});
+  /// The envelope's members as `Call` sends them, for tests that change them before sending.
+  nlohmann::ordered_json Data(const std::string& action, const Fields& fields = {});
+  /// Posts the JSON text `data` as the envelope's "data" to `path`; the reply opened and parsed.
+  Json Send(const std::string& path, const std::string& data);
+  /// "sig_time" as the client writes it: 100-nanosecond ticks since 0001-01-01 of the local clock, later at
+  /// every call.
+  std::string SigTime();
   /// The reply text of the last call, as received.
   const std::string& raw() const { return raw_; }
 
@@ -73,6 +83,7 @@ class TestClient {
   std::string key_, iv_;
   bool responseEncrypted_ = false;
   std::string raw_;
+  int64_t lastSigTime_ = 0;
 };
 
 /// True when `text` has the shape of `pattern`, where "9" stands for any digit and every other character for

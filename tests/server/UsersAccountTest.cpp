@@ -1,8 +1,12 @@
 #include "ServiceFixture.h"
 
+#include "server/PasswordHash.h"
+#include "server/SiteUsers.h"
+
 #include <sqlite3.h>
 
 #include <fstream>
+#include <thread>
 
 namespace server_test {
 namespace {
@@ -62,23 +66,96 @@ TEST_F(UsersAccountTest, CreateRefusals) {
   EXPECT_EQ(client->Call("users.php", "exists", {{"Username", "bob"}})["message"], "false");
 }
 
-TEST_F(UsersAccountTest, GuestKeepsTheEmptyPasswordForItsAutomaticLogin) {
+TEST_F(UsersAccountTest, AGuestLogsInOnlyWithTheSecretItWasGivenOnce) {
   auto client = Connect();
   Json guest = client->Call("users.php", "create_guest");
   ASSERT_EQ(guest["success"], true) << client->raw();
   std::string name = TestClient::Message(guest)["Username"];
   EXPECT_TRUE(HasShape(name, "Guest99999999")) << name;
+  ASSERT_TRUE(guest["secret"].is_string());
+  std::string secret = guest["secret"];
+  EXPECT_EQ(secret.size(), 64u);
 
+  // The empty password, once the way into every guest, opens nothing now.
+  EXPECT_EQ(Connect()->Call("users.php", "login", {{"Username", name}, {"Password", ""}}),
+            Fails("Invalid username or password"));
   auto later = Connect();
-  Json again = later->Call("users.php", "login", {{"Username", name}, {"Password", ""}});
-  EXPECT_EQ(again["success"], true);
+  Json again = later->Call("users.php", "login", {{"Username", name}, {"Password", secret}});
+  ASSERT_EQ(again["success"], true);
   EXPECT_EQ(TestClient::Message(again)["Id"], TestClient::Message(guest)["Id"]);
+  EXPECT_FALSE(again.contains("secret")) << "handed out at creation only";
 
-  // Once the guest sets a password, the empty one no longer opens the account.
+  // Once the guest sets a password, the secret no longer opens the account.
   ASSERT_EQ(later->Call("users.php", "change_pwd", {{"Password", TestClient::Md5Hex("now-secret")}})["success"],
             true);
-  EXPECT_EQ(Connect()->Call("users.php", "login", {{"Username", name}, {"Password", ""}})["success"], false);
+  EXPECT_EQ(Connect()->Call("users.php", "login", {{"Username", name}, {"Password", secret}})["success"], false);
   EXPECT_EQ(Connect()->Login(name, "now-secret")["success"], true);
+}
+
+TEST_F(UsersAccountTest, FailedLoginsAreLimitedPerAccountAndPerAddress) {
+  settings_.loginLimits.firstDelay = std::chrono::milliseconds(400);
+  RestartService();
+  Account("ann");
+  Account("bob");
+  auto client = Connect();
+  Json tooMany{{"success", false}, {"message", "Too many attempts; try again in 1 second"}, {"retryAfter", 1}};
+  // The fifth failure in a row blocks the account; the right password waits as well.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(client->Login("ann", "wrong")["success"], false);
+  EXPECT_EQ(client->Login("ann", "ann-pw"), tooMany);
+  EXPECT_EQ(Connect()->Login("bob", "bob-pw")["success"], true) << "another account is not blocked";
+  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  // Each failure after the block doubles it; the right password then waits it out and clears the count.
+  EXPECT_EQ(client->Login("ann", "wrong")["success"], false);
+  EXPECT_EQ(client->Login("ann", "ann-pw")["message"], "Too many attempts; try again in 1 second");
+  std::this_thread::sleep_for(std::chrono::milliseconds(850));
+  EXPECT_EQ(client->Login("ann", "ann-pw")["success"], true);
+  EXPECT_EQ(client->Login("ann", "wrong")["success"], false);
+  EXPECT_EQ(client->Login("ann", "ann-pw")["success"], true) << "the count started again";
+
+  // Guessing across many accounts from one address blocks the address.
+  std::this_thread::sleep_for(std::chrono::milliseconds(450));
+  auto sprayer = Connect();
+  int refused = 0;
+  for (int i = 0; i < 30 && refused == 0; ++i) {
+    Json reply = sprayer->Login("user" + std::to_string(i), "guess");
+    refused += reply.contains("retryAfter");
+  }
+  EXPECT_EQ(refused, 1);
+  EXPECT_EQ(sprayer->Login("bob", "bob-pw")["message"].get<std::string>().rfind("Too many attempts", 0), 0u);
+}
+
+TEST_F(UsersAccountTest, SiteUsersLogInToTheirOwnLinkedAccount) {
+  int64_t annSite = 0, bobSite = 0;
+  {
+    std::string error;
+    auto db = server::Database::Open(settings_.dataDir / "vorna.db", error);
+    ASSERT_TRUE(db) << error;
+    annSite = server::SiteUsers(*db).Add("ann", server::HashPassword("typed pw", 1000));
+    bobSite = server::SiteUsers(*db).Add("bob", server::HashPassword("bob's pw", 1000));
+  }
+  Account("bob");  // an account of the service already holds the name
+  auto siteLogin = [&](TestClient& client, const std::string& name, const std::string& password) {
+    nlohmann::ordered_json data = client.Data("", {{"Username", name}, {"Password", password}});
+    data.erase("action");
+    return client.Send("extra/login_wordpress.php", data.dump());
+  };
+  auto client = Connect();
+  EXPECT_EQ(siteLogin(*client, "ann", "wrong"), Fails("Invalid username or password"));
+  EXPECT_EQ(siteLogin(*client, "nobody", "typed pw"), Fails("Invalid username or password"));
+  EXPECT_EQ(siteLogin(*client, "ann", ""), Fails("Invalid username or password"));
+  Json first = siteLogin(*client, "ann", "typed pw");
+  ASSERT_EQ(first["success"], true) << client->raw();
+  Json record = TestClient::Message(first);
+  EXPECT_EQ(record["Username"], "ann");
+  EXPECT_EQ(record["Platforms"],
+            (Json::array({{{"PlatformKey", "wordpress"}, {"PlatformId", std::to_string(annSite)}}})));
+  EXPECT_TRUE(record.contains("GUID"));
+  EXPECT_EQ(TestClient::Message(client->Ping())["Id"], record["Id"]) << "the session is logged in";
+  EXPECT_EQ(TestClient::Message(siteLogin(*Connect(), "ann", "typed pw"))["Id"], record["Id"]);
+
+  Json bob = TestClient::Message(siteLogin(*Connect(), "bob", "bob's pw"));
+  EXPECT_TRUE(HasShape(bob["Username"], "wordpress_99999999")) << bob["Username"];
+  EXPECT_EQ(bob["Platforms"][0]["PlatformId"], std::to_string(bobSite));
 }
 
 TEST_F(UsersAccountTest, UpdateChangesOnlyTheSessionsOwnAccount) {
@@ -189,38 +266,86 @@ TEST_F(UsersAccountTest, ChangeOwnPasswordRepliesTheRecord) {
 }
 
 TEST_F(UsersAccountTest, PlatformLoginMakesOrFindsTheLinkedAccount) {
-  Fields identity{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}};
-  Json first = Connect()->Call("users.php", "login_platform", identity);
+  auto identity = [&] {
+    return Fields{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", signer_->Code("G:1001")}};
+  };
+  Json first = Connect()->Call("users.php", "login_platform", identity());
   ASSERT_EQ(first["success"], true) << first;
   Json record = TestClient::Message(first);
   EXPECT_EQ(record["Platforms"], (Json::array({{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}}})));
-  Json second = Connect()->Call("users.php", "login_platform", identity);
+  Json second = Connect()->Call("users.php", "login_platform", identity());
   EXPECT_EQ(TestClient::Message(second)["Id"], record["Id"]);
   EXPECT_EQ(Connect()->Call("users.php", "login_platform", {{"PlatformKey", "GameCenter"}}),
             Fails("Missing platform key or id"));
+}
 
-  settings_.platformLogin = false;
+TEST_F(UsersAccountTest, APlatformLoginNeedsAServerCodeThatProvesTheIdentity) {
+  int64_t annId = 0;
+  auto ann = Account("ann", &annId);
+  std::string annCode = signer_->Code("G:1001");
+  ASSERT_EQ(ann->Call("users.php", "link_platform",
+                      {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", annCode}})["success"],
+            true);
+
+  // Anyone who knows ann's platform identity tries it; the attacker holds a good code of their own only.
+  ServerCodeSigner stranger(root_ / "other" / "key.pem");
+  std::string good = signer_->Code("G:1001");
+  std::string tampered = good;
+  tampered[4] = tampered[4] == 'A' ? 'B' : 'A';
+  struct Case {
+    std::string code;
+    const char* message;
+  } cases[] = {
+      {"", "Missing server code"},
+      {signer_->Code("G:666"), "The server code was issued to another player"},
+      {stranger.Code("G:1001"), "Invalid server code"},
+      {tampered, "Invalid server code"},
+      {"4/not.a-code", "Invalid server code"},
+      {signer_->CodeOf(R"({"player": "G:1001", "nonce": "n-1"})"), "Invalid server code"},
+      {signer_->Code("G:1001", std::chrono::minutes(11)), "Expired server code"},
+      {annCode, "Server code already used"},
+  };
+  for (const auto& c : cases) {
+    Fields fields{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}};
+    if (!c.code.empty()) fields.push_back({"ServerCode", c.code});
+    EXPECT_EQ(Connect()->Call("users.php", "login_platform", fields), Fails(c.message)) << c.code;
+  }
+  Json owner = Connect()->Call("users.php", "login_platform",
+                               {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", good}});
+  EXPECT_EQ(TestClient::Message(owner)["Id"], annId);
+
+  // Without a key to check codes with, the service takes no platform login at all.
+  settings_.platformKeyFile.clear();
   RestartService();
-  EXPECT_EQ(Connect()->Call("users.php", "login_platform", identity), Fails("Platform login is disabled"));
+  Fields fresh{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", signer_->Code("G:1001")}};
+  EXPECT_EQ(Connect()->Call("users.php", "login_platform", fresh),
+            Fails("Platform login is not available: this service checks no platform proofs"));
+  EXPECT_EQ(Account("bob")->Call("users.php", "link_platform", fresh),
+            Fails("Platform login is not available: this service checks no platform proofs"));
 }
 
 TEST_F(UsersAccountTest, LinkPlatformBindsTheIdentityToTheOwnAccountOnly) {
   int64_t annId = 0;
   auto ann = Account("ann", &annId);
   auto bob = Account("bob");
-  Fields identity{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:7"}};
-  EXPECT_EQ(Connect()->Call("users.php", "link_platform", identity), Fails("Not logged in"));
-  ASSERT_EQ(ann->Call("users.php", "link_platform", identity)["success"], true);
-  EXPECT_EQ(bob->Call("users.php", "link_platform", identity),
+  auto identity = [&] {
+    return Fields{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:7"}, {"ServerCode", signer_->Code("G:7")}};
+  };
+  EXPECT_EQ(Connect()->Call("users.php", "link_platform", identity()), Fails("Not logged in"));
+  EXPECT_EQ(ann->Call("users.php", "link_platform", {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:7"}}),
+            Fails("Missing server code"));
+  ASSERT_EQ(ann->Call("users.php", "link_platform", identity())["success"], true);
+  EXPECT_EQ(bob->Call("users.php", "link_platform", identity()),
             Fails("This platform account is linked to another user"));
-  Json viaPlatform = Connect()->Call("users.php", "login_platform", identity);
+  Json viaPlatform = Connect()->Call("users.php", "login_platform", identity());
   EXPECT_EQ(TestClient::Message(viaPlatform)["Id"], annId);
 }
 
 TEST_F(UsersAccountTest, LinkAccountMovesTheSessionToTheProvenAccount) {
   auto guest = Connect();
   ASSERT_EQ(guest->Call("users.php", "create_guest")["success"], true);
-  guest->Call("users.php", "link_platform", {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:9"}});
+  guest->Call("users.php", "link_platform",
+              {{"PlatformKey", "GameCenter"}, {"PlatformId", "G:9"}, {"ServerCode", signer_->Code("G:9")}});
   int64_t annId = 0;
   Account("ann", &annId);
   EXPECT_EQ(guest->Call("users.php", "link_account", {{"Username", "ann"}, {"Password", TestClient::Md5Hex("x")}}),

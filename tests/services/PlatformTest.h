@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/sdk/GameServicesServerCode.h"
 #include "services/WebAdress.h"
 #include "tests/game/OnlineGameTest.h"
 
@@ -20,6 +21,8 @@ protected:
         settings.appSecret = kAppSecret;
         settings.passwordIterations = 1000;
         settings.contentDir = contentDir;
+        // The service checks platform logins with the game-services stand-in's key, as the game's embedded one does.
+        settings.platformKeyFile = engine::GameServicesServerCode::PublicKeyFile();
         service.reset();
         service = std::make_unique<server::VornaService>(settings);
         ASSERT_GT(service->Start(), 0) << service->error();

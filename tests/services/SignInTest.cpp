@@ -126,9 +126,12 @@ TEST_F(SignInTest, AServerCodeIsGoodForOneSignInAndOnlyWhenAskedFor) {
 
 class DemoGameCenterTest : public SignInTest {
 protected:
-    void SignInToGameServices(const std::string& name) {
+    /// Game services configured as the game's sign-in configures them: with server codes.
+    void SignInToGameServices(const std::string& name, bool serverCodes = true) {
         GameServicesStore::SetDeviceAccount(name);
-        GameServices::InitializeInstance({});
+        GameServicesConfig config;
+        config.requestServerAuthCode = serverCodes;
+        GameServices::InitializeInstance(config);
         GameServices::Activate();
     }
 };
@@ -182,6 +185,15 @@ TEST_F(DemoGameCenterTest, LogsThePlayersAllTimeBestOnTheGamesScoreLeaderboard) 
     SceneObject::Create("Demo")->AddComponent<DemoGameCenter>();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("Score: "); })) << log.Text();
     EXPECT_TRUE(log.Contains("Score: 42"));
+}
+
+TEST_F(DemoGameCenterTest, WithoutAServerCodeThePlatformLoginIsRefused) {
+    SignInToGameServices("Mia", false);
+    Connect();
+    SceneObject::Create("Demo")->AddComponent<DemoGameCenter>();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("Login failed: "); }));
+    EXPECT_TRUE(log.Contains("Login failed: Missing server code"));
+    EXPECT_FALSE(VornaManager::localUser()->authenticated());
 }
 
 TEST_F(DemoGameCenterTest, AFailedSocialSignInAndAFailedUpdateAreLogged) {
