@@ -383,7 +383,7 @@ struct Controls {
 };
 
 Controls BuildControls(Transform* canvas) {
-    Button* button = ButtonAt("Drop", canvas, Vector3(250, -330, 0), "DROP");
+    Button* button = ButtonAt("Drop", canvas, Vector3(270, -330, 0), "DROP");  // clear of the level counts
     button->size = Vector2(170, 110);
     button->inputButton = "Jump";  // Space drops too
     SceneObject* move = Element("Move", canvas, Vector3(-230, -330, 0));
