@@ -3,7 +3,8 @@
 // one request after the other (closed loop) for a fixed time: the encrypted ping, or an account update, over a new
 // connection per request or over one kept connection. One line per scene and client count:
 //   scene=<name> clients=<n> service_rps=<requests/s> trivial_rps=<requests/s> ratio=<service/trivial> p99_ms=<ms>
-// p99_ms is the service's. Requests that fail are counted on stderr.
+// p99_ms is the service's. Requests that fail are counted on stderr. Scene names given as arguments run only those
+// (for profiling one of them).
 #include <httplib.h>
 
 #include <algorithm>
@@ -144,7 +145,8 @@ Result Drive(int port, bool service, const Scene& scene, int clients, const std:
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::vector<std::string> only(argv + 1, argv + argc);
     char pattern[] = "/tmp/service-load-XXXXXX";
     std::filesystem::path root = mkdtemp(pattern);
     server::ServiceSettings settings;
@@ -170,6 +172,7 @@ int main() {
     }
 
     for (const Scene& scene : kScenes) {
+        if (!only.empty() && std::find(only.begin(), only.end(), scene.name) == only.end()) continue;
         for (int clients : kClientCounts) {
             Result mine = Drive(service.port(), true, scene, clients, accounts);
             Result peer = Drive(trivial.port(), false, scene, clients, accounts);
