@@ -1,5 +1,6 @@
 #include "effects/CoolGaussianBlur.h"
 
+#include "effects/EffectShaders.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Shader.h"
 
@@ -20,7 +21,7 @@ void CoolGaussianBlur::OnEnable() {
     if (!c) return;
     float side = static_cast<float>(size);
     if (screenMat) screenMat->SetVector("_Resolution", Vector4(side, side, 0, 0));
-    c->SetReplacementShader(Shader::Find(smallkey ? "mebo/mebo_shadow_small" : "mebo/mebo_shadow"), "RenderType");
+    c->SetReplacementShader(Shader::Find(smallkey ? EffectShaders::ShadowCasterSmall : EffectShaders::ShadowCaster), "RenderType");
     CallLater("SetRTCamera", 0.01f);
 }
 

@@ -1,6 +1,7 @@
 #include "effects/CoolGaussianBlur_tank.h"
 
 #include "effects/CoolGaussianBlur.h"
+#include "effects/EffectShaders.h"
 #include "engine/core/Screen.h"
 #include "engine/math/Maths.h"
 #include "engine/render/Graphics.h"
@@ -22,7 +23,7 @@ void CoolGaussianBlur_tank::OnFirstFrame() {
     if (!c) return;
     float side = static_cast<float>(size);
     if (screenMat) screenMat->SetVector("_Resolution", Vector4(side, side, 0, 0));
-    c->SetReplacementShader(Shader::Find("mebo/mebo_shadow_small_tank"), "RenderType");
+    c->SetReplacementShader(Shader::Find(EffectShaders::ShadowCasterSmallTank), "RenderType");
     float aspect = static_cast<float>(Screen::height()) / static_cast<float>(Screen::width());
     int height = Maths::RoundToInt(static_cast<float>(size) * aspect);
     tt = std::make_shared<RenderTexture>(size, height, 0);

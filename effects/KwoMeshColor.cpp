@@ -18,5 +18,6 @@ void KwoMeshColor::OnCreate() {
 
 void KwoMeshColor::SetColor(Color color) {
     colors.assign(colors.size(), color);
-    if (mesh) mesh->setColors(colors);
+    // Set again every frame by the chases: an unchanged colour leaves the mesh as it is (nothing to send again).
+    if (mesh && mesh->colors() != colors) mesh->setColors(colors);
 }

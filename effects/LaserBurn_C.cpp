@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "effects/EffectShaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -41,7 +42,7 @@ void LaserBurn_C::OnFirstFrame() {
     lineRenderer = GetComponent<LineRenderer>();
     if (!lineRenderer) lineRenderer = sceneObject()->AddComponent<LineRenderer>();
     if (!lineRenderer->sharedMaterial())
-        lineRenderer->setSharedMaterial(std::make_shared<Material>("LaserAdvanced", "LaserAdvanced"));
+        lineRenderer->setSharedMaterial(std::make_shared<Material>("LaserAdvanced", EffectShaders::LaserAdvanced));
     lineRenderer->castShadows = false;
     lineRenderer->receiveShadows = false;
     lineRenderer->setPositionCount(SectionDetail);

@@ -1,6 +1,7 @@
 #include "effects/RippleField.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -39,6 +40,7 @@ void RippleField::Build(int cols, int rows, std::vector<Color> pixels) {
     pix = std::move(pixels);
     bufferpix1.assign(pix.size(), 0);
     bufferpix2.assign(pix.size(), 0);
+    still_ = true;
 }
 
 bool RippleField::built() const {
@@ -82,6 +84,7 @@ void RippleField::Splash(int x, int y, int force) {
     for (ptrdiff_t line : {k - w, k, k + w})
         for (ptrdiff_t cell = line - 1; cell <= line + 1; ++cell)
             bufferpix1[static_cast<size_t>(cell)] = WrapAdd(bufferpix1[static_cast<size_t>(cell)], force);
+    still_ = still_ && std::abs(force) <= kStillHeight;
 }
 
 bool RippleField::Step() {
@@ -94,10 +97,20 @@ bool RippleField::Step() {
         currentBuffer2D = &dest;
         swapMe_ = !swapMe_;
         SlopeColours(*currentBuffer2D, pix, cols_, static_cast<float>(splashForce_));
+        auto calm = [](const std::vector<int32_t>& heights) {
+            return std::all_of(heights.begin(), heights.end(),
+                               [](int32_t h) { return h >= -kStillHeight && h <= kStillHeight; });
+        };
+        still_ = calm(source) && calm(dest);
         ++steps_;
     }
     stepped_.notify_all();
     return true;
+}
+
+bool RippleField::still() const {
+    std::lock_guard lock(mutex_);
+    return still_;
 }
 
 uint64_t RippleField::steps() const {

@@ -36,6 +36,10 @@ public:
     bool Step();
     /// Steps done since the field was made.
     uint64_t steps() const;
+    /// The water lies still: no height of either array is above kStillHeight (a slope too small to show), as
+    /// after a build and once a splash's ripples have died down.
+    bool still() const;
+    static constexpr int32_t kStillHeight = 8;
     /// Blocks until `steps()` reaches `count` or `limit` of wall time has passed; true when it did.
     bool WaitForSteps(uint64_t count, std::chrono::milliseconds limit) const;
 
@@ -68,4 +72,5 @@ private:
     /// The array the last step wrote; null before the first step.
     const std::vector<int32_t>* currentBuffer2D = nullptr;
     uint64_t steps_ = 0;
+    bool still_ = true;
 };

@@ -18,10 +18,14 @@ namespace {
 std::function<void()> MakeTick(std::shared_ptr<RippleField> field, std::shared_ptr<std::atomic<bool>> waterswitch,
                                std::shared_ptr<std::atomic<bool>> ok, std::shared_ptr<std::atomic<bool>> pending,
                                Handle<Screenwater_UI> self) {
-    return [=] {
+    return [=, stillShown = false]() mutable {
         if (!waterswitch->load(std::memory_order_acquire)) return;
         if (!field->Step()) return;
         if (!ok->load(std::memory_order_acquire)) return;
+        // Still water looks the same from tick to tick: once its picture is up, there is nothing to send.
+        const bool still = field->still();
+        if (still && stillShown) return;
+        stillShown = still;
         QueueRippleUpload(field, pending, [self] { return self ? self->norTex : nullptr; });
     };
 }

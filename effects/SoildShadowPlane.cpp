@@ -25,7 +25,8 @@ void SoildShadowPlane::OnLateFrame() {
     transform()->setPosition(VV);
     const std::string& ownGroup = transform()->root()->name();
     float best = -999999.0f;
-    for (const RaycastHit& hit : Physics::RaycastAll(VV + Vector3::up * 0.5f, Vector3::down)) {
+    Physics::RaycastAll(VV + Vector3::up * 0.5f, Vector3::down, hits_);
+    for (const RaycastHit& hit : hits_) {
         Transform* hitTransform = hit.transform();
         if (!hitTransform || hitTransform->root()->name() == ownGroup) continue;
         float height = hit.point.y + buffer;

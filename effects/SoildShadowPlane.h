@@ -1,8 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/RaycastHit.h"
 
 /// A blob-shadow plane: late in each frame it drops from `castingPoint` onto the highest surface below it (its
 /// own object group excepted) and lies flat on it, `buffer` above it.
@@ -22,4 +25,8 @@ public:
 
     void OnFirstFrame() override;
     void OnLateFrame() override;
+
+private:
+    /// The frame's hits, their room kept from frame to frame.
+    std::vector<engine::RaycastHit> hits_;
 };

@@ -31,10 +31,9 @@ void LaserPlane::OnLateFrame() {
     // Queries return hits nearest first; they are taken farthest first, so that the last accepted hit, the one
     // that places the spot, is the nearest surface under the casting point: the top of the pile. Every accepted
     // prize on the way is highlighted. Trigger volumes are not surfaces.
-    std::vector<RaycastHit> hits = Physics::RaycastAll(spot + Vector3(0, 1, 0), Vector3::down, 9.0f, Physics::AllLayers,
-                                                       TriggerQuery::Ignore);
-    std::reverse(hits.begin(), hits.end());
-    for (const RaycastHit& hit : hits) {
+    Physics::RaycastAll(spot + Vector3(0, 1, 0), Vector3::down, hits_, 9.0f, Physics::AllLayers, TriggerQuery::Ignore);
+    std::reverse(hits_.begin(), hits_.end());
+    for (const RaycastHit& hit : hits_) {
         Collider* collider = hit.collider();
         if (!collider || collider->transform()->root()->name() == ownRoot) continue;
         if (!(hit.point.y + buffer < 0.0f)) {

@@ -1,9 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/LineRenderer.h"
 #include "game/GifSet.h"
 
@@ -48,4 +51,8 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnLateFrame() override;
+
+private:
+    /// The frame's hits, their room kept from frame to frame.
+    std::vector<engine::RaycastHit> hits_;
 };

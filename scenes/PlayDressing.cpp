@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effects/CoolGaussianBlur.h"
+#include "effects/EffectShaders.h"
 #include "effects/KwoControlMeshCol.h"
 #include "effects/KwoMeshColor.h"
 #include "effects/KwoMeshInsColor.h"
@@ -42,6 +43,7 @@
 #include "game/SoundManager.h"
 #include "game/SoundMusicManager.h"
 #include "game/UiSoundList.h"
+#include "scenes/PlayEffects.h"
 #include "scenes/SceneElements.h"
 #include "services/GoogleBanner.h"
 #include "services/LoadWebTex.h"
@@ -300,11 +302,15 @@ SceneObject* BuildShadowCamera(Transform* root, const PlayDressing& parts) {
     camera->orthographic = true;
     camera->orthographicSize = kCabinetHalfWidth + 0.5f;
     camera->depth = parts.camera->depth - 2;  // drawn first, so the player's view never shows it
+    // White is no shadow; the poster on the wall behind stays out of it.
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::white;
+    camera->cullingMask = ~(1 << kPosterLayer);
     auto* shadow = eye->AddComponent<CoolGaussianBlur>();
     shadow->setEnabled(false);  // the light direction switches it on
     shadow->c = camera;
     shadow->size = kShadowSize;
-    shadow->setScreenMat(std::make_shared<Material>("ShadowBlur"));
+    shadow->setScreenMat(std::make_shared<Material>("ShadowBlur", EffectShaders::ShadowBlur));
     eye->AddComponent<PerspProject>()->lightCam = camera;
     auto* box = eye->AddComponent<OrthProject>();
     box->projector = eye->transform();
@@ -322,7 +328,7 @@ void BuildWater(Transform* canvas) {
     SceneObject* textures = Root("NormalTex");
     textures->AddComponent<ScreenNormalTex>();
     textures->SetActive(true);
-    auto material = std::make_shared<Material>("Water");
+    auto material = std::make_shared<Material>("Water", EffectShaders::Water);
     SceneObject* field = Root("Water");
     field->AddComponent<Screenwater_UI>()->material = material;
     field->SetActive(true);
@@ -374,7 +380,7 @@ void DressPlayScene(const PlayDressing& parts) {
     rig->SetActive(false);
     auto* blur = parts.camera->sceneObject()->AddComponent<ScreenBlurBox>();
     blur->setEnabled(false);
-    blur->material = std::make_shared<Material>("Blur");
+    blur->material = std::make_shared<Material>("Blur", EffectShaders::FourTapBlur);
     ScreenTexture* screenTexture = BuildScreenTexture(parts.camera);
     BuildViewControl(parts, settings.camSpeed);
     rig->SetActive(true);
@@ -393,6 +399,7 @@ void DressPlayScene(const PlayDressing& parts) {
     BuildBanner(at, parts.canvas);
     Button* open = BuildSettingsButton(parts.canvas, settings.panel, effect);
     BuildClickSounds(parts.canvas, click, {open, buy, update});
+    DressPlayEffects(at, parts, effect);
     root->SetActive(true);
 }
 

@@ -5,6 +5,7 @@ class Camera;
 class Transform;
 }  // namespace engine
 class KwoClawEngine;
+class PlaneColl;
 
 namespace scenes {
 
@@ -17,6 +18,8 @@ struct PlayDressing {
     engine::Transform* canvas = nullptr;
     /// The crane's claw, whose sources on the head play the effect sounds.
     KwoClawEngine* claw = nullptr;
+    /// The chute's floor, where prizes score.
+    PlaneColl* chute = nullptr;
 };
 
 /// Dresses a built play scene around its play, changing nothing of the claw or the round:
@@ -45,7 +48,9 @@ struct PlayDressing {
 ///  - the water over the screen: the screen-sized image "Canvas/Water" in the ripples' material, its field
 ///    ("Water") and normal textures ("NormalTex") kept for the whole run and splashed by screen touches;
 ///  - the store button "Canvas/Buy" with its status "Canvas/StoreStatus" (a purchase hides the no-credit
-///    notice), and the rewarding ad banner with its label "Canvas/AdText".
+///    notice), and the rewarding ad banner with its label "Canvas/AdText";
+///  - the laser, the projectile thrower, and the splash and pooled sparks of a prize landing in the chute
+///    (DressPlayEffects).
 void DressPlayScene(const PlayDressing& parts);
 
 }  // namespace scenes

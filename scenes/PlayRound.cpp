@@ -23,6 +23,7 @@
 #include "game/NumberRenderer.h"
 #include "game/PlaneColl.h"
 #include "game/SingleInfo.h"
+#include "scenes/DigitSprites.h"
 #include "scenes/SceneElements.h"
 
 using namespace engine;
@@ -89,7 +90,7 @@ MoveAndBack* BuildPanel(Transform* canvas) {
 
 NumberRenderer* BuildCountdown(Transform* canvas) {
     SceneObject* row = Element("Countdown", canvas, Vector3(-30, 420, 0));
-    row->transform()->setLocalScale(Vector3(50, 50, 1));
+    row->transform()->setLocalScale(Vector3(70, 70, 1));  // digits 42 canvas units apart
     auto* digits = row->AddComponent<NumberRenderer>();
     digits->genaricNumber = Templates::Get(kDigit);
     return digits;
@@ -99,10 +100,10 @@ NumberRenderer* BuildCountdown(Transform* canvas) {
 
 void RegisterPlayRoundTemplates() {
     Templates::Register(kDigit, [](SceneObject& root) {
+        // Digits keep their own scale under the countdown's row: 40 x 56 canvas units.
         root.AddComponent<SpriteRenderer>();
         auto* digit = root.AddComponent<SpriteNumber>();
-        for (int d = 0; d < 10; ++d)
-            digit->numbers.push_back(std::make_shared<Sprite>(Sprite{"digit" + std::to_string(d), Vector2(32, 48)}));
+        digit->numbers = DigitSprites();
     });
 }
 

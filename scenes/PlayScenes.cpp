@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "effects/EffectShaders.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
@@ -33,6 +34,7 @@
 #include "game/RandSpawn.h"
 #include "game/RayLine.h"
 #include "scenes/PlayDressing.h"
+#include "scenes/PlayEffects.h"
 #include "scenes/PlayRound.h"
 #include "scenes/SceneElements.h"
 
@@ -97,19 +99,18 @@ LineRenderer* AimingLine(SceneObject* go) {
     material->setColor(Color(1.0f, 0.2f, 0.2f, 0.8f));
     material->renderQueue = 3000;
     line->setSharedMaterial(std::move(material));
+    line->castShadows = false;
     line->startWidth = line->endWidth = 0.015f;
     return line;
 }
 
-/// A static box given by its world centre and size, drawn unless its material is see-through (the renderer
-/// draws opaque surfaces only, and the glass must not hide the pile).
-void Block(const char* name, Transform* parent, Vector3 center, Vector3 size, const std::shared_ptr<Material>& m) {
+/// A static box given by its world centre and size; drawn in `m` when one is given.
+SceneObject* Block(const char* name, Transform* parent, Vector3 center, Vector3 size,
+                   const std::shared_ptr<Material>& m) {
     SceneObject* go = Child(name, parent, center);
     go->AddComponent<BoxCollider>()->setSize(size);
-    if (m->color().a < 1.0f)
-        go->AddComponent<MeshRenderer>()->setSharedMaterial(m);
-    else
-        Looks(go, PrimitiveMeshes::Cube(size), m);
+    if (m) Looks(go, PrimitiveMeshes::Cube(size), m);
+    return go;
 }
 
 std::shared_ptr<AudioClip> Clip(const char* name, float length) {
@@ -199,8 +200,9 @@ struct Cabinet {
 };
 
 Cabinet BuildCabinet(Transform* root) {
-    auto glass = Colored("Glass", Color(0.8f, 0.9f, 1.0f, 0.2f));
+    // The felt shows the shadows of what hangs and lies above it.
     auto felt = Colored("Felt", Color(0.2f, 0.1f, 0.4f, 1));
+    felt->shader = EffectShaders::ShadowReceiver;
     auto trim = Colored("Trim", Color(0.9f, 0.2f, 0.3f, 1));
     const float w = kHalfWidth;
     const float t = 0.2f;  // thickness
@@ -211,10 +213,20 @@ Cabinet BuildCabinet(Transform* root) {
           Vector3(holeSize, t, w + kHole), felt);
     // Walls, tall enough for the crane's whole travel.
     float wallY = kBedY + kWallHeight / 2;
-    Block("WallLeft", root, Vector3(w + t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), glass);
-    Block("WallRight", root, Vector3(-w - t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), glass);
-    Block("WallBack", root, Vector3(0, wallY, w + t / 2), Vector3(2 * w, kWallHeight + 2, t), glass);
-    Block("WallFront", root, Vector3(0, wallY, -w - t / 2), Vector3(2 * w, kWallHeight + 2, t), glass);
+    // The glass walls are seen through, not drawn (blending four panes over the whole view costs a software
+    // renderer more than the rest of the frame); chrome posts stand at their corners. The glass is "reflective":
+    // a laser beam ends on it without sparks.
+    for (SceneObject* wall :
+         {Block("WallLeft", root, Vector3(w + t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), nullptr),
+          Block("WallRight", root, Vector3(-w - t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), nullptr),
+          Block("WallBack", root, Vector3(0, wallY, w + t / 2), Vector3(2 * w, kWallHeight + 2, t), nullptr),
+          Block("WallFront", root, Vector3(0, wallY, -w - t / 2), Vector3(2 * w, kWallHeight + 2, t), nullptr)})
+        wall->setTag("reflective");
+    auto chrome = Colored("Post", Color(0.75f, 0.75f, 0.8f, 1));
+    auto post = PrimitiveMeshes::Cube(Vector3(0.08f, kWallHeight + 1, 0.08f));
+    for (float x : {-w - t / 2, w + t / 2})
+        for (float z : {-w - t / 2, w + t / 2})
+            Looks(Child("Post", root, Vector3(x, kBedY + (kWallHeight + 1) / 2, z)), post, chrome);
     // The fence around the hole keeps the pile out of the chute.
     float fenceY = kBedY + kFenceHeight / 2;
     float thin = 0.04f;
@@ -371,7 +383,7 @@ struct Controls {
 };
 
 Controls BuildControls(Transform* canvas) {
-    Button* button = ButtonAt("Drop", canvas, Vector3(250, -330, 0), "DROP");
+    Button* button = ButtonAt("Drop", canvas, Vector3(270, -330, 0), "DROP");  // clear of the level counts
     button->size = Vector2(170, 110);
     button->inputButton = "Jump";  // Space drops too
     SceneObject* move = Element("Move", canvas, Vector3(-230, -330, 0));
@@ -445,7 +457,8 @@ void BuildPlayScene() {
     BuildSpawner(spawnerRoot->transform(), cabinet);
     BuildPlayRound(canvas->transform(), claw.engine, cabinet.chute);
     for (SceneObject* root : {view, cabinetRoot, canvas, crane, model, spawnerRoot}) root->SetActive(true);
-    DressPlayScene({view->transform(), view->GetComponentInChildren<Camera>(), canvas->transform(), claw.engine});
+    DressPlayScene(
+        {view->transform(), view->GetComponentInChildren<Camera>(), canvas->transform(), claw.engine, cabinet.chute});
 }
 
 }  // namespace
@@ -454,6 +467,7 @@ void RegisterPlayScenes() {
     for (int level = 0; level < 8; ++level)
         Templates::Register(PrizeName(level), [level](SceneObject& root) { BuildPrize(root, kPrizes[level]); });
     RegisterPlayRoundTemplates();
+    RegisterPlayEffectTemplates();
     SceneManager::Register(kPlaySceneIndex, "PlayScene", BuildPlayScene);
 }
 

@@ -44,11 +44,11 @@ void GoogleBanner::RequestBanner() {
 }
 
 void GoogleBanner::OnFrame() {
+    std::unique_lock lock(queue_->mutex);
+    if (queue_->work.empty()) return;  // the usual frame: nothing to hand over, and nothing made for it
     std::deque<std::function<void(GoogleBanner&)>> due;
-    {
-        std::lock_guard lock(queue_->mutex);
-        due.swap(queue_->work);
-    }
+    due.swap(queue_->work);
+    lock.unlock();
     for (auto& item : due) {
         item(*this);
         if (!alive()) return;

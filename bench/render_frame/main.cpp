@@ -1,10 +1,15 @@
 // Frame time of the dressed play scene and the box-stack demo, rendered headless with their screen image drawn
-// every frame (as a window shows it), at 1280x720 and 1920x1080. One line per scene and size:
-//   scene=<name> width=<w> height=<h> ms_per_frame=<median> min=<fastest> frames=<n>
+// every frame (as a window shows it), at 1280x720 and 1920x1080, after a warm-up long enough for the pile to
+// settle. One line per scene and size:
+//   scene=<name> width=<w> height=<h> ms_per_frame=<median> min=<fastest> frames=<n> allocations=<during them>
+// where allocations counts the program's heap allocations (every thread) over the measured frames.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,8 +28,26 @@
 
 namespace {
 
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
 constexpr float kFrame = 1.0f / 50.0f;
-constexpr int kWarmUp = 100;
+constexpr int kWarmUp = 350;
 constexpr int kMeasured = 120;
 
 struct Scene {
@@ -43,15 +66,18 @@ void Measure(const Scene& scene, int width, int height) {
     engine::GpuDevice* device = engine::GpuDevice::Get();
     for (int i = 0; i < kWarmUp; ++i) engine::Runtime::Frame(kFrame);
     std::vector<double> ms;
+    ms.reserve(kMeasured);
+    long before = allocations.load();
     for (int i = 0; i < kMeasured; ++i) {
         auto start = std::chrono::steady_clock::now();
         engine::Runtime::Frame(kFrame);
         if (device) device->Finish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    long made = allocations.load() - before;
     std::sort(ms.begin(), ms.end());
-    std::printf("scene=%s width=%d height=%d ms_per_frame=%.2f min=%.2f frames=%d\n", scene.name, width, height,
-                ms[ms.size() / 2], ms.front(), kMeasured);
+    std::printf("scene=%s width=%d height=%d ms_per_frame=%.2f min=%.2f frames=%d allocations=%ld\n", scene.name,
+                width, height, ms[ms.size() / 2], ms.front(), kMeasured, made);
     std::fflush(stdout);
 }
 

@@ -1,7 +1,6 @@
 #include "engine/core/Dispatcher.h"
 
 #include <chrono>
-#include <deque>
 #include <vector>
 
 #include "engine/core/RuntimeState.h"
@@ -11,7 +10,8 @@ namespace {
 
 struct Queue {
     std::mutex mutex;
-    std::deque<std::function<void()>> work;
+    std::vector<std::function<void()>> work;
+    std::vector<std::function<void()>> spare;  ///< the last batch's room, for the next (main thread only)
 };
 
 Queue& queue() {
@@ -37,12 +37,15 @@ void MainThreadDispatcher::Enqueue(std::function<void()> work) {
 }
 
 void MainThreadDispatcher::Drain() {
-    std::deque<std::function<void()>> batch;
+    // The queue and the batch trade their room, so that a steady trickle of work makes no new lists.
+    std::vector<std::function<void()>> batch = std::move(queue().spare);
     {
         std::lock_guard lock(queue().mutex);
         batch.swap(queue().work);
     }
     for (auto& w : batch) detail::SafeCall(w);
+    batch.clear();
+    queue().spare = std::move(batch);
 }
 
 void MainThreadDispatcher::Clear() {

@@ -30,13 +30,16 @@ void FrameHooks::Remove(int id) {
 }
 
 void FrameHooks::Run(Point point) {
-    // A callback may add or remove hooks: iterate over a snapshot of the ids.
-    std::vector<int> ids;
+    // A callback may add or remove hooks: iterate over a snapshot of the ids, kept in room of its own for each
+    // point (a hook at one point may run another point's hooks).
+    static std::vector<int> snapshots[static_cast<int>(Point::Reset) + 1];
+    std::vector<int>& ids = snapshots[static_cast<int>(point)];
+    ids.clear();
     for (auto& e : entries())
         if (e.point == point) ids.push_back(e.id);
-    for (int id : ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
         for (auto& e : entries()) {
-            if (e.id == id) {
+            if (e.id == ids[i]) {
                 auto cb = e.callback;
                 cb();
                 break;

@@ -324,12 +324,15 @@ void ContactEvents::SendContact(const Pair& pair, const std::vector<Point>& poin
         if (!Receives(own) && !(bodyObject && bodyObject != own && Receives(bodyObject))) continue;
         // Side a's points carry normals toward a; side b sees them reversed.
         float sign = s == 0 ? 1.0f : -1.0f;
-        Collision collision;
+        // One record for every report, its contact list's room kept (dispatch never nests).
+        static Collision scratch;
+        Collision& collision = scratch;
         collision.collider_ = otherCollider;
         collision.rigidbody_ = other.GetBody();
         collision.relativeVelocity_ = other.velocity - self.velocity;
+        collision.contacts_.clear();
+        collision.impulse_ = Vector3::zero;
         if (phase != Phase::Exit) {
-            collision.contacts_.reserve(static_cast<size_t>(pair.pointCount));
             for (int i = 0; i < pair.pointCount; ++i) {
                 const Point& p = points[static_cast<size_t>(pair.firstPoint + i)];
                 collision.contacts_.push_back({p.position, p.normalTowardA * sign, p.separation, selfCollider, otherCollider});

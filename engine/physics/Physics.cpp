@@ -126,6 +126,12 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     return hits;
 }
 
+void Physics::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                         int layerMask, TriggerQuery triggers) {
+    hits.clear();
+    PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), nullptr, &hits);
+}
+
 bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, TriggerQuery triggers) {
     Vector3 d = end - start;
     return Raycast(start, d, hit, d.magnitude(), layerMask, triggers);

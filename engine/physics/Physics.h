@@ -91,6 +91,10 @@ public:
                                               float maxDistance = Maths::Infinity,
                                               int layerMask = DefaultRaycastLayers,
                                               TriggerQuery triggers = TriggerQuery::UseGlobal);
+    /// The same into `hits`, whose room is reused (a query made every frame makes nothing new).
+    static void RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
+                           float maxDistance = Maths::Infinity, int layerMask = DefaultRaycastLayers,
+                           TriggerQuery triggers = TriggerQuery::UseGlobal);
     /// The nearest hit on the segment from `start` to `end`.
     static bool Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask = DefaultRaycastLayers,
                          TriggerQuery triggers = TriggerQuery::UseGlobal);

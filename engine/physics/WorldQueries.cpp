@@ -209,7 +209,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         reach = std::max(reach, (corner - ToBt(origin)).length());
     }
     float length = std::min(maxDistance, reach + 1.0f);
-    std::vector<const btCollisionObject*> candidates;
+    static std::vector<const btCollisionObject*> candidates;  // main thread only; its room kept from ray to ray
+    candidates.clear();
     btVector3 from = ToBt(origin), to = ToBt(origin + direction * length);
     RayCandidates rays(from, to, candidates);
     broadphase_->rayTest(from, to, rays);
@@ -231,10 +232,13 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
         });
     }
     if (all) {
-        std::stable_sort(all->begin(), all->end(), [](const RaycastHit& a, const RaycastHit& b) {
+        // Nearest first, then by collider: an insertion sort of the few hits (a stable sort would take a buffer).
+        auto before = [](const RaycastHit& a, const RaycastHit& b) {
             if (a.distance != b.distance) return a.distance < b.distance;
             return a.collider()->link_.state->id < b.collider()->link_.state->id;
-        });
+        };
+        for (size_t i = 1; i < all->size(); ++i)
+            for (size_t j = i; j > 0 && before((*all)[j], (*all)[j - 1]); --j) std::swap((*all)[j], (*all)[j - 1]);
     }
     return any;
 }

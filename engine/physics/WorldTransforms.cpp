@@ -171,10 +171,12 @@ void PhysicsWorld::WriteBack() {
         moved_.push_back(b.get());
         nested = nested || b->transform->parent();
     }
-    // A parent's pose moves its children: write parents first.
+    // A parent's pose moves its children: write parents first. An insertion sort keeps equal depths in their
+    // order without the buffer a stable sort takes each step.
     if (nested)
-        std::stable_sort(moved_.begin(), moved_.end(),
-                         [](auto* x, auto* y) { return x->transform->depth() < y->transform->depth(); });
+        for (size_t i = 1; i < moved_.size(); ++i)
+            for (size_t j = i; j > 0 && moved_[j]->transform->depth() < moved_[j - 1]->transform->depth(); --j)
+                std::swap(moved_[j], moved_[j - 1]);
     for (BodyState* b : moved_) {
         btTransform object = b->body->getWorldTransform() * b->principal.inverse();
         b->transform->SetPositionAndRotation(FromBt(object.getOrigin()), FromBt(object.getRotation()));

@@ -18,6 +18,7 @@ Camera::Camera() { CameraRender::Install(); }
 
 Camera::Camera(const Camera& source)
     : Behaviour(source),
+      Registry(source),
       depth(source.depth),
       clearFlags(source.clearFlags),
       backgroundColor(source.backgroundColor),
@@ -142,22 +143,35 @@ int Camera::commandBufferCount() const {
 void Camera::Render() { CameraRender::Render(*this, true); }
 
 Camera* Camera::main() {
-    for (Camera* c : allCameras())
-        if (c->CompareTag("MainCamera")) return c;
-    return nullptr;
+    // The first in render order: the lowest depth, then the first made.
+    Camera* found = nullptr;
+    for (auto* entry : Registry<Camera>::all()) {
+        Camera* c = entry->self();
+        if ((!found || c->depth < found->depth) && c->isActiveAndEnabled() && !Runtime::isHidden(c->sceneObject()) &&
+            c->CompareTag("MainCamera"))
+            found = c;
+    }
+    return found;
 }
 
 Camera* Camera::current() { return CameraRender::current(); }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras;
-    for (Component* c : Runtime::allComponents()) {
-        auto* camera = dynamic_cast<Camera*>(c);
-        if (camera && camera->isActiveAndEnabled() && !Runtime::isHidden(camera->sceneObject()))
-            cameras.push_back(camera);
-    }
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    AllCameras(cameras);
     return cameras;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.clear();
+    for (auto* entry : Registry<Camera>::all()) {
+        Camera* camera = entry->self();
+        if (!camera->isActiveAndEnabled() || Runtime::isHidden(camera->sceneObject())) continue;
+        // Insertion by depth keeps equal depths in the order made (and needs no buffer, unlike a stable sort).
+        auto at = std::upper_bound(out.begin(), out.end(), camera->depth,
+                                   [](float depth, const Camera* c) { return depth < c->depth; });
+        out.insert(at, camera);
+    }
 }
 
 }  // namespace engine

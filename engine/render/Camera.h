@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/CameraEvent.h"
 #include "engine/render/CommandBuffer.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 /// the frames whose screen image is wanted (a screenshot requested for the frame, ScreenCapture::keepScreenImage,
 /// or Render called by code); in other frames its hooks, command buffers and image effects all run, but no
 /// pixels are drawn or copied for the screen.
-class Camera final : public Behaviour {
+class Camera final : public Behaviour, public Registry<Camera> {
     ENGINE_COMPONENT(Camera, Behaviour)
 public:
     Camera();
@@ -112,6 +113,8 @@ public:
     static Camera* current();
     /// Enabled cameras on active objects, in render order.
     static std::vector<Camera*> allCameras();
+    /// The same into `out` (its room reused).
+    static void AllCameras(std::vector<Camera*>& out);
 
 private:
     friend class CameraRender;

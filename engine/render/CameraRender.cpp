@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
@@ -23,9 +25,11 @@
 #include "engine/render/RendererDraw.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/RenderTexturePool.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace engine {
 namespace {
@@ -46,91 +50,78 @@ void Guarded(F&& hook) {
     }
 }
 
+/// A list borrowed for the length of a call and kept, with its room, for the next one: renders nest (a hook may
+/// render another camera), so each level of nesting has lists of its own.
+template <class T>
+class Scratch {
+public:
+    Scratch() : list_(Borrow()) {}
+    ~Scratch() {
+        list_.clear();
+        --depth();
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return list_; }
+    std::vector<T>* operator->() { return &list_; }
+
+private:
+    static size_t& depth() {
+        static size_t d = 0;
+        return d;
+    }
+    static std::vector<T>& Borrow() {
+        static std::vector<std::unique_ptr<std::vector<T>>> lists;
+        if (depth() == lists.size()) lists.push_back(std::make_unique<std::vector<T>>());
+        return *lists[depth()++];
+    }
+    std::vector<T>& list_;
+};
+
 /// Calls `hook` on each component of `go` that `wanted` accepts, through handles: a hook may destroy others.
 template <class Wanted, class Hook>
 void EachComponent(SceneObject* go, Wanted&& wanted, Hook&& hook) {
-    std::vector<Handle<Component>> targets;
+    Scratch<Handle<Component>> targets;
     for (const auto& c : go->components())
-        if (c->alive() && wanted(*c)) targets.emplace_back(c.get());
-    for (auto& h : targets)
+        if (c->alive() && wanted(*c)) targets->emplace_back(c.get());
+    for (auto& h : *targets)
         if (Component* c = h.get()) Guarded([&] { hook(*c); });
 }
 
 bool Running(const Component& c) { return c.enabledInLifecycle(); }
 
-/// World-space box of what a renderer draws.
-Bounds WorldBounds(Renderer& renderer) {
-    if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
-        const auto& points = line->positions();
-        if (points.empty()) return Bounds(renderer.transform()->position(), Vector3::zero);
-        Matrix4x4 m = line->useWorldSpace ? Matrix4x4::identity : renderer.transform()->localToWorldMatrix();
-        Bounds b(m.MultiplyPoint3x4(points[0]), Vector3::zero);
-        for (const Vector3& p : points) b.Encapsulate(m.MultiplyPoint3x4(p));
-        b.Expand(std::max(line->startWidth, line->endWidth));
-        return b;
-    }
-    const Mesh* mesh = nullptr;
-    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&renderer)) mesh = skinned->BakedMesh();
-    else if (auto* filter = renderer.GetComponent<MeshFilter>()) mesh = filter->sharedMesh().get();
-    if (mesh) {
-        const Bounds& local = mesh->bounds();
-        Matrix4x4 m = renderer.transform()->localToWorldMatrix();
-        Vector3 lo = local.min(), hi = local.max();
-        Bounds b(m.MultiplyPoint3x4(lo), Vector3::zero);
-        for (int i = 1; i < 8; ++i)
-            b.Encapsulate(m.MultiplyPoint3x4(Vector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z)));
-        return b;
-    }
-    return renderer.bounds();
+/// Whether `r` draws this frame at all (before the camera's own tests).
+bool Drawn(Renderer& r) {
+    if (!r.enabled() || !r.created()) return false;
+    SceneObject* go = r.sceneObject();
+    return go->activeInHierarchy() && !Runtime::isHidden(go);
 }
 
-/// False when the whole box lies outside one plane of the view volume.
-bool InView(const Bounds& b, const Matrix4x4& viewProjection) {
-    std::array<Vector4, 8> clip;
-    Vector3 lo = b.min(), hi = b.max();
-    for (int i = 0; i < 8; ++i)
-        clip[i] = viewProjection * Vector4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
-    for (int axis = 0; axis < 3; ++axis) {
-        bool allBelow = true, allAbove = true;
-        for (const Vector4& c : clip) {
-            allBelow = allBelow && c[axis] < -c.w;
-            allAbove = allAbove && c[axis] > c.w;
-        }
-        if (allBelow || allAbove) return false;
+void VisibleRenderers(const Camera& camera, const Matrix4x4& viewProjection, std::vector<Handle<Renderer>>& out) {
+    out.clear();
+    for (auto* entry : Registry<Renderer>::all()) {
+        Renderer* r = entry->self();
+        if (!Drawn(*r)) continue;
+        if ((camera.cullingMask & (1 << (r->sceneObject()->layer() & 31))) == 0) continue;
+        if (RendererDraw::InView(RendererDraw::WorldBounds(*r), viewProjection)) out.emplace_back(r);
     }
-    return true;
-}
-
-std::vector<Renderer*> VisibleRenderers(const Camera& camera, const Matrix4x4& viewProjection) {
-    std::vector<Renderer*> visible;
-    for (Component* c : Runtime::allComponents()) {
-        auto* r = dynamic_cast<Renderer*>(c);
-        if (!r || !r->enabled() || !r->created()) continue;
-        SceneObject* go = r->sceneObject();
-        if (!go->activeInHierarchy() || Runtime::isHidden(go)) continue;
-        if ((camera.cullingMask & (1 << (go->layer() & 31))) == 0) continue;
-        if (InView(WorldBounds(*r), viewProjection)) visible.push_back(r);
-    }
-    return visible;
 }
 
 /// The direction the scene's first enabled directional light shines along; the camera's own forward (a light at
 /// the eye) when there is none.
 Vector3 LightDirection(const Camera& camera) {
-    for (Component* c : Runtime::allComponents()) {
-        auto* light = dynamic_cast<Light*>(c);
-        if (light && light->lightType == LightType::Directional && light->isActiveAndEnabled() &&
+    for (auto* entry : Registry<Light>::all()) {
+        Light* light = entry->self();
+        if (light->lightType == LightType::Directional && light->isActiveAndEnabled() &&
             !Runtime::isHidden(light->sceneObject()))
             return light->transform()->forward();
     }
     return camera.transform()->forward();
 }
 
-std::vector<Handle<Component>> ImageEffects(const Camera& camera) {
-    std::vector<Handle<Component>> effects;
+void ImageEffects(const Camera& camera, std::vector<Handle<Component>>& effects) {
     for (const auto& c : camera.sceneObject()->components())
         if (c->alive() && c->hasImageRendered() && c->enabledInLifecycle()) effects.emplace_back(c.get());
-    return effects;
 }
 
 }  // namespace
@@ -161,10 +152,14 @@ void CameraRender::RenderFrame() {
     bool screenWanted = ScreenCapture::pending() || ScreenCapture::keepScreenImage;
     Graphics::setScreenWanted(screenWanted);
     if (screenWanted) Graphics::screen().Clear(true, true, Color::black);
-    for (Camera* camera : Camera::allCameras()) {
-        Handle<Camera> handle(camera);
+    ParticleSystem::SimulateAll(Time::deltaTime());
+    TrailRenderer::AdvanceAll();
+    static std::vector<Camera*> cameras;  // reused from frame to frame
+    static std::vector<Handle<Camera>> order;
+    Camera::AllCameras(cameras);
+    order.assign(cameras.begin(), cameras.end());
+    for (Handle<Camera>& handle : order)
         if (handle && handle->isActiveAndEnabled()) Render(*handle, screenWanted);
-    }
 }
 
 void CameraRender::FinishScreen() {
@@ -194,24 +189,26 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     if (!self) return restore();
 
     Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    std::vector<Handle<Renderer>> visible;
-    std::vector<SceneObject*> told;
-    for (Renderer* r : VisibleRenderers(camera, viewProjection)) {
-        visible.emplace_back(r);
-        if (std::find(told.begin(), told.end(), r->sceneObject()) != told.end()) continue;
-        told.push_back(r->sceneObject());
+    Scratch<Handle<Renderer>> visible;
+    Scratch<SceneObject*> told;
+    VisibleRenderers(camera, viewProjection, *visible);
+    for (size_t i = 0; i < visible->size(); ++i) {
+        Renderer* r = (*visible)[i].get();
+        if (!r || std::find(told->begin(), told->end(), r->sceneObject()) != told->end()) continue;
+        told->push_back(r->sceneObject());
         EachComponent(r->sceneObject(), [](const Component& c) { return c.created(); },
                       [](Component& c) { c.OnBeforeRender(); });
     }
     if (!self) return restore();
 
-    std::vector<Handle<Component>> effects = ImageEffects(camera);
+    Scratch<Handle<Component>> effects;
+    ImageEffects(camera, *effects);
     // Held for the whole render: a hook may hand the camera another target meanwhile.
     std::shared_ptr<RenderTexture> ownTarget = camera.targetTexture();
     bool drawPixels = ownTarget || Graphics::screenWanted();
     RenderTexture* cameraTarget = ownTarget ? ownTarget.get() : &Graphics::screen();
     std::shared_ptr<RenderTexture> source;
-    if (!effects.empty())
+    if (!effects->empty())
         source = RenderTexture::GetTemporary(camera.pixelWidth(), camera.pixelHeight(), 24);
     RenderTexture* drawTarget = source ? source.get() : cameraTarget;
     RenderTexture* outerActive = RenderTexture::active();
@@ -233,13 +230,29 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     context.cameraHeight = camera.pixelHeight();
     auto runBuffers = [&](CameraEvent event) {
         if (!self) return;
-        for (auto& buffer : self->GetCommandBuffers(event)) Guarded([&] { buffer->Execute(context); });
+        // Looked up again for each buffer: the list is the camera's own, and a buffer run may change it.
+        for (size_t i = 0; self; ++i) {
+            auto it = self->commandBuffers_.find(event);
+            if (it == self->commandBuffers_.end() || i >= it->second.size()) break;
+            std::shared_ptr<CommandBuffer> buffer = it->second[i];
+            Guarded([&] { buffer->Execute(context); });
+        }
     };
     auto drawQueue = [&](bool transparent) {
         if (!drawPixels || !self) return;
-        for (auto& h : visible)
-            if (Renderer* r = h.get(); r && RendererDraw::IsTransparent(*r) == transparent)
-                RendererDraw::Draw(*r, *self, view, *drawTarget);
+        if (transparent) {
+            // Back to front: the farthest blends first.
+            Vector3 eye = view.eye;
+            std::sort(visible->begin(), visible->end(), [&](const Handle<Renderer>& a, const Handle<Renderer>& b) {
+                Renderer* ra = a.get();
+                Renderer* rb = b.get();
+                if (!ra || !rb) return ra != nullptr;
+                return (ra->transform()->position() - eye).sqrMagnitude() >
+                       (rb->transform()->position() - eye).sqrMagnitude();
+            });
+        }
+        for (auto& h : *visible)
+            if (Renderer* r = h.get()) RendererDraw::Draw(*r, *self, view, *drawTarget, transparent);
     };
 
     if (drawPixels) {
@@ -254,19 +267,23 @@ void CameraRender::Render(Camera& camera, bool forcePixels) {
     runBuffers(CameraEvent::AfterSkybox);
     runBuffers(CameraEvent::BeforeForwardAlpha);
     drawQueue(true);
-    if (drawPixels) RendererDraw::DrawDebugLines(view, *drawTarget);
+    if (drawPixels && self) {
+        RendererDraw::DrawParticles(*self, view, *drawTarget);
+        RendererDraw::DrawFlares(*self, view, *drawTarget);
+        RendererDraw::DrawDebugLines(view, *drawTarget);
+    }
     runBuffers(CameraEvent::AfterForwardAlpha);
     runBuffers(CameraEvent::BeforeImageEffects);
 
     // The chain: each effect reads the previous image and writes the next; the last writes the camera's target
     // (null for the screen).
     std::shared_ptr<RenderTexture> image = source;
-    for (size_t i = 0; i < effects.size(); ++i) {
-        bool last = i + 1 == effects.size();
+    for (size_t i = 0; i < effects->size(); ++i) {
+        bool last = i + 1 == effects->size();
         std::shared_ptr<RenderTexture> next;
         if (!last) next = RenderTexture::GetTemporary(camera.pixelWidth(), camera.pixelHeight(), 24);
         RenderTexture* destination = last ? ownTarget.get() : next.get();
-        if (Component* effect = effects[i].get(); effect && effect->enabledInLifecycle()) {
+        if (Component* effect = (*effects)[i].get(); effect && effect->enabledInLifecycle()) {
             RenderTexture::setActive(destination);
             Guarded([&] { effect->OnImageRendered(image.get(), destination); });
         } else {

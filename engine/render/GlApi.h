@@ -66,10 +66,12 @@ namespace engine::gl {
     X(CreateProgram, CREATEPROGRAM)                       \
     X(AttachShader, ATTACHSHADER)                         \
     X(LinkProgram, LINKPROGRAM)                           \
+    X(DeleteProgram, DELETEPROGRAM)                       \
     X(GetProgramiv, GETPROGRAMIV)                         \
     X(GetProgramInfoLog, GETPROGRAMINFOLOG)               \
     X(UseProgram, USEPROGRAM)                             \
     X(GetUniformLocation, GETUNIFORMLOCATION)             \
+    X(GetActiveUniform, GETACTIVEUNIFORM)                 \
     X(Uniform1i, UNIFORM1I)                               \
     X(Uniform1f, UNIFORM1F)                               \
     X(Uniform2f, UNIFORM2F)                               \

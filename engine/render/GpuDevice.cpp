@@ -11,6 +11,7 @@
 #include "engine/render/GlApi.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Texture.h"
 
@@ -38,9 +39,9 @@ RenderContext*& lookupContext() {
 
 void* LookupThroughContext(const char* name) { return lookupContext()->Lookup(name); }
 
-unsigned CompileStage(GLenum stage, const char* source, std::string& error) {
+unsigned CompileStage(GLenum stage, const char* const* sources, int parts, std::string& error) {
     unsigned shader = gl::CreateShader(stage);
-    gl::ShaderSource(shader, 1, &source, nullptr);
+    gl::ShaderSource(shader, parts, sources, nullptr);
     gl::CompileShader(shader);
     GLint ok = 0;
     gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -148,16 +149,12 @@ bool GpuDevice::Start(std::string& error) {
     return gl::GetError() == GL_NO_ERROR || (error = "GL errors while setting up", false);
 }
 
-void GpuDevice::Compile(Program program) {
-    static const std::pair<const char*, const char*> sources[] = {
-        {shaders::kMeshVertex, shaders::kMeshFragment},
-        {shaders::kQuadVertex, shaders::kQuadFragment},
-        {shaders::kBlitVertex, shaders::kBlitFragment},
-    };
-    auto [vertexSource, fragmentSource] = sources[static_cast<int>(program)];
-    std::string error;
-    unsigned vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, error);
-    unsigned fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, error);
+namespace {
+
+/// The program of two stages; 0 with `error` set when it does not build.
+unsigned Link(const char* vertexSource, const char* const* fragmentSources, int fragmentParts, std::string& error) {
+    unsigned vertex = CompileStage(GL_VERTEX_SHADER, &vertexSource, 1, error);
+    unsigned fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSources, fragmentParts, error);
     unsigned id = gl::CreateProgram();
     gl::AttachShader(id, vertex);
     gl::AttachShader(id, fragment);
@@ -171,6 +168,24 @@ void GpuDevice::Compile(Program program) {
         gl::GetProgramInfoLog(id, sizeof log, nullptr, log);
         error = log;
     }
+    return id;
+}
+
+bool EndsWith(const std::string& s, std::string_view end) {
+    return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+void GpuDevice::Compile(Program program) {
+    static const std::pair<const char*, const char*> sources[] = {
+        {shaders::kMeshVertex, shaders::kMeshFragment},
+        {shaders::kMeshVertex, shaders::kQuadFragment},
+        {shaders::kBlitVertex, shaders::kBlitFragment},
+    };
+    auto [vertexSource, fragmentSource] = sources[static_cast<int>(program)];
+    std::string error;
+    unsigned id = Link(vertexSource, &fragmentSource, 1, error);
     if (!error.empty()) Log::Error("Renderer: a built-in shader program does not build: " + error);
     programs_[static_cast<int>(program)].id = id;
 }
@@ -178,8 +193,8 @@ void GpuDevice::Compile(Program program) {
 void GpuDevice::Use(Program program) {
     ProgramState& p = programs_[static_cast<int>(program)];
     if (!p.id) Compile(program);
-    if (current_ != program) gl::UseProgram(p.id);
-    current_ = program;
+    if (currentId_ != p.id) gl::UseProgram(p.id);
+    currentId_ = p.id;
 }
 
 int GpuDevice::Uniform(Program program, const char* name) {
@@ -189,6 +204,70 @@ int GpuDevice::Uniform(Program program, const char* name) {
     int location = gl::GetUniformLocation(p.id, name);
     p.uniforms.emplace_back(name, location);
     return location;
+}
+
+const GpuDevice::CodeProgram& GpuDevice::Use(const ShaderCode& code, bool blit) {
+    std::pair<const ShaderCode*, bool> key(&code, blit);
+    for (auto& [known, program] : codePrograms_)
+        if (known == key) {
+            if (program->id && currentId_ != program->id) gl::UseProgram(program->id);
+            if (program->id) currentId_ = program->id;
+            return *program;
+        }
+    auto program = std::make_unique<CodeProgram>();
+    std::string error;
+    const char* parts[] = {shaders::kCodePrelude, code.fragment ? code.fragment : "void main() {}"};
+    unsigned id = Link(blit ? shaders::kBlitVertex : shaders::kMeshVertex, parts, 2, error);
+    if (!error.empty()) {
+        Log::Error("Renderer: shader code does not build: " + error);
+        gl::DeleteProgram(id);
+    } else {
+        program->id = id;
+        gl::UseProgram(id);
+        currentId_ = id;
+        GLint count = 0;
+        gl::GetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
+        int unit = 0;
+        for (GLint i = 0; i < count; ++i) {
+            char raw[256] = {};
+            GLsizei length = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            gl::GetActiveUniform(id, static_cast<GLuint>(i), sizeof raw, &length, &size, &type, raw);
+            std::string name(raw, static_cast<size_t>(length));
+            if (auto bracket = name.find('['); bracket != std::string::npos) name.resize(bracket);
+            int location = gl::GetUniformLocation(id, name.c_str());
+            using Kind = CodeProgram::Binding::Kind;
+            if (name == "uModel") program->model = location;
+            else if (name == "uViewProjection") program->viewProjection = location;
+            else if (name == "uNormalMatrix") program->normalMatrix = location;
+            else if (name == "uToLight") program->toLight = location;
+            else if (name == "uEye") program->eye = location;
+            else if (name == "uScreen") program->screen = location;
+            else if (name == "uTime") program->time = location;
+            else if (name == "uTaps") program->taps = location;
+            else if (name == "uOffsets") program->offsets = location;
+            else if (name == "uReceiveShadows") program->receiveShadows = location;
+            else if (type == GL_SAMPLER_2D) {
+                gl::Uniform1i(location, unit);
+                program->bindings.push_back({Kind::Texture, location, name, unit++});
+            } else if (type == GL_FLOAT_VEC4 && EndsWith(name, "_ST")) {
+                program->bindings.push_back({Kind::TextureST, location, name.substr(0, name.size() - 3), 0});
+            } else if (type == GL_FLOAT_VEC4 && EndsWith(name, "_TexelSize")) {
+                program->bindings.push_back({Kind::TexelSize, location, name.substr(0, name.size() - 10), 0});
+            } else if (type == GL_FLOAT_VEC4) {
+                program->bindings.push_back({Kind::Vector, location, name, 0});
+            } else if (type == GL_FLOAT_MAT4) {
+                program->bindings.push_back({Kind::Matrix, location, name, 0});
+            } else if (type == GL_FLOAT) {
+                program->bindings.push_back({Kind::Float, location, name, 0});
+            } else {
+                Log::Warning("Renderer: shader uniform \"" + name + "\" is of a type the renderer does not set.");
+            }
+        }
+    }
+    codePrograms_.emplace_back(key, std::move(program));
+    return *codePrograms_.back().second;
 }
 
 void GpuDevice::BindWhite(int unit) {

@@ -11,6 +11,7 @@ namespace engine {
 
 class Mesh;
 class RenderContext;
+struct ShaderCode;
 class RenderTexture;
 class Texture;
 
@@ -40,6 +41,24 @@ public:
     /// Makes `program` current; its uniform `name`'s location (cached).
     void Use(Program program);
     int Uniform(Program program, const char* name);
+
+    /// A program of the project's own shader code (see ShaderLibrary), after the mesh or the blit vertex stage:
+    /// the locations of the values the renderer sets and the list of those read by name.
+    struct CodeProgram {
+        struct Binding {
+            enum class Kind { Float, Vector, Matrix, Texture, TextureST, TexelSize };
+            Kind kind;
+            int location;
+            std::string name;  ///< the property read (without its _ST or _TexelSize suffix)
+            int unit;          ///< textures
+        };
+        unsigned id = 0;  ///< 0 when the code does not build (logged once)
+        int model = -1, viewProjection = -1, normalMatrix = -1, toLight = -1, eye = -1, screen = -1, time = -1,
+            taps = -1, offsets = -1, receiveShadows = -1;
+        std::vector<Binding> bindings;
+    };
+    /// Makes the code's program current (building it on first use).
+    const CodeProgram& Use(const ShaderCode& code, bool blit);
 
     /// Binds `texture` to `unit`, uploading its pixels when they changed, with its wrap and filter modes.
     void BindTexture(const Texture& texture, int unit);
@@ -79,7 +98,8 @@ private:
 
     std::unique_ptr<RenderContext> context_;
     ProgramState programs_[static_cast<int>(Program::Count)];
-    Program current_ = Program::Count;
+    std::vector<std::pair<std::pair<const ShaderCode*, bool>, std::unique_ptr<CodeProgram>>> codePrograms_;
+    unsigned currentId_ = 0;
     unsigned white_ = 0;
     unsigned emptyArray_ = 0;
     unsigned streamArray_ = 0;

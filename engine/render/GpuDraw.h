@@ -10,9 +10,27 @@
 
 namespace engine {
 
+class Material;
+class MaterialOverrides;
 class Mesh;
 class RenderTexture;
 class Texture;
+struct ShaderCode;
+
+/// A material's own shader code and the values it reads (see ShaderLibrary); `code` null means the renderer's
+/// built-in look.
+struct MaterialCode {
+    const ShaderCode* code = nullptr;
+    /// Both may be null.
+    const Material* material = nullptr;
+    const MaterialOverrides* overrides = nullptr;
+    /// Read as "_MainTex" in place of the material's (a sprite's picture); may be null.
+    const Texture* mainTexture = nullptr;
+    /// Drawn blended (over what is there, leaving the depth buffer alone).
+    bool transparent = false;
+    /// The renderer shows the shadows cast on it (uReceiveShadows).
+    bool receiveShadows = true;
+};
 
 /// The drawing operations of the renderer on the GL device: meshes with their surface, vertices made each frame
 /// (lines, quads), clears and blits. Triangles are seen from their front (clockwise on screen) side only; the
@@ -45,6 +63,8 @@ public:
         const Texture* projected = nullptr;
         Matrix4x4 projection;
         Color projectedColor = Color::white;
+        /// When its code is set, it draws in place of everything above.
+        MaterialCode code;
     };
 
     /// How the texture of vertex-made triangles is read.
@@ -60,10 +80,15 @@ public:
         Rect viewport;  ///< pixels of the target
         /// Only pixels inside (target pixels) are drawn; a zero-size rectangle draws everywhere in the viewport.
         Rect clip;
+        /// When its code is set, it draws in place of `texture` and `mode` (the vertices' colours still reach it).
+        MaterialCode code;
+        /// Added to what is there rather than blended by alpha (built-in look).
+        bool additive = false;
     };
 
+    /// `count` indices of the mesh's triangles from `first` (-1: all).
     static void DrawMesh(const Mesh& mesh, const Matrix4x4& localToWorld, const Surface& surface, const View& view,
-                         RenderTexture& target);
+                         RenderTexture& target, int first = 0, int count = -1);
     /// One-pixel lines, two vertices each, depth-tested.
     static void DrawLines(const QuadVertex* vertices, int count, const View& view, RenderTexture& target);
     /// Blended triangles made each frame.
@@ -72,8 +97,11 @@ public:
     static void Clear(const Rect& viewport, bool depth, bool color, Color value);
     static void Clear(RenderTexture& target, const Rect& viewport, bool depth, bool color, Color value);
     /// Each destination pixel is the mean of the source read at its own place shifted by each offset (in source
-    /// texels); no offsets is a plain (bilinear) copy. A target may be blitted onto itself.
-    static void Blit(const Texture& source, RenderTexture& destination, const std::vector<Vector2>& offsets);
+    /// texels, at most 16); no offsets is a plain (bilinear) copy. With shader code, the code writes each pixel
+    /// instead, reading the source as "_MainTex" and the offsets as uTaps and uOffsets. A target may be blitted
+    /// onto itself.
+    static void Blit(const Texture& source, RenderTexture& destination, const Vector2* offsets, int offsetCount,
+                     const MaterialCode& code = {});
 };
 
 }  // namespace engine

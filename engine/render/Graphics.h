@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,8 @@ class RenderTexture;
 class Texture;
 
 /// Copies between textures and render targets on the device, recorded in order for tests. A blit through a
-/// material copies the source (the image effects' materials do their work in the effects' own passes); a
-/// multi-tap blit averages its taps (what a four-tap blur shader does).
+/// material runs its shader's code (ShaderLibrary) with the source as "_MainTex", and copies when the shader has
+/// none; a multi-tap blit hands its taps to that code, or averages them.
 class Graphics {
 public:
     struct BlitRecord {
@@ -21,23 +24,25 @@ public:
         std::string source;       ///< texture names; "" for none, "<screen>" for the screen
         std::string destination;
         std::string material;     ///< the material's name; "" for a plain copy
-        std::vector<Vector2> offsets;  ///< multi-tap offsets, in source texels
+        std::array<Vector2, 16> taps;  ///< multi-tap offsets, in source texels: the first tapCount
+        int tapCount;
         int width;                ///< destination size
         int height;
         int frame;
+        std::vector<Vector2> offsets() const { return {taps.begin(), taps.begin() + tapCount}; }
     };
 
     /// Copies `source` into `destination`, scaling with bilinear reads when the sizes differ. A null destination
     /// is the screen; a null source copies nothing (still recorded).
     static void Blit(const Texture* source, RenderTexture* destination);
     static void Blit(const Texture* source, RenderTexture* destination, Material* material, int pass = -1);
-    /// Each destination pixel is the mean of the source read at its own place shifted by each offset (in source
-    /// texels).
+    /// The material's code reads the offsets (in source texels, at most 16); without code, each destination pixel
+    /// is the mean of the source read at its own place shifted by each offset.
     static void BlitMultiTap(const Texture* source, RenderTexture* destination, Material* material,
-                             const std::vector<Vector2>& offsets);
+                             std::initializer_list<Vector2> offsets);
 
-    /// The blits since the last ClearBlits (the oldest are dropped beyond a few thousand).
-    static const std::vector<BlitRecord>& blits();
+    /// The blits since the last ClearBlits, oldest first (the oldest are dropped beyond a thousand or two).
+    static std::span<const BlitRecord> blits();
     static void ClearBlits();
 
     /// The screen's image: cameras without a target texture draw here. Its size follows the screen.

@@ -1,14 +1,15 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/math/Color.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
 enum class LightType { Spot, Directional, Point, Area };
 
-/// A light source. Headless: its settings are kept for tests and the rasterizer; it lights along its object's
-/// forward axis (directional and spot lights) or around its position (point lights).
-class Light final : public Behaviour {
+/// A light source: it lights along its object's forward axis (directional and spot lights) or around its
+/// position (point lights). The renderer lights every surface by the first enabled directional light.
+class Light final : public Behaviour, public Registry<Light> {
     ENGINE_COMPONENT(Light, Behaviour)
 public:
     Light() = default;

@@ -11,6 +11,13 @@ T Lookup(const Map& map, std::string_view key, T fallback) {
     auto it = map.find(key);
     return it == map.end() ? fallback : it->second;
 }
+template <class Map, class T>
+bool Find(const Map& map, std::string_view key, T& out) {
+    auto it = map.find(key);
+    if (it == map.end()) return false;
+    out = it->second;
+    return true;
+}
 }  // namespace
 
 Material::Material(std::string name_, std::string shader_) : name(std::move(name_)), shader(std::move(shader_)) {}
@@ -72,6 +79,16 @@ Vector2 Material::GetTextureOffset(std::string_view property) const {
 bool Material::HasProperty(std::string_view property) const {
     return floats_.contains(property) || colors_.contains(property) || vectors_.contains(property) ||
            matrices_.contains(property) || textures_.contains(property);
+}
+
+bool Material::FindFloat(std::string_view property, float& out) const { return Find(floats_, property, out); }
+bool Material::FindColor(std::string_view property, Color& out) const { return Find(colors_, property, out); }
+bool Material::FindVector(std::string_view property, Vector4& out) const { return Find(vectors_, property, out); }
+bool Material::FindMatrix(std::string_view property, Matrix4x4& out) const { return Find(matrices_, property, out); }
+
+const Texture* Material::FindTexture(std::string_view property) const {
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second.get();
 }
 
 void Material::EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }

@@ -16,8 +16,8 @@ class Shader;
 class Texture;
 
 /// A material: a shader name and its property table. Shared between renderers through std::shared_ptr; a
-/// renderer's own copy comes from Renderer::material(). The rasterizer reads its colour "_Color", its main
-/// texture and its render queue; tests read the rest of the table.
+/// renderer's own copy comes from Renderer::material(). The renderer's built-in look reads its colour "_Color",
+/// its main texture and its render queue; the project's own shaders read whatever they name (ShaderLibrary).
 class Material {
 public:
     explicit Material(std::string name = "Material", std::string shader = "Standard");
@@ -51,6 +51,13 @@ public:
     void SetTextureOffset(std::string_view property, Vector2 offset);
     Vector2 GetTextureOffset(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
+    /// The value into `out` when the material has it (what the renderer reads, without copies).
+    bool FindFloat(std::string_view property, float& out) const;
+    bool FindColor(std::string_view property, Color& out) const;
+    bool FindVector(std::string_view property, Vector4& out) const;
+    bool FindMatrix(std::string_view property, Matrix4x4& out) const;
+    /// Null when the material has no such texture.
+    const Texture* FindTexture(std::string_view property) const;
 
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);

@@ -20,6 +20,20 @@ Color MaterialOverrides::GetColor(std::string_view property) const {
     return it == colors_.end() ? Color::clear : it->second;
 }
 
+bool MaterialOverrides::FindFloat(std::string_view property, float& out) const {
+    auto it = floats_.find(property);
+    if (it == floats_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+bool MaterialOverrides::FindColor(std::string_view property, Color& out) const {
+    auto it = colors_.find(property);
+    if (it == colors_.end()) return false;
+    out = it->second;
+    return true;
+}
+
 void MaterialOverrides::Clear() {
     floats_.clear();
     colors_.clear();

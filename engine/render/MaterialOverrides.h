@@ -18,6 +18,9 @@ public:
     void SetColor(std::string_view property, Color value);
     Color GetColor(std::string_view property) const;
     bool HasColor(std::string_view property) const { return colors_.contains(property); }
+    /// The value into `out` when the block has it.
+    bool FindFloat(std::string_view property, float& out) const;
+    bool FindColor(std::string_view property, Color& out) const;
     void Clear();
     bool isEmpty() const { return floats_.empty() && colors_.empty(); }
 

@@ -20,11 +20,24 @@ public:
     const std::vector<Vector3>& vertices() const { return vertices_; }
     /// Replaces the positions. Triangles that now point past the end are dropped (with an error logged).
     void setVertices(std::vector<Vector3> vertices);
-    /// Three indices per triangle, in vertex order as described above.
+    /// Three indices per triangle, in vertex order as described above: every submesh's, one after the other.
     const std::vector<int>& triangles() const { return triangles_; }
     /// Refused (error logged, nothing changed) unless the count is a multiple of 3 and every index names a vertex.
-    /// Recalculates the bounds.
+    /// Makes them the one submesh and recalculates the bounds.
     void setTriangles(std::vector<int> triangles);
+
+    /// Submeshes: parts of the triangles drawn each with a material of their own (material i of a renderer draws
+    /// submesh i; materials past the last submesh draw the last one again).
+    int subMeshCount() const { return static_cast<int>(submeshStarts_.size()); }
+    /// Adds empty submeshes or drops the last ones (with their triangles); at least 1.
+    void setSubMeshCount(int count);
+    /// Replaces the triangles of one submesh, checked as setTriangles checks them; an index past the last
+    /// submesh is logged and ignored.
+    void SetTriangles(std::vector<int> triangles, int submesh);
+    std::vector<int> GetTriangles(int submesh) const;
+    /// Where a submesh's indices lie in triangles(): its first and how many.
+    int SubMeshStart(int submesh) const;
+    int SubMeshLength(int submesh) const;
     /// One per vertex, or empty.
     const std::vector<Vector3>& normals() const { return normals_; }
     void setNormals(std::vector<Vector3> normals);
@@ -33,7 +46,8 @@ public:
     void setUV(std::vector<Vector2> uv);
     /// Vertex colours: one per vertex, or empty.
     const std::vector<Color>& colors() const { return colors_; }
-    void setColors(std::vector<Color> colors);
+    /// Copied into the room the mesh already has (a chase recolouring every tick makes nothing new).
+    void setColors(const std::vector<Color>& colors);
 
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     /// The box around the vertices, as of the last RecalculateBounds (or setTriangles).
@@ -63,6 +77,7 @@ public:
 private:
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
+    std::vector<int> submeshStarts_{0};
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
     std::vector<Color> colors_;

@@ -6,7 +6,9 @@
 #include "engine/render/Font.h"
 #include "engine/render/GpuDraw.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderLibrary.h"
 
 namespace engine {
 namespace {
@@ -14,6 +16,8 @@ namespace {
 struct OverlayState {
     std::vector<QuadVertex> batch;
     const Texture* texture = nullptr;
+    /// Drawn with its code in place of `texture`; may be null.
+    const Material* material = nullptr;
     std::vector<Rect> clips;
     std::vector<std::function<void()>> layers;
     bool active = false;
@@ -34,10 +38,11 @@ Matrix4x4 GuiToClip(float width, float height) {
     return m;
 }
 
-void Use(const Texture* texture) {
+void Use(const Texture* texture, const Material* material = nullptr) {
     OverlayState& s = overlay();
-    if (s.texture != texture && !s.batch.empty()) Overlay::Flush();
+    if ((s.texture != texture || s.material != material) && !s.batch.empty()) Overlay::Flush();
     s.texture = texture;
+    s.material = material;
 }
 
 void Push(Vector3 p, float u, float v, Color c) {
@@ -64,8 +69,18 @@ struct Line {
     float height = 0.0f;
 };
 
-std::vector<Line> Layout(const std::vector<Overlay::TextRun>& runs, float maxWidth) {
-    std::vector<Line> lines(1);
+/// The lines of the text, laid out into room kept from call to call: valid until the next layout.
+std::span<const Line> Layout(std::span<const Overlay::TextRun> runs, float maxWidth) {
+    static std::vector<Line> lines;
+    size_t used = 0;
+    auto next = [&]() -> Line& {
+        if (used == lines.size()) lines.emplace_back();
+        Line& line = lines[used++];
+        line.glyphs.clear();
+        line.width = line.ascent = line.height = 0.0f;
+        return line;
+    };
+    next();
     size_t lastSpace = 0;  // glyph index after the last space of the line, 0 for none
     for (const Overlay::TextRun& run : runs) {
         Font* font = (run.bold ? Font::DefaultBold() : Font::Default()).get();
@@ -75,31 +90,31 @@ std::vector<Line> Layout(const std::vector<Overlay::TextRun>& runs, float maxWid
             line.ascent = std::max(line.ascent, ascent);
             line.height = std::max(line.height, height);
         };
-        grow(lines.back());
+        grow(lines[used - 1]);
         for (size_t at = 0; at < run.text.size();) {
             char32_t ch = Font::NextCharacter(run.text, at);
             if (ch == '\n') {
-                lines.emplace_back();
-                grow(lines.back());
+                grow(next());
                 lastSpace = 0;
                 continue;
             }
             CharacterInfo info;
             if (!font->GetCharacterInfo(ch, info, size)) continue;
-            Line* line = &lines.back();
+            Line* line = &lines[used - 1];
             if (maxWidth > 0 && line->width + info.advance > maxWidth && lastSpace > 0 && ch != ' ') {
                 // Move the word after the last space to a new line.
-                Line next;
-                next.glyphs.assign(line->glyphs.begin() + static_cast<long>(lastSpace), line->glyphs.end());
+                size_t from = used - 1;
+                Line& fresh = next();
+                line = &lines[from];
+                fresh.glyphs.assign(line->glyphs.begin() + static_cast<long>(lastSpace), line->glyphs.end());
                 line->glyphs.resize(lastSpace);
                 line->width = line->glyphs.empty() ? 0.0f : line->glyphs.back().x + line->glyphs.back().info.advance;
-                float shift = next.glyphs.empty() ? 0.0f : next.glyphs.front().x;
-                for (PlacedGlyph& g : next.glyphs) g.x -= shift;
-                next.width = next.glyphs.empty() ? 0.0f : next.glyphs.back().x + next.glyphs.back().info.advance;
-                next.ascent = line->ascent;
-                next.height = line->height;
-                lines.push_back(std::move(next));
-                line = &lines.back();
+                float shift = fresh.glyphs.empty() ? 0.0f : fresh.glyphs.front().x;
+                for (PlacedGlyph& g : fresh.glyphs) g.x -= shift;
+                fresh.width = fresh.glyphs.empty() ? 0.0f : fresh.glyphs.back().x + fresh.glyphs.back().info.advance;
+                fresh.ascent = line->ascent;
+                fresh.height = line->height;
+                line = &fresh;
                 lastSpace = 0;
             }
             line->glyphs.push_back({info, font, run.color, line->width});
@@ -107,7 +122,7 @@ std::vector<Line> Layout(const std::vector<Overlay::TextRun>& runs, float maxWid
             if (ch == ' ') lastSpace = line->glyphs.size();
         }
     }
-    return lines;
+    return std::span<const Line>(lines.data(), used);
 }
 
 }  // namespace
@@ -127,6 +142,19 @@ void Overlay::DrawTexture(const Rect& rect, const Texture* texture, const Rect& 
     Quad(corners, coords, color);
 }
 
+void Overlay::DrawMaterial(const Rect& rect, const Material& material, Color color) {
+    if (!active()) return;
+    if (!ShaderLibrary::Find(material.shader)) {
+        DrawTexture(rect, material.FindTexture("_MainTex"), Rect(0, 0, 1, 1), color);
+        return;
+    }
+    Use(nullptr, &material);
+    Vector3 corners[4] = {Vector3(rect.xMin(), rect.yMin(), 0), Vector3(rect.xMax(), rect.yMin(), 0),
+                          Vector3(rect.xMax(), rect.yMax(), 0), Vector3(rect.xMin(), rect.yMax(), 0)};
+    Vector2 coords[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    Quad(corners, coords, color);
+}
+
 void Overlay::DrawCircle(Vector2 centre, float radius, Color color) {
     if (!active()) return;
     Use(nullptr);
@@ -139,7 +167,7 @@ void Overlay::DrawCircle(Vector2 centre, float radius, Color color) {
     }
 }
 
-Vector2 Overlay::MeasureText(const std::vector<TextRun>& runs, float maxWidth) {
+Vector2 Overlay::MeasureText(std::span<const TextRun> runs, float maxWidth) {
     Vector2 size;
     for (const Line& line : Layout(runs, maxWidth)) {
         size.x = std::max(size.x, line.width);
@@ -148,10 +176,10 @@ Vector2 Overlay::MeasureText(const std::vector<TextRun>& runs, float maxWidth) {
     return size;
 }
 
-Vector2 Overlay::DrawText(const Rect& rect, const std::vector<TextRun>& runs, Anchor anchor, bool wrap,
+Vector2 Overlay::DrawText(const Rect& rect, std::span<const TextRun> runs, Anchor anchor, bool wrap,
                           const Matrix4x4& matrix) {
     if (!active()) return Vector2::zero;
-    std::vector<Line> lines = Layout(runs, wrap ? rect.width : 0.0f);
+    std::span<const Line> lines = Layout(runs, wrap ? rect.width : 0.0f);
     Vector2 size;
     for (const Line& line : lines) {
         size.x = std::max(size.x, line.width);
@@ -203,6 +231,7 @@ void Overlay::BeginFrame() {
     s.batch.clear();
     s.clips.clear();
     s.texture = nullptr;
+    s.material = nullptr;
 }
 
 void Overlay::EndFrame() {
@@ -224,6 +253,10 @@ void Overlay::Flush() {
     quads.texture = s.texture;
     quads.mode = GpuDraw::TextureMode::Picture;
     quads.viewport = Rect(0, 0, w, h);
+    if (s.material) {
+        quads.code.code = ShaderLibrary::Find(s.material->shader);
+        quads.code.material = s.material;
+    }
     if (!s.clips.empty()) {
         const Rect& c = s.clips.back();
         // An empty clip would mean "no clip" to the draw: keep one pixel off screen instead.

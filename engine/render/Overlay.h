@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -11,6 +13,7 @@
 namespace engine {
 
 class Font;
+class Material;
 class Texture;
 
 /// What is drawn over the cameras' image in screen space: the immediate-mode GUI during its pass, then the UI
@@ -18,9 +21,9 @@ class Texture;
 /// frames whose screen image nobody reads (see Camera); calls then cost nothing but their layout.
 class Overlay {
 public:
-    /// One piece of text with one look.
+    /// One piece of text with one look; the text stays the caller's.
     struct TextRun {
-        std::string text;
+        std::string_view text;
         Color color = Color::white;
         int size = 16;  ///< pixels
         bool bold = false;
@@ -36,14 +39,21 @@ public:
     static void DrawTexture(const Rect& rect, const Texture* texture, const Rect& uv, Color color,
                             const Matrix4x4& matrix = Matrix4x4::identity);
     static void DrawRect(const Rect& rect, Color color) { DrawTexture(rect, nullptr, Rect(0, 0, 1, 1), color); }
+    /// The rectangle drawn by the material's shader code (ShaderLibrary), its texture coordinates running over
+    /// it and `color` as its vertex colour; without code, its main texture tinted by `color`.
+    static void DrawMaterial(const Rect& rect, const Material& material, Color color);
     /// A filled circle (the joystick's ring and knob).
     static void DrawCircle(Vector2 centre, float radius, Color color);
     /// Text laid out in `rect`: lines break at "\n" and, with `wrap`, between words that would pass its right
     /// edge. Returns the size of the laid-out text.
-    static Vector2 DrawText(const Rect& rect, const std::vector<TextRun>& runs, Anchor anchor, bool wrap = true,
+    static Vector2 DrawText(const Rect& rect, std::span<const TextRun> runs, Anchor anchor, bool wrap = true,
                             const Matrix4x4& matrix = Matrix4x4::identity);
+    static Vector2 DrawText(const Rect& rect, const TextRun& run, Anchor anchor, bool wrap = true,
+                            const Matrix4x4& matrix = Matrix4x4::identity) {
+        return DrawText(rect, std::span<const TextRun>(&run, 1), anchor, wrap, matrix);
+    }
     /// The size the text would take (nothing drawn).
-    static Vector2 MeasureText(const std::vector<TextRun>& runs, float maxWidth);
+    static Vector2 MeasureText(std::span<const TextRun> runs, float maxWidth);
 
     /// Draws only inside `rect` until the matching PopClip (clips nest by intersection).
     static void PushClip(const Rect& rect);

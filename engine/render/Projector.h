@@ -4,12 +4,15 @@
 #include "engine/core/Behaviour.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/render/Material.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
-/// Projects its material onto the surfaces in its view volume, along its object's forward axis. Headless: the
-/// settings and matrices are kept for the code that feeds shaders; the rasterizer does not draw projections.
-class Projector final : public Behaviour {
+/// Projects its material onto the surfaces in its view volume, along its object's forward axis: the material's
+/// "_ShadowTex" (or else its main texture) tinted by its colour, mixed over each surface by its alpha. A surface
+/// shows the first enabled projector whose volume reaches it (surfaces drawn by a shader of the project's own
+/// show none: their code draws what they show).
+class Projector final : public Behaviour, public Registry<Projector> {
     ENGINE_COMPONENT(Projector, Behaviour)
 public:
     Projector() = default;

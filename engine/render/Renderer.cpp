@@ -6,23 +6,31 @@ namespace engine {
 
 Renderer::Renderer(const Renderer& source)
     : Component(source),
+      Registry(source),
       enabled_(source.enabled_),
-      sharedMaterial_(source.sharedMaterial_),
+      materials_(source.materials_),
       propertyBlock_(source.propertyBlock_) {}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
-    sharedMaterial_ = std::move(material);
+    materials_.assign(1, std::move(material));
+    instanced_ = false;
+}
+
+void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    materials_ = std::move(materials);
+    if (materials_.empty()) materials_.emplace_back();
     instanced_ = false;
 }
 
 Material& Renderer::material() {
-    if (!instanced_ || !sharedMaterial_) {
-        auto copy = sharedMaterial_ ? std::make_shared<Material>(*sharedMaterial_) : std::make_shared<Material>();
+    std::shared_ptr<Material>& first = materials_[0];
+    if (!instanced_ || !first) {
+        auto copy = first ? std::make_shared<Material>(*first) : std::make_shared<Material>();
         copy->name += " (Instance)";
-        sharedMaterial_ = std::move(copy);
+        first = std::move(copy);
         instanced_ = true;
     }
-    return *sharedMaterial_;
+    return *first;
 }
 
 void Renderer::SetPropertyBlock(const MaterialOverrides& block) {

@@ -1,16 +1,18 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialOverrides.h"
+#include "engine/render/Registry.h"
 
 namespace engine {
 
 /// The base of everything that draws: its material, its per-renderer property block and its enabled switch.
-/// Headless: the state is kept for tests and the rasterizer; nothing here draws.
-class Renderer : public Component {
+/// How each kind is drawn is RendererDraw's.
+class Renderer : public Component, public Registry<Renderer> {
     ENGINE_COMPONENT(Renderer, Component)
 public:
     bool enabled() const { return enabled_; }
@@ -19,10 +21,15 @@ public:
     bool receiveShadows = true;
     void setEnabled(bool value) { enabled_ = value; }
 
-    /// The material shared with every renderer that uses it; may be null.
-    const std::shared_ptr<Material>& sharedMaterial() const { return sharedMaterial_; }
+    /// The (first) material shared with every renderer that uses it; may be null.
+    const std::shared_ptr<Material>& sharedMaterial() const { return materials_[0]; }
+    /// Makes `material` the only one.
     void setSharedMaterial(std::shared_ptr<Material> material);
-    /// This renderer's own copy of its material, made on first use (from the shared one, or a new default
+    /// Every material, one per submesh of the mesh drawn (at least one entry, which may be null).
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+    /// An empty list leaves one null material.
+    void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    /// This renderer's own copy of its first material, made on first use (from the shared one, or a new default
     /// material when there is none): changing it changes no other renderer.
     Material& material();
 
@@ -31,6 +38,8 @@ public:
     /// Copies this renderer's overrides into `block`.
     void GetPropertyBlock(MaterialOverrides& block) const { block = propertyBlock_; }
     bool HasPropertyBlock() const { return !propertyBlock_.isEmpty(); }
+    /// The overrides as the renderer reads them.
+    const MaterialOverrides& propertyBlock() const { return propertyBlock_; }
     /// How often SetPropertyBlock was called (tests).
     int propertyBlockWrites() const { return propertyBlockWrites_; }
 
@@ -45,7 +54,7 @@ protected:
 private:
     bool enabled_ = true;
     bool instanced_ = false;
-    std::shared_ptr<Material> sharedMaterial_;
+    std::vector<std::shared_ptr<Material>> materials_{nullptr};
     MaterialOverrides propertyBlock_;
     int propertyBlockWrites_ = 0;
 };

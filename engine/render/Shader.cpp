@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/FrameHooks.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     auto it = shaders.find(name);
     if (it != shaders.end()) return it->second;
     auto shader = std::make_shared<Shader>(std::string(name));
+    if (const ShaderCode* code = ShaderLibrary::Find(name))
+        for (const auto& [tag, value] : code->tags) shader->tags[tag] = value;
     shaders.emplace(std::string(name), shader);
     return shader;
 }
@@ -83,6 +86,13 @@ void Shader::SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> va
 }
 
 float Shader::GetGlobalFloat(std::string_view name) { return Read(globals().floats, name, 0.0f); }
+bool Shader::FindGlobalFloat(std::string_view name, float& out) {
+    auto& floats = globals().floats;
+    auto it = floats.find(name);
+    if (it == floats.end()) return false;
+    out = it->second;
+    return true;
+}
 Vector4 Shader::GetGlobalVector(std::string_view name) { return Read(globals().vectors, name, Vector4::zero); }
 Color Shader::GetGlobalColor(std::string_view name) { return static_cast<Color>(GetGlobalVector(name)); }
 Matrix4x4 Shader::GetGlobalMatrix(std::string_view name) {
@@ -90,6 +100,11 @@ Matrix4x4 Shader::GetGlobalMatrix(std::string_view name) {
 }
 std::shared_ptr<Texture> Shader::GetGlobalTexture(std::string_view name) {
     return Read(globals().textures, name, std::shared_ptr<Texture>());
+}
+const Texture* Shader::FindGlobalTexture(std::string_view name) {
+    auto& textures = globals().textures;
+    auto it = textures.find(name);
+    return it == textures.end() ? nullptr : it->second.get();
 }
 int Shader::GlobalWrites(std::string_view name) { return Read(globals().writes, name, 0); }
 

@@ -13,7 +13,8 @@ namespace engine {
 class Texture;
 
 /// A shader: its name and its tags (such as "RenderType"), and the table of global shader values every shader
-/// can read. The shaders themselves are scene data; headless, a shader is what the code can see of it.
+/// can read. The project's own shaders carry their code and tags in the ShaderLibrary; any other name is drawn by
+/// the renderer's built-in look.
 class Shader {
 public:
     explicit Shader(std::string name);
@@ -24,8 +25,7 @@ public:
     /// The tag's value, or "" when the shader has no such tag.
     std::string GetTag(std::string_view tag) const;
 
-    /// The shader named `name`; every name finds one (the scene's shaders are not known to the code), the same
-    /// object each time.
+    /// The shader named `name`, with the tags its code gives; every name finds one, the same object each time.
     static std::shared_ptr<Shader> Find(std::string_view name);
 
     /// A stable number for a property name (the same name gives the same number).
@@ -41,10 +41,14 @@ public:
     static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> value);
     /// 0, zero, clear, identity or null when never set.
     static float GetGlobalFloat(std::string_view name);
+    /// The global float into `out` when it was set.
+    static bool FindGlobalFloat(std::string_view name, float& out);
     static Vector4 GetGlobalVector(std::string_view name);
     static Color GetGlobalColor(std::string_view name);
     static Matrix4x4 GetGlobalMatrix(std::string_view name);
     static std::shared_ptr<Texture> GetGlobalTexture(std::string_view name);
+    /// The global texture without a copy of its owner (the renderer's read); null when never set.
+    static const Texture* FindGlobalTexture(std::string_view name);
     /// How often the global `name` was written, of any kind (tests).
     static int GlobalWrites(std::string_view name);
 

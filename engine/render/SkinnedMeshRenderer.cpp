@@ -29,12 +29,9 @@ const Mesh* SkinnedMeshRenderer::BakedMesh() {
         if (weights_[s] == 0.0f) continue;
         for (size_t i = 0; i < vertices.size(); ++i) vertices[i] += shapes[s].deltaVertices[i] * weights_[s];
     }
-    baked_.Clear();
+    baked_ = *sharedMesh_;  // its triangles, submeshes and attributes; the device copy is made anew
     baked_.setVertices(std::move(vertices));
-    baked_.setNormals(sharedMesh_->normals());
-    baked_.setUV(sharedMesh_->uv());
-    baked_.setColors(sharedMesh_->colors());
-    baked_.setTriangles(sharedMesh_->triangles());
+    baked_.RecalculateBounds();
     bakedFrom_ = sharedMesh_->revision();
     bakedWeights_ = weights_;
     return &baked_;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-/// Draws one sprite at its object's place. Headless: the sprite and tint are kept for tests and the rasterizer.
+/// Draws one sprite at its object's place, in its object's x-y plane: its size over its pixels per unit in world
+/// units, in `color` (times its material's "_Color"), blended over what is there. Under a UI canvas the canvas
+/// draws it instead, in canvas units.
 class SpriteRenderer final : public Renderer {
     ENGINE_COMPONENT(SpriteRenderer, Renderer)
 public:

@@ -11,6 +11,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -39,22 +40,19 @@ Color Faded(Color c, float alpha) { return Color(c.r, c.g, c.b, c.a * alpha); }
 int PixelSize(float size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
 
 void DrawImage(const Image& image, Vector2 centre, const Pen& pen) {
-    const Texture* texture = nullptr;
-    Rect uv(0, 0, 1, 1);
+    if (image.color.a * pen.alpha <= 0.0f) return;  // shows nothing (a clear surface that only takes pointers)
+    Rect rect = CanvasLayout::ImageRect(image, centre, pen.scale);
     if (image.sprite && image.sprite->texture) {
-        texture = image.sprite->texture.get();
-        uv = image.sprite->textureRect;
+        Overlay::DrawTexture(rect, image.sprite->texture.get(), image.sprite->textureRect,
+                             Faded(image.color, pen.alpha));
     } else if (image.material) {
-        // A material without its own picture shows the map its shader reads (the water's slopes).
-        auto map = image.material->mainTexture();
-        if (!map) map = image.material->GetTexture("_NorTex");
-        texture = map.get();
+        Overlay::DrawMaterial(rect, *image.material, Faded(image.color, pen.alpha));
+    } else {
+        Overlay::DrawRect(rect, Faded(image.color, pen.alpha));
     }
-    Overlay::DrawTexture(CanvasLayout::ImageRect(image, centre, pen.scale), texture, uv,
-                         Faded(image.color, pen.alpha));
 }
 
-void DrawText(std::vector<Overlay::TextRun> runs, Vector2 centre, float width, const Pen& pen) {
+void DrawText(std::span<const Overlay::TextRun> runs, Vector2 centre, float width, const Pen& pen) {
     float w = width > 0 ? width * pen.scale : 4.0f * static_cast<float>(Screen::width());
     Overlay::DrawText(Rect(centre.x - w * 0.5f, centre.y - 2000.0f, w, 4000.0f), runs, Overlay::Anchor::MiddleCenter,
                       width > 0);
@@ -89,15 +87,29 @@ void DrawToggle(const Toggle& toggle, Vector2 centre, const Pen& pen) {
 void DrawInputField(const InputField& field, Vector2 centre, const Pen& pen) {
     Rect box = Centred(centre, field.size, pen.scale);
     Overlay::DrawRect(box, Faded(Color(0.95f, 0.95f, 0.95f, 1), pen.alpha));
-    Overlay::TextRun run{field.shownText(), Faded(Color(0.1f, 0.1f, 0.1f, 1), pen.alpha),
-                         PixelSize(field.size.y * 0.5f, 1.0f) * 1, false};
-    run.size = PixelSize(field.size.y * 0.5f, pen.scale);
-    Overlay::DrawText(Rect(box.x + 8 * pen.scale, box.y, box.width - 16 * pen.scale, box.height), {run},
+    std::string shown = field.shownText();
+    Overlay::TextRun run{shown, Faded(Color(0.1f, 0.1f, 0.1f, 1), pen.alpha), PixelSize(field.size.y * 0.5f, pen.scale),
+                         false};
+    Overlay::DrawText(Rect(box.x + 8 * pen.scale, box.y, box.width - 16 * pen.scale, box.height), run,
                       Overlay::Anchor::MiddleLeft, false);
 }
 
+/// A sprite renderer on the canvas: its sprite's size over its pixels per unit, times its own scale.
+void DrawSprite(const SpriteRenderer& r, Vector2 centre, const Pen& pen) {
+    if (!r.enabled() || !r.sprite) return;
+    Vector3 scale = r.transform()->lossyScale();
+    Vector2 size = r.sprite->size * (1.0f / std::max(1e-6f, r.sprite->pixelsPerUnit));
+    size = Vector2(size.x * scale.x, size.y * scale.y);
+    Color tint = r.color;
+    if (const Material* m = r.sharedMaterial().get()) tint = tint * (m->HasProperty("_Color") ? m->color() : Color::white);
+    Overlay::DrawTexture(Centred(centre, size, pen.scale), r.sprite->texture.get(), r.sprite->textureRect,
+                         Faded(tint, pen.alpha));
+}
+
 void DrawComponent(Component& c, Vector2 centre, const Pen& pen, bool hasImage) {
-    if (auto* image = dynamic_cast<Image*>(&c)) {
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&c)) {
+        DrawSprite(*sprite, centre, pen);
+    } else if (auto* image = dynamic_cast<Image*>(&c)) {
         DrawImage(*image, centre, pen);
     } else if (auto* button = dynamic_cast<Button*>(&c)) {
         if (hasImage) return;
@@ -107,15 +119,16 @@ void DrawComponent(Component& c, Vector2 centre, const Pen& pen, bool hasImage) 
         Overlay::DrawRect(r, Faded(plate, pen.alpha));
     } else if (auto* text = dynamic_cast<Text*>(&c)) {
         if (text->text.empty()) return;
-        DrawText({{text->text, Faded(text->color, pen.alpha), PixelSize(static_cast<float>(text->fontSize), pen.scale),
-                   text->bold}},
-                 centre, text->width, pen);
+        Overlay::TextRun run{text->text, Faded(text->color, pen.alpha),
+                             PixelSize(static_cast<float>(text->fontSize), pen.scale), text->bold};
+        DrawText(std::span(&run, 1), centre, text->width, pen);
     } else if (auto* rich = dynamic_cast<RichTextLabel*>(&c)) {
-        std::vector<Overlay::TextRun> runs;
+        static std::vector<Overlay::TextRun> runs;  // its room kept from label to label
+        runs.clear();
         for (const RichText::Run& run : rich->runs())
             runs.push_back({run.text, Faded(run.color.value_or(rich->color), pen.alpha),
                             PixelSize(run.size.value_or(rich->fontSize), pen.scale), run.bold});
-        if (!runs.empty()) DrawText(std::move(runs), centre, 0.0f, pen);
+        if (!runs.empty()) DrawText(runs, centre, 0.0f, pen);
     } else if (auto* slider = dynamic_cast<Slider*>(&c)) {
         DrawSlider(*slider, centre, pen);
     } else if (auto* toggle = dynamic_cast<Toggle*>(&c)) {
@@ -163,11 +176,17 @@ void Canvas::OnEnable() {
 
 void Canvas::DrawAll() {
     if (!Overlay::active()) return;
-    std::vector<Canvas*> canvases = Object::FindAll<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    static std::vector<Canvas*> canvases;  // its room kept from frame to frame
+    canvases.clear();
+    for (auto* entry : Registry<Canvas>::all()) {
+        Canvas* canvas = entry->self();
+        if (!canvas->isActiveAndEnabled() || Runtime::isHidden(canvas->sceneObject())) continue;
+        // In by sorting order, equal orders in the order made (no buffer, unlike a stable sort).
+        auto at = std::upper_bound(canvases.begin(), canvases.end(), canvas->sortingOrder,
+                                   [](int order, const Canvas* c) { return order < c->sortingOrder; });
+        canvases.insert(at, canvas);
+    }
     for (Canvas* canvas : canvases) {
-        if (!canvas->isActiveAndEnabled()) continue;
         DrawElement(*canvas->sceneObject(), {canvas->transform()->position(), canvas->scaleFactor(), 1.0f});
     }
 }

@@ -25,15 +25,21 @@ void StartPass() {
     GUI::matrix = Matrix4x4::identity;
 }
 
-std::vector<GUI::LabelRecord>& Recorded() {
-    static std::vector<GUI::LabelRecord> labels;
+/// The first `count` records are the pass's; the ones after keep their room for the next passes.
+struct Records {
+    std::vector<GUI::LabelRecord> storage;
+    size_t count = 0;
+};
+
+Records& Recorded() {
+    static Records labels;
     static const bool hooked = [] {
         FrameHooks::Add(FrameHooks::Point::GUIBegin, [] {
-            labels.clear();
+            labels.count = 0;
             StartPass();
         });
         FrameHooks::Add(FrameHooks::Point::Reset, [] {
-            labels.clear();
+            labels.count = 0;
             StartPass();
         });
         return true;
@@ -44,8 +50,8 @@ std::vector<GUI::LabelRecord>& Recorded() {
 
 void DrawCaption(Rect position, std::string_view text, const GUI::Style& style, Color tint) {
     if (text.empty() || !Overlay::active()) return;
-    Overlay::TextRun run{std::string(text), tint, style.fontSize, style.bold};
-    Overlay::DrawText(position, {run}, static_cast<Overlay::Anchor>(std::clamp(style.alignment, 0, 8)),
+    Overlay::TextRun run{text, tint, style.fontSize, style.bold};
+    Overlay::DrawText(position, run, static_cast<Overlay::Anchor>(std::clamp(style.alignment, 0, 8)),
                       style.wordWrap, GUI::matrix);
 }
 
@@ -95,9 +101,18 @@ void GUI::Rotate(float angle, Vector2 pivot) {
     matrix = turn * matrix;
 }
 
-void GUI::Record(std::string_view text, Rect position) { Recorded().push_back({std::string(text), color, position}); }
+void GUI::Record(std::string_view text, Rect position) {
+    Records& r = Recorded();
+    if (r.count == r.storage.size()) r.storage.emplace_back();
+    LabelRecord& label = r.storage[r.count++];
+    label.text.assign(text);
+    label.color = color;
+    label.position = position;
+}
 
-const std::vector<GUI::LabelRecord>& GUI::labels() { return Recorded(); }
+std::span<const GUI::LabelRecord> GUI::labels() {
+    return std::span<const LabelRecord>(Recorded().storage.data(), Recorded().count);
+}
 
 bool GUI::Button(Rect position, std::string_view text) {
     Record(text, position);
@@ -115,7 +130,7 @@ bool GUI::Button(Rect position, std::string_view text) {
 void GUI::PressButton(std::string_view text) { Presses().emplace_back(text); }
 
 bool GUI::Shows(std::string_view text) {
-    for (auto& label : Recorded())
+    for (auto& label : labels())
         if (label.text == text) return true;
     return false;
 }

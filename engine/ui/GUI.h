@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,7 @@ public:
     static void Rotate(float angle, Vector2 pivot);
 
     /// The labels of the last GUI pass, in the order drawn.
-    static const std::vector<LabelRecord>& labels();
+    static std::span<const LabelRecord> labels();
     /// True when a label of the last pass is exactly `text`.
     static bool Shows(std::string_view text);
 

@@ -21,7 +21,7 @@ void GUILayout::Label(std::string_view text) {
     float& y = NextY();
     GUI::Record(text, Rect{});
     if (Overlay::active())
-        Overlay::DrawText(Rect(4, y + 2, 1000, 20), {{std::string(text), GUI::color, 14, false}},
+        Overlay::DrawText(Rect(4, y + 2, 1000, 20), Overlay::TextRun{text, GUI::color, 14, false},
                           Overlay::Anchor::UpperLeft, false, GUI::matrix);
     y += 20;
 }

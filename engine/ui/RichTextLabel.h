@@ -9,8 +9,8 @@
 
 namespace engine {
 
-/// A text label that reads rich-text markup (RichText). Headless: the markup and what it shows are kept for
-/// tests and the rasterizer.
+/// A text label that reads rich-text markup (RichText); the canvas draws its runs in their colours, sizes and
+/// weights.
 class RichTextLabel final : public Behaviour {
     ENGINE_COMPONENT(RichTextLabel, Behaviour)
 public:
@@ -25,16 +25,15 @@ public:
     void SetText(std::string_view text) { text_ = std::string(text); }
     /// What the label shows: the text without its markup (or as written when `richText` is off).
     std::string shownText() const { return richText ? RichText::PlainText(text_) : text_; }
-    std::vector<RichText::Run> runs() const {
-        if (richText) return RichText::Parse(text_);
-        if (text_.empty()) return {};
-        RichText::Run run;
-        run.text = text_;
-        return {run};
-    }
+    /// The runs of the text, read again only when the text or `richText` changed since the last call.
+    const std::vector<RichText::Run>& runs() const;
 
 private:
     std::string text_;
+    mutable std::vector<RichText::Run> runs_;
+    mutable std::string parsedText_;
+    mutable bool parsedRich_ = false;
+    mutable bool parsed_ = false;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// A text label. Headless: the text and its look are kept for tests and the rasterizer.
+/// A text label, drawn by its canvas in its colour, size and weight.
 class Text final : public Behaviour {
     ENGINE_COMPONENT(Text, Behaviour)
 public:

@@ -20,9 +20,11 @@ Library& library() {
     static const bool hooked = [] {
         FrameHooks::Add(FrameHooks::Point::Render, [] {
             float dt = Time::deltaTime();
-            // A tween's callback may start other tweens: advance a snapshot.
-            std::vector<TweenPtr> now = lib.live;
+            // A tween's callback may start other tweens: advance a snapshot (its room kept from frame to frame).
+            static std::vector<TweenPtr> now;
+            now.assign(lib.live.begin(), lib.live.end());
             for (auto& t : now) t->Advance(dt);
+            now.clear();
             std::erase_if(lib.live, [](const TweenPtr& t) { return !t->IsActive(); });
         });
         FrameHooks::Add(FrameHooks::Point::Reset, [] { lib = Library{}; });

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/LaserBRotate_C.h"
+#include "effects/EffectShaders.h"
 #include "effects/LaserBurn_C.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,7 +10,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "tests/game/GameTest.h"
+#include "tests/support/Pixels.h"
 
 using namespace engine;
 
@@ -164,6 +171,48 @@ TEST_F(LaserBurnTest, SparksTakeTheLaserColourOnlyWhenAskedAndTheBeamCastsNoShad
         EXPECT_FALSE(line->receiveShadows);
         engine::Runtime::Reset();
     }
+}
+
+TEST_F(LaserBurnTest, BeamShowsInItsColourItsSparksAreBornInItAndTheBeamLeavesNoShadow) {
+    Beam();
+    laser->SparkUseLaserColor = true;
+    laser->LaserColor = Color(0.2f, 0.9f, 0.3f, 0.5f);
+    laser->StartWidth = laser->EndWidth = 1.0f;
+    Wall(Vector3(10.5f, 0, 0));
+    // Seen from above; the shadow camera above too, over a floor below the beam that shows shadows.
+    auto image = std::make_shared<RenderTexture>(64, 32, 24);
+    Camera* eye = MainCamera(Vector3(6, 10, 0), Quaternion::Euler(90, 0, 0));
+    eye->orthographic = true;
+    eye->orthographicSize = 4;
+    eye->clearFlags = CameraClearFlags::SolidColor;
+    eye->backgroundColor = Color::black;
+    eye->setTargetTexture(image);
+    SceneObject* light = SceneObject::Create("light");
+    light->transform()->SetPositionAndRotation(Vector3(5, 20, 0), Quaternion::Euler(90, 0, 0));
+    auto* shadowCam = light->AddComponent<Camera>();
+    shadowCam->orthographic = true;
+    shadowCam->orthographicSize = 4;
+    shadowCam->depth = -1;
+    shadowCam->clearFlags = CameraClearFlags::SolidColor;
+    shadowCam->backgroundColor = Color::white;
+    shadowCam->SetReplacementShader(Shader::Find(EffectShaders::ShadowCaster), "RenderType");
+    auto shadow = std::make_shared<RenderTexture>(32, 32, 16);
+    shadowCam->setTargetTexture(shadow);
+    SceneObject* box = SceneObject::Create("box");
+    box->transform()->setPosition(Vector3(3, 0, 2));
+    box->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube());
+    box->AddComponent<MeshRenderer>()->setSharedMaterial(std::make_shared<Material>("box"));
+    Start();
+    Frames(5);
+    Color beam = PixelAt(*image, *eye, Vector3(5, 0, 0));
+    EXPECT_GT(beam.g, 0.3f) << "the beam glows green over the black";
+    EXPECT_GT(beam.g, beam.r + 0.1f);
+    EXPECT_GT(beam.g, beam.b + 0.1f);
+    EXPECT_EQ(PixelAt(*image, *eye, Vector3(5, 0, 3)), Color::black) << "beside it";
+    ASSERT_GT(laser->HitSparks->particleCount(), 0);
+    for (const auto& spark : laser->HitSparks->particles()) EXPECT_EQ(spark.color, laser->LaserColor);
+    EXPECT_EQ(PixelAt(*shadow, *shadowCam, Vector3(5, 0, 0)), Color::white) << "the beam casts no shadow";
+    EXPECT_EQ(PixelAt(*shadow, *shadowCam, Vector3(3, 0, 2)), Color::black) << "a box beside it does";
 }
 
 TEST_F(LaserBurnTest, ReflectiveSurfacesGetNoSparksOrMarks) {

@@ -41,6 +41,13 @@ TEST_F(MeshChaseTest, RedElementMovesTowardsTheStartEveryTenthOfASecond) {
         EXPECT_EQ(red(), expected[tick]) << "tick " << tick + 1;
     }
     EXPECT_TRUE(shared->colors().empty()) << "the shared mesh is left alone";
+    // Set again to the colour it has, a bulb's mesh stays as it was (nothing to send to the renderer again).
+    uint64_t before = bulbs[0]->mesh->revision();
+    bulbs[0]->SetColor(bulbs[0]->mesh->colors()[0]);
+    EXPECT_EQ(bulbs[0]->mesh->revision(), before);
+    bulbs[0]->SetColor(Color::blue);
+    EXPECT_NE(bulbs[0]->mesh->revision(), before);
+    EXPECT_EQ(bulbs[0]->mesh->colors()[0], Color::blue);
 }
 
 TEST_F(MeshChaseTest, ElementWithoutMeshAndChaseWithoutElementsAreHarmless) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "effects/RippleField.h"
 
 using namespace engine;
@@ -23,6 +25,24 @@ TEST(RippleFieldTest, FlatFieldStaysFlat) {
     for (size_t i = 0; i < pix.size() - kW; ++i) ASSERT_EQ(pix[i], Color(0, 0, 1, 1)) << i;
     for (size_t i = pix.size() - kW; i < pix.size(); ++i)
         ASSERT_EQ(pix[i], Color(0.5f, 0.5f, 0.5f, 1.0f)) << "the last line keeps the texture's own pixels";
+}
+
+TEST(RippleFieldTest, SplashStirsTheWaterUntilItsRipplesDieDown) {
+    RippleField f;
+    BuildSquare(f);
+    EXPECT_TRUE(f.still());
+    f.Splash(64, 64, 1000);
+    EXPECT_FALSE(f.still()) << "at once, before a step";
+    int steps = 0;
+    while (!f.still() && steps < 5000) {
+        f.Step();
+        ++steps;
+    }
+    EXPECT_TRUE(f.still()) << "damped down to heights too small to show";
+    EXPECT_GT(steps, 20);
+    for (int32_t h : f.Heights1()) EXPECT_LE(std::abs(h), RippleField::kStillHeight);
+    f.Splash(64, 64, RippleField::kStillHeight);
+    EXPECT_TRUE(f.still()) << "a splash too small to show";
 }
 
 TEST(RippleFieldTest, SplashStepsIntoTheOtherArrayWithDamping) {

@@ -7,6 +7,7 @@
 #include "effects/CommandBufferWave.h"
 #include "effects/CoolGaussianBlur.h"
 #include "effects/CoolGaussianBlur_tank.h"
+#include "effects/EffectShaders.h"
 #include "effects/LightDir.h"
 #include "effects/MatSlider.h"
 #include "effects/OrthProject.h"
@@ -20,6 +21,7 @@
 #include "engine/render/RenderTexturePool.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/RuntimeTest.h"
 
 using namespace engine;
@@ -259,6 +261,87 @@ TYPED_TEST(GrabTest, EachCameraGetsOneBufferUntilCleanup) {
     Object::DestroyImmediate(b->sceneObject());
     grab->Cleanup();
     EXPECT_EQ(a->commandBufferCount(), 0) << "a destroyed camera is skipped";
+}
+
+}  // namespace
+
+namespace {
+
+/// A floor that shows shadows, a box floating over its middle and a pole over its right side that casts none,
+/// the shadow camera looking straight down with its blur, and a viewer above that sees the floor alone.
+class ShadowPixelTest : public ShadowTest {
+protected:
+    void SetUp() override {
+        ShadowTest::SetUp();
+        SceneObject* floorObject = SceneObject::Create("floor");
+        floorObject->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube(Vector3(10, 0.1f, 10)));
+        floor = floorObject->AddComponent<MeshRenderer>();
+        auto felt = std::make_shared<Material>("felt", EffectShaders::ShadowReceiver);
+        felt->setColor(Color::white);
+        floor->setSharedMaterial(felt);
+        for (float x : {0.0f, 3.0f}) {
+            SceneObject* caster = MakeBox(x == 0 ? "box" : "pole");
+            caster->transform()->setPosition(Vector3(x, 2, 0));
+            caster->setLayer(3);
+            caster->GetComponent<MeshRenderer>()->castShadows = x == 0;
+        }
+        Camera* light = MakeCamera("light", Vector3(0, 10, 0));
+        light->transform()->setRotation(Quaternion::Euler(90, 0, 0));
+        light->orthographic = true;
+        light->depth = -1;
+        light->clearFlags = CameraClearFlags::SolidColor;
+        light->backgroundColor = Color::white;
+        auto* blur = light->sceneObject()->AddComponent<CoolGaussianBlur>();
+        blur->setEnabled(false);
+        blur->c = light;
+        blur->size = 64;
+        blur->setScreenMat(std::make_shared<Material>("gauss", EffectShaders::ShadowBlur));
+        Make<PerspProject>("persp", [&](PerspProject& p) { p.lightCam = light; });
+        Make<LightDir>("dir", [&](LightDir& d) {
+            d.ligtrans = light->transform();
+            d.CoolGau = blur;
+        });
+        viewer = MakeCamera("viewer", Vector3(0, 9, 0));
+        viewer->transform()->setRotation(Quaternion::Euler(90, 0, 0));
+        viewer->orthographic = true;
+        viewer->cullingMask = ~(1 << 3);
+        viewer->setTargetTexture(image);
+    }
+
+    /// How bright the floor shows under the box, beside it, and under the pole.
+    struct Seen {
+        float underBox, beside, underPole;
+    };
+    Seen Look() {
+        Frames(3);
+        return {Brightness(PixelAt(*image, *viewer, Vector3(0, 0, 0))),
+                Brightness(PixelAt(*image, *viewer, Vector3(-3, 0, 2))),
+                Brightness(PixelAt(*image, *viewer, Vector3(3, 0, 0)))};
+    }
+
+    std::shared_ptr<RenderTexture> image = std::make_shared<RenderTexture>(48, 48, 24);
+    Camera* viewer = nullptr;
+    MeshRenderer* floor = nullptr;
+};
+
+TEST_F(ShadowPixelTest, FloorShowsTheShadowOfWhatTheLightCameraSeesAbove) {
+    Seen seen = Look();
+    EXPECT_GT(seen.beside, 0.8f) << "lit where nothing is above";
+    EXPECT_LT(seen.underBox, seen.beside * 0.5f) << "the floating box's shadow";
+    EXPECT_GT(seen.underPole, 0.8f) << "a renderer that casts no shadows leaves none";
+}
+
+TEST_F(ShadowPixelTest, NoShadowOnARendererThatReceivesNoneNorWhileTheQualityTurnsShadowsOff) {
+    floor->receiveShadows = false;
+    Seen seen = Look();
+    EXPECT_GT(seen.underBox, 0.8f);
+    floor->receiveShadows = true;
+    Shader::EnableKeyword("MEBOSHAWDOWS_OFF");
+    seen = Look();
+    EXPECT_GT(seen.underBox, 0.8f);
+    Shader::DisableKeyword("MEBOSHAWDOWS_OFF");
+    seen = Look();
+    EXPECT_LT(seen.underBox, 0.5f);
 }
 
 }  // namespace

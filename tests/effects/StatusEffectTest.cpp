@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/EffectShaders.h"
 #include "effects/KwoStatusEffect.h"
 #include "effects/ScreenBlurBox.h"
 #include "effects/ScreenTexture.h"
@@ -201,9 +202,9 @@ TEST_F(StatusEffectTest, BlurRunsAtAnEighthInThreeTargetsGivenBack) {
     EXPECT_EQ(RenderTexturePool::inUse(), 0);
     const auto& blits = Graphics::blits();
     ASSERT_EQ(blits.size(), 4u);
-    EXPECT_EQ(blits[0].offsets, (std::vector<Vector2>{{1, 1}, {-1, 1}, {1, 1}, {1, -1}}));
-    EXPECT_EQ(blits[1].offsets, (std::vector<Vector2>{{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 0.5f}}));
-    EXPECT_EQ(blits[2].offsets, (std::vector<Vector2>{{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}));
+    EXPECT_EQ(blits[0].offsets(), (std::vector<Vector2>{{1, 1}, {-1, 1}, {1, 1}, {1, -1}}));
+    EXPECT_EQ(blits[1].offsets(), (std::vector<Vector2>{{0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 0.5f}}));
+    EXPECT_EQ(blits[2].offsets(), (std::vector<Vector2>{{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}));
     EXPECT_EQ(blits[3].destination, "<screen>");
 
     blur->BlurSize = 0.0f;
@@ -211,6 +212,34 @@ TEST_F(StatusEffectTest, BlurRunsAtAnEighthInThreeTargetsGivenBack) {
     Frames(1);
     ASSERT_EQ(Graphics::blits().size(), 1u) << "BlurSize 0 copies the image unchanged";
     EXPECT_EQ(Graphics::blits()[0].kind, Graphics::BlitRecord::Kind::Copy);
+}
+
+TEST_F(StatusEffectTest, BlurSoftensTheCameraImageAsItFadesIn) {
+    Camera* camera = MakeCamera();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black;
+    auto image = std::make_shared<RenderTexture>(96, 96, 24);
+    camera->setTargetTexture(image);
+    SceneObject* box = SceneObject::Create("box");
+    box->AddComponent<MeshFilter>()->setSharedMesh(PrimitiveMeshes::Cube(Vector3(3, 3, 0.1f)));
+    auto white = std::make_shared<Material>("white", "Unlit/Color");
+    white->setColor(Color::white);
+    box->AddComponent<MeshRenderer>()->setSharedMaterial(white);
+    ScreenBlurBox* blur = MakeBlur(camera);
+    blur->material->shader = EffectShaders::FourTapBlur;
+    // Pixels neither black nor white: the soft edge.
+    auto soft = [&] {
+        int n = 0;
+        for (const Color& c : image->pixels()) n += c.r > 0.1f && c.r < 0.9f;
+        return n;
+    };
+    Frames(1);
+    EXPECT_EQ(soft(), 0) << "a sharp image without the blur";
+    blur->setEnabled(true);
+    Frames(30, 0.05f);
+    EXPECT_GE(blur->SA, 0.5f);
+    EXPECT_GT(soft(), 500);
+    EXPECT_GT(image->pixels()[48 * 96 + 48].r, 0.9f) << "the middle of the box stays white";
 }
 
 TEST_F(StatusEffectTest, BlurSwitchesItselfOffWithoutImageEffects) {

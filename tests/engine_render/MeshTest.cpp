@@ -35,3 +35,28 @@ TEST(MeshTest, NormalsFaceTheClockwiseSide) {
     EXPECT_TRUE(mesh.uv().empty());
     EXPECT_TRUE(log.Contains("Mesh.uv is out of bounds"));
 }
+
+TEST(MeshTest, SubmeshesKeepTheirOwnTrianglesThroughChanges) {
+    Mesh mesh;
+    mesh.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 0}});
+    mesh.setSubMeshCount(3);
+    mesh.SetTriangles({0, 2, 1}, 0);
+    mesh.SetTriangles({1, 2, 3, 2, 4, 3}, 2);
+    mesh.SetTriangles({0, 3, 1}, 1);
+    EXPECT_EQ(mesh.triangles(), (std::vector<int>{0, 2, 1, 0, 3, 1, 1, 2, 3, 2, 4, 3}));
+    EXPECT_EQ(mesh.GetTriangles(2), (std::vector<int>{1, 2, 3, 2, 4, 3}));
+    EXPECT_EQ(mesh.SubMeshStart(2), 6);
+    LogCapture log;
+    mesh.SetTriangles({0, 1, 2}, 3);
+    EXPECT_TRUE(log.Contains("Submesh index is out of bounds"));
+
+    // Dropping vertex 4 drops the one triangle that names it, from its own submesh.
+    mesh.setVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    EXPECT_EQ(mesh.GetTriangles(0), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(mesh.GetTriangles(1), (std::vector<int>{0, 3, 1}));
+    EXPECT_EQ(mesh.GetTriangles(2), (std::vector<int>{1, 2, 3}));
+    mesh.setSubMeshCount(1);
+    EXPECT_EQ(mesh.triangles(), (std::vector<int>{0, 2, 1}));
+    mesh.setTriangles({0, 1, 2});
+    EXPECT_EQ(mesh.subMeshCount(), 1);
+}

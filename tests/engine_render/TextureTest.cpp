@@ -141,7 +141,7 @@ TEST_F(TextureTest, BlitsScaleAverageTapsAndAreRecordedInOrder) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].kind, Graphics::BlitRecord::Kind::Copy);
     EXPECT_EQ(log[0].destination, "half");
-    EXPECT_EQ(log[1].offsets.size(), 2u);
+    EXPECT_EQ(log[1].tapCount, 2);
     EXPECT_EQ(log[2].material, "blur");
     EXPECT_EQ(log[2].destination, "<screen>");
     EXPECT_EQ(log[2].width, 40);

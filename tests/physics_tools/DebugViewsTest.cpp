@@ -4,7 +4,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/GUI.h"
 #include "physics/tools/CapsuleHelper.h"
 #include "physics/tools/GVGUI.h"
@@ -37,7 +41,7 @@ protected:
         gui = SceneObject::Create("GUI")->AddComponent<GVGUI>();
     }
     /// The overlay's labels of the last GUI pass.
-    std::vector<GUI::LabelRecord> Shown() const { return GUI::labels(); }
+    std::vector<GUI::LabelRecord> Shown() const { return {GUI::labels().begin(), GUI::labels().end()}; }
 };
 
 TEST_F(OverlayTest, ALineOfDurationZeroIsDrawnInItsFrameOnly) {
@@ -168,6 +172,41 @@ TEST_F(DisplayTest, CapsuleHelperSizesItsDisplayToTheCollider) {
         EXPECT_FLOAT_EQ(c.weight, helper->GetBlendShapeWeight(0));
         EXPECT_FLOAT_EQ(c.weight, helper->GetBlendShapeWeight(1));
     }
+}
+
+TEST_F(DisplayTest, CapsuleDisplayIsDrawnAtTheCollidersLengthAndWidth) {
+    // A capsule 1.5 long and 0.5 wide along z, seen from above by an orthographic camera two units across.
+    auto* go = SceneObject::Create("Capsule");
+    auto* capsule = go->AddComponent<engine::CapsuleCollider>();
+    capsule->setDirection(2);
+    capsule->setRadius(0.25f);
+    capsule->setHeight(1.5f);
+    auto* display = SceneObject::Create("Display", go->transform());
+    auto* skin = display->AddComponent<engine::SkinnedMeshRenderer>();
+    skin->setSharedMesh(engine::PrimitiveMeshes::CapsuleDisplay());
+    auto material = std::make_shared<engine::Material>("Paint");
+    material->setColor(Color::green);
+    skin->setSharedMaterial(material);
+    go->AddComponent<GV::CapsuleHelper>()->UpdateSize();
+    SceneObject* eye = SceneObject::Create("Eye");
+    eye->transform()->SetPositionAndRotation(engine::Vector3(0, 5, 0), engine::Quaternion::Euler(90, 0, 0));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 1;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black;
+    auto image = std::make_shared<engine::RenderTexture>(64, 64, 24);
+    camera->setTargetTexture(image);
+    Step();
+    const std::vector<Color>& pixels = image->pixels();
+    auto painted = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 64 + x].g > 0.1f; };
+    int along = 0, across = 0;
+    for (int i = 0; i < 64; ++i) {
+        along += painted(32, i);
+        across += painted(i, 32);
+    }
+    EXPECT_NEAR(along, 48, 3) << "1.5 of 2 units long, not a ball";
+    EXPECT_NEAR(across, 16, 3) << "0.5 of 2 units wide";
 }
 
 TEST_F(DisplayTest, CapsuleHelperColoursOnlyWithABody) {

@@ -6,6 +6,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/GUI.h"
 #include "physics/dynamics/GVBall.h"
 #include "physics/dynamics/GVCollider.h"
@@ -87,6 +89,25 @@ TEST_F(DemoTest, EveryDemoDrawsItsHelpBar) {
             }
         }
     }
+}
+
+TEST_F(DemoTest, TheHelpBarIsADarkBoxAcrossTheBottomWithItsTextInIt) {
+    engine::ScreenCapture::keepScreenImage = true;
+    Load("friction");
+    Step();
+    auto pixel = [](int x, int yFromTop) { return engine::Graphics::screen().Texel(x, 1079 - yFromTop); };
+    auto brightness = [](engine::Color c) { return (c.r + c.g + c.b) / 3; };
+    for (int x : {4, 960 - 300, 1915}) {
+        EXPECT_LT(brightness(pixel(x, 1060)), brightness(pixel(x, 1045)) - 0.1f) << "the box darkens the view " << x;
+        EXPECT_LT(brightness(pixel(x, 1060)), 0.35f) << x;
+    }
+    int text = 0;
+    for (int x = 0; x < 1920; ++x)
+        for (int y = 1058; y < 1077; ++y) text += brightness(pixel(x, y)) > 0.7f;
+    EXPECT_GT(text, 100) << "light text in the box";
+    int outside = 0;
+    for (int x = 0; x < 1920; ++x) outside += brightness(pixel(x, 1040)) > 0.7f;
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(DemoTest, BasketNamesAndCountsItsSpawnsAndDeleteEmptiesIt) {

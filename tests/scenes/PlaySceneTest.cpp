@@ -126,7 +126,7 @@ TEST_F(PlaySceneTest, CabinetFillsWithThirtyPrizesOfEveryLevelOnTheirLayer) {
         ++levels[p->getlevel()];
     }
     for (int n : levels) EXPECT_GT(n, 0);
-    EXPECT_EQ(PoolManager::GetPoolCount(), 8);
+    EXPECT_EQ(PoolManager::GetPoolCount(), 9) << "a pool per prize level and the score sparks' own";
     EXPECT_FALSE(claw->GameKey_P()) << "play waits to be allowed";
 }
 

@@ -4,6 +4,10 @@
 
 #include "PlatformTest.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "scenes/ContentScenes.h"
@@ -55,4 +59,20 @@ TEST_F(ContentSceneTest, WithoutItsBundlesTheSceneStaysBehindItsProgressPanel) {
     Frames(10);
     EXPECT_TRUE(SceneObject::Find("Canvas/Progress"));
     EXPECT_FALSE(SceneObject::Find("after-content"));
+}
+
+TEST_F(ContentSceneTest, LoadingScreenShowsTheGamesNameOverItsTurningPrizes) {
+    Screen::SetResolution(90, 160);
+    ScreenCapture::keepScreenImage = true;
+    SceneManager::LoadScene(scenes::kContentSceneIndex);
+    Frames(3);
+    const RenderTexture& screen = Graphics::screen();
+    auto at = [&](float x, float y) { return screen.Texel(static_cast<int>(x * 90), static_cast<int>(y * 160)); };
+    Color prize = at(0.5f, 0.5f);
+    EXPECT_GT(prize.r, 0.4f) << "the gold box in the middle";
+    EXPECT_GT(prize.g, 0.3f);
+    int gold = 0;  // the name near the top
+    for (int y = 130; y < 160; ++y)
+        for (int x = 0; x < 90; ++x) gold += screen.Texel(x, y).r > 0.6f && screen.Texel(x, y).b < 0.4f;
+    EXPECT_GT(gold, 10);
 }
