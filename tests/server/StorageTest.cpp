@@ -12,10 +12,12 @@ namespace {
 namespace fs = std::filesystem;
 
 using StorageTest = ServiceFixture;
+/// What only the SQLite file has.
+using SqliteStorageTest = ServiceFixture;
 
 fs::perms Mode(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
 
-TEST_F(StorageTest, DataFolderAndSecretsAreOwnerOnly) {
+TEST_P(SqliteStorageTest, DataFolderAndSecretsAreOwnerOnly) {
   Account("ann");
   constexpr auto kOwnerRw = fs::perms::owner_read | fs::perms::owner_write;
   EXPECT_EQ(Mode(settings_.dataDir), fs::perms::owner_all);
@@ -25,7 +27,7 @@ TEST_F(StorageTest, DataFolderAndSecretsAreOwnerOnly) {
   EXPECT_EQ(Mode(settings_.dataDir / "vorna.db-wal"), kOwnerRw);
 }
 
-TEST_F(StorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
+TEST_P(SqliteStorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
   Account("ann");
   RestartService();
   EXPECT_EQ(Connect()->Login("ann", "ann-pw")["success"], true);
@@ -40,7 +42,7 @@ TEST_F(StorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
   sqlite3_close(db);
 }
 
-TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
+TEST_P(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
   int64_t annId = 0;
   auto ann = Account("ann", &annId);
   auto bob = Account("bob");
@@ -48,10 +50,7 @@ TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
             true);
   service_.reset();
   // The mail table as the service made it before groups: without its group column.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE mail DROP COLUMN group_id", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  OwnerDatabase()->Exec("ALTER TABLE mail DROP COLUMN group_id");
 
   StartService();
   bob = Connect();
@@ -65,7 +64,7 @@ TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
             true);
 }
 
-TEST_F(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
+TEST_P(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
   // Each request thread reads and writes through a connection of its own; writers take turns.
   constexpr int kClients = 8, kRounds = 15;
   std::vector<std::unique_ptr<TestClient>> clients;
@@ -92,7 +91,7 @@ TEST_F(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
     EXPECT_EQ(TestClient::Message(clients[size_t(c)]->Ping())["CustomData"]["round"], kRounds);
 }
 
-TEST_F(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey) {
+TEST_P(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey) {
   server::ServiceSettings missing = settings_;
   missing.appSecret.clear();
   server::VornaService noSecret(missing);
@@ -106,7 +105,7 @@ TEST_F(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey
   EXPECT_NE(damaged.error().find("cannot read the service key"), std::string::npos);
 }
 
-TEST_F(StorageTest, StopRightAfterStartAndTwiceIsSafe) {
+TEST_P(StorageTest, StopRightAfterStartAndTwiceIsSafe) {
   for (int i = 0; i < 3; ++i) {
     server::VornaService service(settings_);
     ASSERT_GT(service.Start(), 0);
@@ -116,4 +115,7 @@ TEST_F(StorageTest, StopRightAfterStartAndTwiceIsSafe) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, StorageTest, BothStorages(), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, SqliteStorageTest, ::testing::Values(Storage::kSqlite), StorageName);
+
 }  // namespace server_test
