@@ -52,6 +52,8 @@ class Database {
   void Run(std::string_view sql, const std::vector<SqlValue>& values = {}) { Query(sql, values).Run(); }
   void Exec(const std::string& script) { Mine().Exec(script); }
   void BeginWrite() { Mine().BeginWrite(); }
+  void Commit() { Mine().Commit(); }
+  void Rollback() { Mine().Rollback(); }
   /// Of this thread's connection.
   int64_t LastInsertId() { return Mine().LastInsertId(); }
   int Changes() { return Mine().Changes(); }
@@ -80,15 +82,10 @@ class Transaction {
  public:
   explicit Transaction(Database& db) : db_(db) { db_.BeginWrite(); }
   ~Transaction() {
-    if (done_) return;
-    try {
-      db_.Exec("ROLLBACK");
-    } catch (const DatabaseError&) {
-      // A connection that broke has dropped the transaction itself.
-    }
+    if (!done_) db_.Rollback();
   }
   void Commit() {
-    db_.Exec("COMMIT");
+    db_.Commit();
     done_ = true;
   }
 

@@ -3,6 +3,7 @@
 #include "server/Database.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,7 @@ namespace {
 /// Held by every transaction that writes, for its length: such transactions take turns across all the instances
 /// on one database, as writers on SQLite do.
 constexpr const char* kBeginWrite = "BEGIN; SELECT pg_advisory_xact_lock(2020001)";
+constexpr const char* kLost = "the connection to the database broke during a transaction";
 
 DatabaseError ResultError(PGconn* db, PGresult* result) {
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
@@ -53,8 +55,8 @@ class PostgresConnection;
 
 class PostgresStatement final : public PreparedStatement {
  public:
-  PostgresStatement(PostgresConnection& connection, std::string name)
-      : connection_(connection), name_(std::move(name)) {}
+  PostgresStatement(PostgresConnection& connection, std::string name, std::string sql, uint64_t generation)
+      : connection_(connection), name_(std::move(name)), sql_(std::move(sql)), generation_(generation) {}
   ~PostgresStatement() override { PQclear(result_); }
 
   void Bind(int index, const SqlValue& value) override {
@@ -99,6 +101,10 @@ class PostgresStatement final : public PreparedStatement {
 
   PostgresConnection& connection_;
   std::string name_;
+  /// As PostgreSQL reads it, to prepare it again on a connection made anew.
+  std::string sql_;
+  /// Of the connection it was prepared on.
+  uint64_t generation_;
   std::vector<std::optional<std::string>> values_;
   PGresult* result_ = nullptr;
   int row_ = -1;
@@ -113,26 +119,75 @@ class PostgresConnection final : public Connection {
   }
 
   std::unique_ptr<PreparedStatement> Prepare(std::string_view sql) override {
-    std::string name = "s" + std::to_string(++prepared_);
-    PGresult* result = PQprepare(db_, name.c_str(), PostgresSql(sql).c_str(), 0, nullptr);
-    if (!Succeeded(result)) {
-      DatabaseError error = ResultError(db_, result);
-      PQclear(result);
-      throw error;
-    }
-    PQclear(result);
-    return std::make_unique<PostgresStatement>(*this, std::move(name));
+    Ready();
+    std::string name = "s" + std::to_string(++prepared_), text = PostgresSql(sql);
+    PrepareAs(name, text);
+    return std::make_unique<PostgresStatement>(*this, std::move(name), std::move(text), generation_);
+  }
+
+  void PrepareAs(const std::string& name, const std::string& sql) {
+    Finish(PQprepare(db_, name.c_str(), sql.c_str(), 0, nullptr), true);
   }
 
   void Exec(const std::string& script) override {
-    PGresult* result = PQexec(db_, script.c_str());
-    Finish(result);
-    PQclear(result);
+    Ready();
+    Finish(PQexec(db_, script.c_str()), true);
   }
 
-  void BeginWrite() override { Exec(kBeginWrite); }
+  void BeginWrite() override {
+    Ready();
+    inTransaction_ = true;
+    try {
+      Exec(kBeginWrite);
+    } catch (const DatabaseError&) {
+      Rollback();
+      throw;
+    }
+  }
+
+  void Commit() override {
+    bool lost = lost_;
+    inTransaction_ = lost_ = false;
+    if (lost) throw DatabaseError(kLost);
+    Finish(PQexec(db_, "COMMIT"), true);
+  }
+
+  void Rollback() override {
+    bool lost = lost_;
+    inTransaction_ = lost_ = false;
+    if (!lost) PQclear(PQexec(db_, "ROLLBACK"));
+  }
+
+  /// Before each exchange with the server: a connection the server has closed since (a restart, or an
+  /// administrator's cut) is made anew, unless it held a transaction, which is then lost as a whole: its further
+  /// statements fail until it ends.
+  void Ready() {
+    if (lost_) throw DatabaseError(kLost);
+    if (!inTransaction_) ReadWhileIdle();
+    if (PQstatus(db_) != CONNECTION_BAD) return;
+    PQreset(db_);
+    if (PQstatus(db_) != CONNECTION_OK) throw DatabaseError("cannot connect to the database again");
+    ++generation_;
+    Finish(PQexec(db_, "SET client_min_messages = warning"), true);
+    if (!inTransaction_) return;
+    lost_ = true;
+    throw DatabaseError(kLost);
+  }
+
+  uint64_t generation() const { return generation_; }
+
+  /// Reads, without waiting, what the server sent while the connection stood idle: a server that closed it sent a
+  /// notice and then the end of the stream, which marks the connection bad.
+  void ReadWhileIdle() {
+    for (int reads = 0; reads < 4 && PQstatus(db_) == CONNECTION_OK; ++reads) {
+      pollfd socket{PQsocket(db_), POLLIN, 0};
+      if (poll(&socket, 1, 0) != 1) return;
+      PQconsumeInput(db_);
+    }
+  }
 
   int64_t LastInsertId() override {
+    Ready();
     PGresult* result = PQexec(db_, "SELECT lastval()");
     Finish(result);
     int64_t id = std::strtoll(PQgetvalue(result, 0, 0), nullptr, 10);
@@ -142,14 +197,15 @@ class PostgresConnection final : public Connection {
 
   int Changes() override { return changes_; }
 
-  /// Throws for a failed result; else notes how many rows it changed.
-  void Finish(PGresult* result) {
+  /// Throws for a failed result (and clears it); else notes how many rows it changed, and clears it when `clear`.
+  void Finish(PGresult* result, bool clear = false) {
     if (!Succeeded(result)) {
       DatabaseError error = ResultError(db_, result);
       PQclear(result);
       throw error;
     }
     changes_ = std::atoi(PQcmdTuples(result));
+    if (clear) PQclear(result);
   }
 
   PGconn* db() { return db_; }
@@ -158,10 +214,20 @@ class PostgresConnection final : public Connection {
   PGconn* db_;
   uint64_t prepared_ = 0;
   int changes_ = 0;
+  /// Counts the times the connection was made anew; the statements prepared before are gone on the server.
+  uint64_t generation_ = 0;
+  bool inTransaction_ = false;
+  /// The connection broke inside a transaction.
+  bool lost_ = false;
 };
 
 bool PostgresStatement::Step() {
   if (!result_) {
+    connection_.Ready();
+    if (generation_ != connection_.generation()) {
+      connection_.PrepareAs(name_, sql_);
+      generation_ = connection_.generation();
+    }
     std::vector<const char*> values;
     values.reserve(values_.size());
     for (const auto& value : values_) values.push_back(value ? value->c_str() : nullptr);

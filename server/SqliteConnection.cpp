@@ -87,6 +87,8 @@ class SqliteConnection final : public Connection {
 
   // Takes the write lock at once, so that two blocks do not interleave.
   void BeginWrite() override { Exec("BEGIN IMMEDIATE"); }
+  void Commit() override { Exec("COMMIT"); }
+  void Rollback() override { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
   int64_t LastInsertId() override { return sqlite3_last_insert_rowid(db_); }
   int Changes() override { return sqlite3_changes(db_); }
 

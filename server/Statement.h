@@ -54,6 +54,9 @@ class Connection {
   virtual void Exec(const std::string& script) = 0;
   /// Starts a transaction that writes: two connections' such transactions never interleave.
   virtual void BeginWrite() = 0;
+  virtual void Commit() = 0;
+  /// Never throws: a transaction that cannot be rolled back is gone with its connection.
+  virtual void Rollback() = 0;
   /// The id the last insert on this connection gave its row.
   virtual int64_t LastInsertId() = 0;
   /// Rows the last statement on this connection changed.

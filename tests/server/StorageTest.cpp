@@ -14,6 +14,8 @@ namespace fs = std::filesystem;
 using StorageTest = ServiceFixture;
 /// What only the SQLite file has.
 using SqliteStorageTest = ServiceFixture;
+/// What only the PostgreSQL database has.
+using PostgresStorageTest = ServiceFixture;
 
 fs::perms Mode(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
 
@@ -114,8 +116,31 @@ TEST_P(StorageTest, StopRightAfterStartAndTwiceIsSafe) {
   }
 }
 
+TEST_P(PostgresStorageTest, ConnectionsTheDatabaseCutAreMadeAnewAndTheServiceGoesOn) {
+  int64_t id = 0;
+  auto ann = Account("ann", &id);
+  ann->http().set_keep_alive(true);  // one request thread, and so one database connection, serves all its requests
+  ASSERT_EQ(ann->Call("users.php", "update", {{"Id", std::to_string(id)}, {"CustomData", "{\"ticket\": 5}"}})
+                ["success"],
+            true);
+  // As a restart of the database, or its administrator, would: every connection of the service is closed.
+  auto owner = OwnerDatabase();
+  const std::string others = "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()";
+  owner->Run("SELECT pg_terminate_backend(pid) " + others);
+  for (int i = 0; i < 500; ++i) {
+    auto left = owner->Query("SELECT COUNT(*) " + others);
+    if (left.Step() && left.Int(0) == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Json ping = ann->Ping();
+  ASSERT_EQ(ping["success"], true) << ann->raw();
+  EXPECT_EQ(TestClient::Message(ping)["CustomData"]["ticket"], 5);
+  EXPECT_EQ(Connect()->Login("ann", "ann-pw")["success"], true);
+}
+
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Storage, StorageTest, BothStorages(), StorageName);
 INSTANTIATE_TEST_SUITE_P(Storage, SqliteStorageTest, ::testing::Values(Storage::kSqlite), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, PostgresStorageTest, ::testing::Values(Storage::kPostgres), StorageName);
 
 }  // namespace server_test
