@@ -17,6 +17,10 @@ namespace {
 /// Held by every transaction that writes, for its length: such transactions take turns across all the instances
 /// on one database, as writers on SQLite do.
 constexpr const char* kBeginWrite = "BEGIN; SELECT pg_advisory_xact_lock(2020001)";
+/// Each connection's settings. A writer gives up after waiting 5 s for another, as on SQLite; a transaction left
+/// open by an instance that stopped answering (without closing its connection) ends after 30 s.
+constexpr const char* kSessionSettings =
+    "SET client_min_messages = warning; SET lock_timeout = '5s'; SET idle_in_transaction_session_timeout = '30s'";
 constexpr const char* kLost = "the connection to the database broke during a transaction";
 
 DatabaseError ResultError(PGconn* db, PGresult* result) {
@@ -168,7 +172,7 @@ class PostgresConnection final : public Connection {
     PQreset(db_);
     if (PQstatus(db_) != CONNECTION_OK) throw DatabaseError("cannot connect to the database again");
     ++generation_;
-    Finish(PQexec(db_, "SET client_min_messages = warning"), true);
+    Finish(PQexec(db_, kSessionSettings), true);
     if (!inTransaction_) return;
     lost_ = true;
     throw DatabaseError(kLost);
@@ -308,7 +312,7 @@ std::unique_ptr<Connection> ConnectPostgres(const std::string& url) {
   // Notices ("already exists, skipping" when the schema is made again) are not errors.
   PQsetNoticeProcessor(raw, IgnoreNotice, nullptr);
   auto connection = std::make_unique<PostgresConnection>(raw);
-  connection->Exec("SET client_min_messages = warning");
+  connection->Exec(kSessionSettings);
   return connection;
 }
 
