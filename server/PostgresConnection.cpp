@@ -44,6 +44,8 @@ std::optional<std::string> ValueText(const SqlValue& value) {
         if constexpr (std::is_same_v<T, std::nullptr_t>) {
           return std::nullopt;
         } else if constexpr (std::is_same_v<T, std::string>) {
+          // A text travels as a C string, and PostgreSQL keeps none with a NUL in it: refused, not cut short.
+          if (v.find('\0') != std::string::npos) throw DatabaseError("a text with a NUL character cannot be stored");
           return v;
         } else {
           // Written without the locale: a comma locale must not turn 2.5 into "2,5".

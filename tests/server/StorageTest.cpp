@@ -138,6 +138,15 @@ TEST_P(PostgresStorageTest, ConnectionsTheDatabaseCutAreMadeAnewAndTheServiceGoe
   EXPECT_EQ(Connect()->Login("ann", "ann-pw")["success"], true);
 }
 
+TEST_P(PostgresStorageTest, ATextWithANulCharacterIsRefusedNotCutShort) {
+  auto ann = Account("ann");
+  auto bob = Account("bob");
+  Json sent =
+      ann->Call("mail.php", "send", {{"Username", "bob"}, {"Subject", std::string("a\0b", 3)}, {"Message", "m"}});
+  EXPECT_EQ(sent["success"], false) << ann->raw();
+  EXPECT_EQ(bob->Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}})["total"], 0);
+}
+
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Storage, StorageTest, BothStorages(), StorageName);
 INSTANTIATE_TEST_SUITE_P(Storage, SqliteStorageTest, ::testing::Values(Storage::kSqlite), StorageName);
