@@ -4,6 +4,8 @@
 #include "ServiceFixture.h"
 #include "TicketCalls.h"
 
+#include "server/Leaderboards.h"
+
 #include <atomic>
 #include <thread>
 
@@ -27,7 +29,7 @@ class InstancesTest : public ServiceFixture {
   std::unique_ptr<server::VornaService> second_;
 };
 
-TEST_P(InstancesTest, AClientGoesOnOnAnotherInstanceInTheSameSession) {
+TEST_P(InstancesTest, AClientGoesOnOnAnotherInstanceAndEveryInstanceAnswersAlike) {
   auto ann = std::make_unique<TestClient>(service_->port(), kAppId, kAppSecret);
   ASSERT_EQ(ann->RequestToken()["success"], true);
   ann->MoveTo(second_->port());  // the handshake's steps may land on different instances too
@@ -58,6 +60,19 @@ TEST_P(InstancesTest, AClientGoesOnOnAnotherInstanceInTheSameSession) {
   bob->MoveTo(second_->port());
   EXPECT_EQ(bob->Call("mail.php", "count", counted), onFirst);
   EXPECT_EQ(bob->Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}})["total"], 1);
+
+  // So are the scores, in every interval.
+  int64_t board = server::Leaderboards(*OwnerDatabase()).Add("score", "Best score");
+  ASSERT_EQ(ann->Call("leaderboards.php", "score", {{"IdLeaderboard", "score"}, {"Score", "12"}})["success"], true);
+  ASSERT_EQ(bob->Call("leaderboards.php", "score", {{"IdLeaderboard", "score"}, {"Score", "30"}})["success"], true);
+  for (const char* interval : {"0", "1", "2", "3"}) {
+    Fields asked{{"IdLeaderboard", std::to_string(board)}, {"Interval", interval}, {"UserScope", "0"}};
+    bob->MoveTo(second_->port());
+    Json onSecond = bob->Call("leaderboards.php", "highscore", asked);
+    EXPECT_EQ(onSecond["total"], 2) << interval << ": " << bob->raw();
+    bob->MoveTo(service_->port());
+    EXPECT_EQ(bob->Call("leaderboards.php", "highscore", asked), onSecond) << interval;
+  }
 }
 
 /// Charges the account one ticket at a time, `charges` times, from the balance it last saw; a change refused as
