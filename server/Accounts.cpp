@@ -2,7 +2,6 @@
 
 #include "server/Dates.h"
 
-
 namespace server {
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "server/Accounts.h"
 
-
 namespace server {
 
 int64_t Groups::Add(const std::string& name) {

@@ -1,6 +1,5 @@
 #include "server/SiteUsers.h"
 
-
 namespace server {
 
 int64_t SiteUsers::Add(const std::string& name, const std::string& passwordHash) {
