@@ -53,7 +53,13 @@ std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionS
 std::string SealReply(const Json& reply, const Session& session, bool encrypt) {
   std::string text = JsonText(reply);
   if (!encrypt) return text;
-  return JsonText(Json{{"d", Base64Encode(AesEncrypt(session.aes, text))}, {"t", Now()}});
+  // Written by hand: Base64 and the date need no escaping, and this is the text the JSON writer makes of
+  // {"d": ..., "t": ...}.
+  std::string sealed = Base64Encode(AesEncrypt(session.aes, text)), now = Now();
+  std::string out;
+  out.reserve(sealed.size() + now.size() + 16);
+  out.append(R"({"d":")").append(sealed).append(R"(","t":")").append(now).append(R"("})");
+  return out;
 }
 
 }  // namespace server

@@ -6,7 +6,8 @@
 // p99_ms is the service's. Then the kept-connection ping with the service on PostgreSQL (a private cluster this
 // program starts), as one instance or two on one database with the clients spread over them:
 //   scene=ping_pg instances=<k> clients=<n> service_rps=<requests/s> p99_ms=<ms>
-// Requests that fail are counted on stderr.
+// Requests that fail are counted on stderr. Scene names given as arguments run only those (for profiling one of
+// them).
 #include <httplib.h>
 
 #include <algorithm>
@@ -203,7 +204,8 @@ void DrivePostgres(server::ServiceSettings settings, const std::filesystem::path
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    std::vector<std::string> only(argv + 1, argv + argc);
     char pattern[] = "/tmp/service-load-XXXXXX";
     std::filesystem::path root = mkdtemp(pattern);
     server::ServiceSettings settings;
@@ -221,6 +223,7 @@ int main() {
     std::vector<Account> accounts = MakeAccounts(service.port());
 
     for (const Scene& scene : kScenes) {
+        if (!only.empty() && std::find(only.begin(), only.end(), scene.name) == only.end()) continue;
         for (int clients : kClientCounts) {
             Result mine = Drive({service.port()}, true, scene, clients, accounts);
             Result peer = Drive({trivial.port()}, false, scene, clients, accounts);
@@ -233,7 +236,7 @@ int main() {
         }
     }
     service.Stop();
-    DrivePostgres(settings, root);
+    if (only.empty() || std::find(only.begin(), only.end(), "ping_pg") != only.end()) DrivePostgres(settings, root);
     std::filesystem::remove_all(root);
     return 0;
 }
