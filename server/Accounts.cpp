@@ -2,8 +2,6 @@
 
 #include "server/Dates.h"
 
-#include <sqlite3.h>
-
 namespace server {
 
 namespace {
@@ -14,7 +12,7 @@ SqlValue Nullable(const std::optional<std::string>& text) {
 
 SqlValue EmptyAsNull(const std::string& text) { return text.empty() ? SqlValue(nullptr) : SqlValue(text); }
 
-bool IsConstraint(const DatabaseError& e) { return (e.code & 0xff) == SQLITE_CONSTRAINT; }
+bool IsConstraint(const DatabaseError& e) { return e.constraint; }
 
 }  // namespace
 
@@ -98,7 +96,8 @@ void Accounts::Touch(Account& account) {
 }
 
 bool Accounts::Link(int64_t id, const std::string& key, const std::string& platformId) {
-  db_.Run("INSERT OR IGNORE INTO platform_links (platform_key, platform_id, account_id) VALUES (?1, ?2, ?3)",
+  db_.Run("INSERT INTO platform_links (platform_key, platform_id, account_id) VALUES (?1, ?2, ?3) "
+          "ON CONFLICT DO NOTHING",
           {key, platformId, id});
   auto owner = ByPlatform(key, platformId);
   return owner && owner->id == id;

@@ -1,13 +1,10 @@
 #include "server/Database.h"
 
+#include "server/PostgresConnection.h"
 #include "server/PrivateFiles.h"
-#include "server/Schema.h"
+#include "server/SqliteConnection.h"
 
-#include <sqlite3.h>
-
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 
 namespace server {
 
@@ -18,52 +15,25 @@ std::atomic<uint64_t> nextDatabaseId{1};
 /// The database this thread used last and its connection there: most queries find it without taking a lock.
 struct LastUsed {
   uint64_t database = 0;
-  StatementCache* connection = nullptr;
+  Connection* connection = nullptr;
 };
 thread_local LastUsed lastUsed;
 
-/// A writer waiting for another looks again after a short pause that grows to 1 ms, for at least 5 s in all.
-/// (SQLite's own busy timeout pauses up to 100 ms at a time, so writers taking turns waited far longer than the one
-/// before them needed.)
-int WaitForWriter(void*, int count) {
-  constexpr int kMaxPauseUs = 1000, kGiveUpAfter = 5000 + kMaxPauseUs / 20;
-  if (count > kGiveUpAfter) return 0;
-  std::this_thread::sleep_for(std::chrono::microseconds(std::min(kMaxPauseUs, 20 * (count + 1))));
-  return 1;
-}
-
-std::unique_ptr<StatementCache> Connect(const std::filesystem::path& file) {
-  sqlite3* raw = nullptr;
-  // Each connection serves one thread at a time, so SQLite's own locking of a connection is left out.
-  if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    std::string error = "cannot open database " + file.string() + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
-    sqlite3_close(raw);
-    throw DatabaseError(error);
-  }
-  auto connection = std::make_unique<StatementCache>(raw);
-  sqlite3_busy_handler(raw, WaitForWriter, nullptr);
-  char* message = nullptr;
-  if (sqlite3_exec(raw, "PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &message) !=
-      SQLITE_OK) {
-    std::string error = message ? message : "database error";
-    sqlite3_free(message);
-    throw DatabaseError(error);
-  }
-  return connection;
-}
+/// Held while one instance makes or upgrades the tables, so that instances starting together do not race.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(2020000)";
 
 }  // namespace
 
-Database::Database(std::filesystem::path file) : file_(std::move(file)), id_(nextDatabaseId++) {}
+Database::Database(Dialect dialect, Connect connect)
+    : dialect_(dialect), connect_(std::move(connect)), id_(nextDatabaseId++) {}
 
 std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std::string& error) {
   error = TouchPrivateFile(file);
   if (!error.empty()) return nullptr;
-  std::unique_ptr<Database> db(new Database(file));
+  std::unique_ptr<Database> db(new Database(Dialect::kSqlite, [file] { return ConnectSqlite(file); }));
   try {
     db->Exec("PRAGMA journal_mode=WAL;");
-    db->Exec(kSchema);
-    for (const AddedColumn& added : kAddedColumns) db->AddColumnIfMissing(added.table, added.column, added.definition);
+    db->Migrate();
   } catch (const DatabaseError& e) {
     error = "cannot prepare database " + file.string() + ": " + e.what();
     return nullptr;
@@ -71,14 +41,50 @@ std::unique_ptr<Database> Database::Open(const std::filesystem::path& file, std:
   return db;
 }
 
+std::unique_ptr<Database> Database::OpenPostgres(const std::string& url, std::string& error) {
+  error = CheckPostgresUrl(url);
+  if (!error.empty()) return nullptr;
+  std::unique_ptr<Database> db(new Database(Dialect::kPostgres, [url] { return ConnectPostgres(url); }));
+  try {
+    db->Migrate();
+  } catch (const DatabaseError& e) {
+    error = std::string("cannot prepare the PostgreSQL database: ") + e.what();
+    return nullptr;
+  }
+  return db;
+}
+
+std::unique_ptr<Database> Database::OpenStorage(const std::string& url, const std::filesystem::path& dataDir,
+                                                std::string& error) {
+  return url.empty() ? Open(dataDir / "vorna.db", error) : OpenPostgres(url, error);
+}
+
 // The threads that used the database are done with it by now (the service joins its threads first).
 Database::~Database() = default;
 
-StatementCache& Database::Mine() {
+void Database::Migrate() {
+  if (dialect_ == Dialect::kSqlite) {
+    Exec(SchemaFor(dialect_, kSchema));
+    for (const AddedColumn& added : kAddedColumns) {
+      auto columns = Query("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", {added.table, added.column});
+      if (!columns.Step())
+        Exec(std::string("ALTER TABLE ") + added.table + " ADD COLUMN " + added.column + " " + added.definition);
+    }
+    return;
+  }
+  std::string script = std::string("BEGIN; ") + kMigrationLock + "; CREATE EXTENSION IF NOT EXISTS citext;" +
+                       SchemaFor(dialect_, kSchema);
+  for (const AddedColumn& added : kAddedColumns)
+    script += std::string("ALTER TABLE ") + added.table + " ADD COLUMN IF NOT EXISTS " + added.column + " " +
+              SchemaFor(dialect_, added.definition) + ";\n";
+  Exec(script + "COMMIT;");
+}
+
+Connection& Database::Mine() {
   if (lastUsed.database == id_) return *lastUsed.connection;
   std::lock_guard lock(mutex_);
   auto& connection = connections_[std::this_thread::get_id()];
-  if (!connection) connection = Connect(file_);
+  if (!connection) connection = connect_();
   lastUsed = {id_, connection.get()};
   return *connection;
 }
@@ -88,24 +94,5 @@ Statement Database::Query(std::string_view sql, const std::vector<SqlValue>& val
   for (size_t i = 0; i < values.size(); ++i) statement.Bind(int(i + 1), values[i]);
   return statement;
 }
-
-void Database::Exec(const std::string& script) {
-  char* message = nullptr;
-  if (sqlite3_exec(Mine().db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    std::string text = message ? message : "database error";
-    sqlite3_free(message);
-    throw DatabaseError(text);
-  }
-}
-
-void Database::AddColumnIfMissing(const std::string& table, const std::string& column,
-                                  const std::string& definition) {
-  auto columns = Query("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", {table, column});
-  if (!columns.Step()) Exec("ALTER TABLE " + table + " ADD COLUMN " + column + " " + definition);
-}
-
-int64_t Database::LastInsertId() { return sqlite3_last_insert_rowid(Mine().db); }
-
-int Database::Changes() { return sqlite3_changes(Mine().db); }
 
 }  // namespace server

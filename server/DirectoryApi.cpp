@@ -80,7 +80,8 @@ Json DirectoryApi::Search(const Request& request) {
     filter.And("a.last_seen >= ?", {FormatDate(since)});
   }
   if (std::string conditions = request.Field("CustomData"); !conditions.empty())
-    if (auto error = AddCustomDataConditions(conditions, filter); !error.empty()) return Fail(error);
+    if (auto error = AddCustomDataConditions(conditions, filter, context_.db.dialect()); !error.empty())
+      return Fail(error);
   Paging paging = Paging::Read(request);
 
   auto count = context_.db.Query("SELECT COUNT(*) FROM accounts a WHERE " + filter.sql, filter.values);
@@ -99,7 +100,8 @@ Json DirectoryApi::Random(const Request& request) {
   SqlFilter filter;
   filter.And("a.id <> ? AND a.is_guest = 0", {request.session.accountId});
   if (std::string conditions = request.Field("CustomData"); !conditions.empty())
-    if (auto error = AddCustomDataConditions(conditions, filter); !error.empty()) return Fail(error);
+    if (auto error = AddCustomDataConditions(conditions, filter, context_.db.dialect()); !error.empty())
+      return Fail(error);
   int64_t count = std::clamp<int64_t>(request.IntField("Count").value_or(1), 1, int64_t(kMaxItems));
   std::vector<SqlValue> values = filter.values;
   values.emplace_back(count);

@@ -2,15 +2,13 @@
 
 #include "server/Accounts.h"
 
-#include <sqlite3.h>
-
 namespace server {
 
 int64_t Groups::Add(const std::string& name) {
   try {
     db_.Run("INSERT INTO user_groups (name) VALUES (?1)", {name});
   } catch (const DatabaseError& e) {
-    if ((e.code & 0xff) == SQLITE_CONSTRAINT) return 0;
+    if (e.constraint) return 0;
     throw;
   }
   return db_.LastInsertId();
@@ -27,7 +25,8 @@ std::optional<Group> Groups::ById(int64_t id) { return One("id = ?1", id); }
 std::optional<Group> Groups::ByName(const std::string& name) { return One("name = ?1", name); }
 
 void Groups::Join(int64_t groupId, int64_t accountId) {
-  db_.Run("INSERT OR IGNORE INTO group_members (group_id, account_id) VALUES (?1, ?2)", {groupId, accountId});
+  db_.Run("INSERT INTO group_members (group_id, account_id) VALUES (?1, ?2) ON CONFLICT DO NOTHING",
+          {groupId, accountId});
 }
 
 bool Groups::IsMember(int64_t groupId, int64_t accountId) {

@@ -14,7 +14,7 @@ std::optional<Leaderboard> ReadOne(Statement row) {
 }  // namespace
 
 int64_t Leaderboards::Add(const std::string& code, const std::string& title, const std::string& description) {
-  db_.Run("INSERT OR IGNORE INTO leaderboards (code, title, description) VALUES (?1, ?2, ?3)",
+  db_.Run("INSERT INTO leaderboards (code, title, description) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING",
           {code, title, description});
   return db_.Changes() == 1 ? db_.LastInsertId() : 0;
 }

@@ -57,7 +57,8 @@ LeaderboardsApi::Entries LeaderboardsApi::Ranked(int64_t board, int64_t interval
   scores += " WHERE s.leaderboard_id = ? AND s.date >= ? AND " + accounts.sql;
   if (!group.empty()) scores += " GROUP BY s.account_id";
   Entries entries;
-  entries.sql = "SELECT account_id, score, date, id, RANK() OVER (ORDER BY score DESC) AS rank FROM (" + scores + ")";
+  entries.sql =
+      "SELECT account_id, score, date, id, RANK() OVER (ORDER BY score DESC) AS rank FROM (" + scores + ") AS kept";
   entries.values = {board, IntervalStart(interval).value_or("")};
   entries.values.insert(entries.values.end(), accounts.values.begin(), accounts.values.end());
   return entries;
@@ -67,7 +68,8 @@ std::optional<std::pair<int64_t, double>> LeaderboardsApi::BestOf(int64_t board,
                                                                   int64_t accountId) {
   Entries best = Ranked(board, interval, "MAX", SqlFilter{});
   best.values.push_back(accountId);
-  auto row = context_.db.Query("SELECT rank, score FROM (" + best.sql + ") WHERE account_id = ?", best.values);
+  auto row =
+      context_.db.Query("SELECT rank, score FROM (" + best.sql + ") AS ranked WHERE account_id = ?", best.values);
   if (!row.Step()) return std::nullopt;
   return std::pair{row.Int(0), row.Real(1)};
 }
@@ -106,7 +108,7 @@ Json LeaderboardsApi::Highscore(const Request& request) {
   if (!board) return Fail("Leaderboard not found");
   Entries entries = Ranked(board->id, interval, group, accounts);
 
-  auto count = context_.db.Query("SELECT COUNT(*) FROM (" + entries.sql + ")", entries.values);
+  auto count = context_.db.Query("SELECT COUNT(*) FROM (" + entries.sql + ") AS ranked", entries.values);
   count.Step();
   int64_t total = count.Int(0);
 
@@ -129,7 +131,7 @@ Json LeaderboardsApi::Highscore(const Request& request) {
     std::vector<SqlValue> mine = entries.values;
     mine.push_back(own);
     auto local = context_.db.Query("SELECT rank, score FROM (" + entries.sql +
-                                       ") WHERE account_id = ? ORDER BY rank LIMIT 1",
+                                       ") AS ranked WHERE account_id = ? ORDER BY rank LIMIT 1",
                                    mine);
     if (local.Step()) reply["localScore"] = {{"Rank", local.Int(0)}, {"Score", ScoreValue(local.Real(1))}};
   }

@@ -131,13 +131,13 @@ std::vector<MailCountRow> Mailbox::Counts(const std::vector<int64_t>& senders, c
   filter.And(kReceived, {owner_});
   filter.And("m.group_id IS NULL");
   if (!senders.empty()) filter.And("m.sender_id IN (" + Placeholders(senders.size()) + ")", Values(senders));
-  auto rows = db_.Query("SELECT m.sender_id, SUM(m.read_date IS NOT NULL), SUM(m.read_date IS NULL) FROM mail m "
+  auto rows = db_.Query("SELECT m.sender_id, COUNT(m.read_date), COUNT(*) - COUNT(m.read_date) FROM mail m "
                         "WHERE " + filter.sql + " GROUP BY m.sender_id ORDER BY m.sender_id",
                         filter.values);
   std::vector<MailCountRow> counts;
   while (rows.Step()) counts.push_back({rows.Int(0), 0, rows.Int(1), rows.Int(2)});
   for (int64_t group : groups) {
-    auto row = db_.Query("SELECT COALESCE(SUM(m.read_date IS NOT NULL), 0), COALESCE(SUM(m.read_date IS NULL), 0) "
+    auto row = db_.Query("SELECT COUNT(m.read_date), COUNT(*) - COUNT(m.read_date) "
                          "FROM mail m WHERE m.recipient_id = ?1 AND m.recipient_deleted = 0 AND m.group_id = ?2",
                          {owner_, group});
     row.Step();

@@ -19,6 +19,18 @@ const std::map<std::string, std::string>& Operators() {
   return ops;
 }
 
+/// The condition on PostgreSQL, where the custom data is read as JSONB: values compare as JSON values (a number
+/// with numbers, a text with texts), a JSON null as missing, and "%" matches the value's text ignoring case, as
+/// SQLite's LIKE does.
+std::string PostgresCondition(const std::string& op, const SqlValue& value) {
+  if (op == "%") return "(a.custom_data::jsonb ->> ?) ILIKE ? ESCAPE ''";
+  std::string sqlOp = op == "=" ? "IS NOT DISTINCT FROM" : op == "!" ? "IS DISTINCT FROM" : Operators().at(op);
+  const char* type = std::holds_alternative<int64_t>(value) ? "bigint"
+                     : std::holds_alternative<double>(value) ? "float8"
+                                                             : "text";
+  return "NULLIF(a.custom_data::jsonb -> ?, 'null') " + sqlOp + " to_jsonb(?::" + type + ")";
+}
+
 bool ValidKey(const std::string& key) {
   if (key.empty() || key.size() > kMaxKeyBytes) return false;
   for (char c : key)
@@ -43,7 +55,7 @@ void SqlFilter::And(const std::string& condition, std::vector<SqlValue> conditio
   for (auto& v : conditionValues) values.push_back(std::move(v));
 }
 
-std::string AddCustomDataConditions(const std::string& json, SqlFilter& filter) {
+std::string AddCustomDataConditions(const std::string& json, SqlFilter& filter, Dialect dialect) {
   Json list = ParseJson(json);
   if (!list.is_array() || list.size() > kMaxConditions) return "Invalid search conditions";
   for (const auto& condition : list) {
@@ -55,9 +67,13 @@ std::string AddCustomDataConditions(const std::string& json, SqlFilter& filter) 
                                                                               : "=";
     auto sqlOp = Operators().find(op);
     if (sqlOp == Operators().end()) return "Invalid search operator";
+    SqlValue value = ConditionValue(condition.value("value", Json()), op == "%");
+    if (dialect == Dialect::kPostgres) {
+      filter.And(PostgresCondition(op, value), {key, value});
+      continue;
+    }
     // Quoting the key makes dots and blanks part of the name; the key check keeps quotes out of it.
-    filter.And("json_extract(a.custom_data, ?) " + sqlOp->second + " ?",
-               {"$.\"" + key + "\"", ConditionValue(condition.value("value", Json()), op == "%")});
+    filter.And("json_extract(a.custom_data, ?) " + sqlOp->second + " ?", {"$.\"" + key + "\"", value});
   }
   return "";
 }

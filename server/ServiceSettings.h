@@ -24,6 +24,10 @@ struct ServiceSettings {
   /// Holds the database "vorna.db", the service key "service-key.pem" and the reset-code outbox "outbox/";
   /// made owner-only when missing.
   std::filesystem::path dataDir;
+  /// "postgresql://USER@HOST:PORT/DB": the service keeps its data there instead of in "vorna.db", and any number of
+  /// instances may share it (each with the same service key). Its password comes from the PostgreSQL password file
+  /// or PGPASSWORD.
+  std::string database;
   /// The credentials every client must present, in the handshake and inside every envelope.
   std::string appId;
   std::string appSecret;

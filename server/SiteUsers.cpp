@@ -1,14 +1,12 @@
 #include "server/SiteUsers.h"
 
-#include <sqlite3.h>
-
 namespace server {
 
 int64_t SiteUsers::Add(const std::string& name, const std::string& passwordHash) {
   try {
     db_.Run("INSERT INTO site_users (name, password_hash) VALUES (?1, ?2)", {name, passwordHash});
   } catch (const DatabaseError& e) {
-    if ((e.code & 0xff) == SQLITE_CONSTRAINT) return 0;
+    if (e.constraint) return 0;
     throw;
   }
   return db_.LastInsertId();

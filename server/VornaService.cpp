@@ -169,7 +169,7 @@ int VornaService::Start() {
   }
   error_ = MakePrivateDirectory(settings_.dataDir);
   if (!error_.empty()) return 0;
-  auto db = Database::Open(settings_.dataDir / "vorna.db", error_);
+  auto db = Database::OpenStorage(settings_.database, settings_.dataDir, error_);
   if (!db) return 0;
   auto key = RsaKey::LoadOrCreate(settings_.dataDir / "service-key.pem", error_);
   if (!key) return 0;

@@ -25,6 +25,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
   if (const char* id = std::getenv("VORNA_APP_ID")) line.appId = id;
   if (const char* secret = std::getenv("VORNA_APP_SECRET")) line.appSecret = secret;
+  if (const char* database = std::getenv("VORNA_DATABASE")) line.database = database;
   std::string secretFile;
   bool secretOnCommandLine = false;
   for (int i = 1; i < argc; ++i) {
@@ -44,6 +45,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     std::string value = argv[++i];
     if (arg == "--data") line.data = value;
+    else if (arg == "--database") line.database = value;
     else if (arg == "--content") line.content = value;
     else if (arg == "--app-id") line.appId = value;
     else if (arg == "--app-secret") {
@@ -60,7 +62,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (!line.error.empty()) return line;
   }
-  if (line.data.empty()) line.error = "missing --data";
+  if (line.data.empty() && (line.command.empty() || line.database.empty())) line.error = "missing --data";
   if (secretOnCommandLine && !secretFile.empty())
     line.error = "give the app secret once: --app-secret or --app-secret-file";
   if (!line.error.empty()) return line;

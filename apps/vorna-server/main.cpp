@@ -1,4 +1,4 @@
-// vorna-server: the online service and content host, or an owner command on its data folder.
+// vorna-server: the online service and content host, or an owner command on its storage.
 #include "CommandLine.h"
 
 #include "server/Accounts.h"
@@ -28,6 +28,7 @@ int Serve(const CommandLine& line) {
 
   server::ServiceSettings settings;
   settings.dataDir = line.data;
+  settings.database = line.database;
   settings.contentDir = line.content;
   settings.appId = line.appId;
   settings.appSecret = line.appSecret;
@@ -91,7 +92,7 @@ int SiteUserAdd(server::Database& db, const std::vector<std::string>& words) {
   return 0;
 }
 
-/// Runs an owner command on the data folder, with no server started. Returns the exit code.
+/// Runs an owner command on the storage, with no server started. Returns the exit code.
 int RunCommand(const CommandLine& line) {
   using Command = int (*)(server::Database&, const std::vector<std::string>&);
   struct Known {
@@ -117,9 +118,15 @@ int RunCommand(const CommandLine& line) {
     std::cerr << "vorna-server: unknown command\n" << kUsage;
     return 2;
   }
-  std::filesystem::path dataDir = line.data;
-  std::string error = server::MakePrivateDirectory(dataDir);
-  auto db = error.empty() ? server::Database::Open(dataDir / "vorna.db", error) : nullptr;
+  std::string error;
+  std::unique_ptr<server::Database> db;
+  if (!line.database.empty()) {
+    db = server::Database::OpenPostgres(line.database, error);
+  } else {
+    std::filesystem::path dataDir = line.data;
+    error = server::MakePrivateDirectory(dataDir);
+    if (error.empty()) db = server::Database::Open(dataDir / "vorna.db", error);
+  }
   if (!db) return CommandError(error);
   return command->run(*db, words);
 }

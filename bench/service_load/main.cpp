@@ -3,8 +3,11 @@
 // one request after the other (closed loop) for a fixed time: the encrypted ping, or an account update, over a new
 // connection per request or over one kept connection. One line per scene and client count:
 //   scene=<name> clients=<n> service_rps=<requests/s> trivial_rps=<requests/s> ratio=<service/trivial> p99_ms=<ms>
-// p99_ms is the service's. Requests that fail are counted on stderr. Scene names given as arguments run only those
-// (for profiling one of them).
+// p99_ms is the service's. Then the kept-connection ping with the service on PostgreSQL (a private cluster this
+// program starts), as one instance or two on one database with the clients spread over them:
+//   scene=ping_pg instances=<k> clients=<n> service_rps=<requests/s> p99_ms=<ms>
+// Requests that fail are counted on stderr. Scene names given as arguments run only those (for profiling one of
+// them).
 #include <httplib.h>
 
 #include <algorithm>
@@ -12,6 +15,8 @@
 #include <barrier>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -91,9 +96,10 @@ double Percentile(std::vector<double>& ms, double p) {
     return ms[k];
 }
 
-/// Runs `scene` with `clients` threads against the server on `port`; `service` says whether it speaks the
-/// protocol (handshake and login first) or is the trivial server.
-Result Drive(int port, bool service, const Scene& scene, int clients, const std::vector<Account>& accounts) {
+/// Runs `scene` with `clients` threads against the servers on `ports` (client c on ports[c % size]); `service`
+/// says whether they speak the protocol (handshake and login first) or are the trivial server.
+Result Drive(const std::vector<int>& ports, bool service, const Scene& scene, int clients,
+             const std::vector<Account>& accounts) {
     std::vector<std::vector<double>> latencies(static_cast<size_t>(clients));
     std::vector<long> requests(size_t(clients), 0), errors(size_t(clients), 0);
     std::barrier ready(clients + 1);
@@ -101,7 +107,7 @@ Result Drive(int port, bool service, const Scene& scene, int clients, const std:
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
-            TestClient client(port, kAppId, kAppSecret);
+            TestClient client(ports[size_t(c) % ports.size()], kAppId, kAppSecret);
             client.http().set_tcp_nodelay(true);  // as the game's web requests (libcurl) send
             client.http().set_keep_alive(scene.reused);
             const Account& account = accounts[size_t(c)];
@@ -143,6 +149,59 @@ Result Drive(int port, bool service, const Scene& scene, int clients, const std:
     return result;
 }
 
+std::vector<Account> MakeAccounts(int port) {
+    int most = *std::max_element(std::begin(kClientCounts), std::end(kClientCounts));
+    std::vector<Account> accounts;
+    TestClient maker(port, kAppId, kAppSecret);
+    maker.Handshake();
+    for (int i = 0; i < most; ++i) {
+        std::string name = "load" + std::to_string(i);
+        Json made = maker.Create(name, "pw");
+        accounts.push_back({name, TestClient::Message(made).value("Id", int64_t(0))});
+    }
+    return accounts;
+}
+
+/// The ping_pg lines: one and two instances on one database of a private PostgreSQL cluster.
+void DrivePostgres(server::ServiceSettings settings, const std::filesystem::path& root) {
+    std::filesystem::path cluster = root / "postgres";
+    std::string script = VORNA_POSTGRES_CLUSTER;
+    if (std::system((script + " start " + cluster.string()).c_str()) != 0) return;
+    std::string url;
+    std::getline(std::ifstream(cluster / "url"), url);
+    if (url.empty()) {
+        std::fprintf(stderr, "service_load: no ping_pg lines: PostgreSQL did not start\n");
+        return;
+    }
+    settings.database = url + "/postgres";
+    {
+        std::vector<std::unique_ptr<server::VornaService>> instances;
+        std::vector<int> ports;
+        std::vector<Account> accounts;
+        const Scene ping{"ping_pg", false, true};
+        for (int k = 1; k <= 2; ++k) {
+            instances.push_back(std::make_unique<server::VornaService>(settings));
+            if (instances.back()->Start() == 0) {
+                std::fprintf(stderr, "service_load: an instance did not start: %s\n",
+                             instances.back()->error().c_str());
+                break;
+            }
+            ports.push_back(instances.back()->port());
+            if (accounts.empty()) accounts = MakeAccounts(ports[0]);
+            for (int clients : kClientCounts) {
+                Result mine = Drive(ports, true, ping, clients, accounts);
+                std::printf("scene=%s instances=%d clients=%d service_rps=%.0f p99_ms=%.2f\n", ping.name, k, clients,
+                            mine.rps, mine.p99Ms);
+                std::fflush(stdout);
+                if (mine.errors > 0)
+                    std::fprintf(stderr, "service_load: scene=%s instances=%d clients=%d errors: %ld\n", ping.name, k,
+                                 clients, mine.errors);
+            }
+        }
+    }
+    std::system((script + " stop " + cluster.string()).c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,21 +220,13 @@ int main(int argc, char** argv) {
     }
     Trivial trivial(settings);
 
-    int most = *std::max_element(std::begin(kClientCounts), std::end(kClientCounts));
-    std::vector<Account> accounts;
-    TestClient maker(service.port(), kAppId, kAppSecret);
-    maker.Handshake();
-    for (int i = 0; i < most; ++i) {
-        std::string name = "load" + std::to_string(i);
-        Json made = maker.Create(name, "pw");
-        accounts.push_back({name, TestClient::Message(made).value("Id", int64_t(0))});
-    }
+    std::vector<Account> accounts = MakeAccounts(service.port());
 
     for (const Scene& scene : kScenes) {
         if (!only.empty() && std::find(only.begin(), only.end(), scene.name) == only.end()) continue;
         for (int clients : kClientCounts) {
-            Result mine = Drive(service.port(), true, scene, clients, accounts);
-            Result peer = Drive(trivial.port(), false, scene, clients, accounts);
+            Result mine = Drive({service.port()}, true, scene, clients, accounts);
+            Result peer = Drive({trivial.port()}, false, scene, clients, accounts);
             std::printf("scene=%s clients=%d service_rps=%.0f trivial_rps=%.0f ratio=%.2f p99_ms=%.2f\n", scene.name,
                         clients, mine.rps, peer.rps, peer.rps > 0 ? mine.rps / peer.rps : 0.0, mine.p99Ms);
             std::fflush(stdout);
@@ -185,6 +236,7 @@ int main(int argc, char** argv) {
         }
     }
     service.Stop();
+    if (only.empty() || std::find(only.begin(), only.end(), "ping_pg") != only.end()) DrivePostgres(settings, root);
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Balance changes under faults: "TicketFrom" keeps two sessions on one account from losing each other's change,
 // "ChangeId" keeps a change sent again from being applied twice, and sessions outlive a restart.
 #include "ServiceFixture.h"
+#include "TicketCalls.h"
 
 #include <thread>
 
@@ -9,30 +10,12 @@ namespace {
 
 Json Fails(const std::string& message) { return Json{{"success", false}, {"message", message}}; }
 
-class BalanceTest : public ServiceFixture {
- protected:
-  /// Sets the account's balance as an older client does: no "TicketFrom", no "ChangeId".
-  static Json Put(TestClient& c, int64_t id, int ticket) {
-    return c.Call("users.php", "update", {{"Id", std::to_string(id)},
-                                          {"CustomData", Json{{"ticket", ticket}}.dump()},
-                                          {"AppCustomData", "{}"}});
-  }
-  static Json Change(TestClient& c, int64_t id, const std::string& from, int to, const std::string& changeId) {
-    Fields fields{{"Id", std::to_string(id)},
-                  {"CustomData", Json{{"ticket", to}}.dump()},
-                  {"AppCustomData", "{}"},
-                  {"TicketFrom", from}};
-    if (!changeId.empty()) fields.emplace_back("ChangeId", changeId);
-    return c.Call("users.php", "update", fields);
-  }
-  static int Ticket(const Json& reply) { return TestClient::Message(reply)["CustomData"]["ticket"].get<int>(); }
-  static int Balance(TestClient& c) { return Ticket(c.Ping()); }
-};
+using BalanceTest = ServiceFixture;
 
-TEST_F(BalanceTest, AChangeFromAStaleBalanceIsRefusedAndAChangeFromTheStoredOneApplies) {
+TEST_P(BalanceTest, AChangeFromAStaleBalanceIsRefusedAndAChangeFromTheStoredOneApplies) {
   int64_t id = 0;
   auto ann = Account("ann", &id);
-  ASSERT_EQ(Put(*ann, id, 10)["success"], true);
+  ASSERT_EQ(PutTicket(*ann, id, 10)["success"], true);
   struct Case {
     const char* from;
     int to;
@@ -47,7 +30,7 @@ TEST_F(BalanceTest, AChangeFromAStaleBalanceIsRefusedAndAChangeFromTheStoredOneA
       {"8", 8, true},
   };
   for (const auto& c : cases) {
-    Json reply = Change(*ann, id, c.from, c.to, "");
+    Json reply = ChangeTicket(*ann, id, c.from, c.to, "");
     if (c.applied) {
       ASSERT_EQ(reply["success"], true) << c.from << ": " << ann->raw();
       EXPECT_EQ(Ticket(reply), c.to) << c.from;
@@ -59,46 +42,46 @@ TEST_F(BalanceTest, AChangeFromAStaleBalanceIsRefusedAndAChangeFromTheStoredOneA
 
   int64_t bobId = 0;
   auto bob = Account("bob", &bobId);
-  EXPECT_EQ(Ticket(Change(*bob, bobId, "", 10, "")), 10) << "the first balance of an account without one";
-  EXPECT_EQ(Ticket(Put(*bob, bobId, 3)), 3) << "an update without TicketFrom writes as before";
+  EXPECT_EQ(Ticket(ChangeTicket(*bob, bobId, "", 10, "")), 10) << "the first balance of an account without one";
+  EXPECT_EQ(Ticket(PutTicket(*bob, bobId, 3)), 3) << "an update without TicketFrom writes as before";
 }
 
-TEST_F(BalanceTest, AChangeSentAgainIsAnsweredWithoutBeingAppliedTwice) {
+TEST_P(BalanceTest, AChangeSentAgainIsAnsweredWithoutBeingAppliedTwice) {
   int64_t id = 0;
   auto ann = Account("ann", &id);
-  ASSERT_EQ(Put(*ann, id, 10)["success"], true);
-  ASSERT_EQ(Ticket(Change(*ann, id, "10", 9, "c-1")), 9);
+  ASSERT_EQ(PutTicket(*ann, id, 10)["success"], true);
+  ASSERT_EQ(Ticket(ChangeTicket(*ann, id, "10", 9, "c-1")), 9);
   // The reply was lost: the client sends the same change again, from the balance it had read.
-  Json again = Change(*ann, id, "10", 9, "c-1");
+  Json again = ChangeTicket(*ann, id, "10", 9, "c-1");
   ASSERT_EQ(again["success"], true) << ann->raw();
   EXPECT_EQ(Ticket(again), 9);
   // Even where it would now read as a new change from the current balance.
-  EXPECT_EQ(Ticket(Change(*ann, id, "9", 8, "c-1")), 9);
-  EXPECT_EQ(Ticket(Change(*ann, id, "9", 8, "c-2")), 8);
+  EXPECT_EQ(Ticket(ChangeTicket(*ann, id, "9", 8, "c-1")), 9);
+  EXPECT_EQ(Ticket(ChangeTicket(*ann, id, "9", 8, "c-2")), 8);
 
   int64_t bobId = 0;
   auto bob = Account("bob", &bobId);
-  ASSERT_EQ(Put(*bob, bobId, 5)["success"], true);
-  EXPECT_EQ(Ticket(Change(*bob, bobId, "5", 4, "c-1")), 4) << "ids are per account";
+  ASSERT_EQ(PutTicket(*bob, bobId, 5)["success"], true);
+  EXPECT_EQ(Ticket(ChangeTicket(*bob, bobId, "5", 4, "c-1")), 4) << "ids are per account";
 
   for (std::string bad : {std::string(65, 'a'), std::string("a b"), std::string("x\"y")})
-    EXPECT_EQ(Change(*ann, id, "8", 7, bad), Fails("Invalid ChangeId")) << bad;
+    EXPECT_EQ(ChangeTicket(*ann, id, "8", 7, bad), Fails("Invalid ChangeId")) << bad;
   EXPECT_EQ(Balance(*ann), 8);
 }
 
-TEST_F(BalanceTest, TwoSessionsChargingOneAccountAtOnceLoseNoCharge) {
+TEST_P(BalanceTest, TwoSessionsChargingOneAccountAtOnceLoseNoCharge) {
   int64_t id = 0;
   auto first = Account("ann", &id);
   auto second = Connect();
   ASSERT_EQ(second->Login("ann", "ann-pw")["success"], true);
-  ASSERT_EQ(Put(*first, id, 100)["success"], true);
+  ASSERT_EQ(PutTicket(*first, id, 100)["success"], true);
   constexpr int kCharges = 15;
   auto play = [id](TestClient* c, const std::string& name, int* stale) {
     for (int i = 0; i < kCharges; ++i) {
       std::string changeId = name + "-" + std::to_string(i);
       int seen = Balance(*c);
       // Refused when the other session charged in between: read again and charge the new balance.
-      while (Change(*c, id, std::to_string(seen), seen - 1, changeId)["success"] != true) {
+      while (ChangeTicket(*c, id, std::to_string(seen), seen - 1, changeId)["success"] != true) {
         ++*stale;
         seen = Balance(*c);
       }
@@ -111,19 +94,19 @@ TEST_F(BalanceTest, TwoSessionsChargingOneAccountAtOnceLoseNoCharge) {
   EXPECT_EQ(Balance(*first), 100 - 2 * kCharges) << "stale refusals: " << staleFirst << " + " << staleSecond;
 }
 
-TEST_F(BalanceTest, ASessionAndItsLoginOutliveARestartOfTheService) {
+TEST_P(BalanceTest, ASessionAndItsLoginOutliveARestartOfTheService) {
   int64_t id = 0;
   auto ann = Account("ann", &id);
-  ASSERT_EQ(Put(*ann, id, 10)["success"], true);
+  ASSERT_EQ(PutTicket(*ann, id, 10)["success"], true);
   settings_.port = service_->port();  // the client keeps talking to the same address
   RestartService();
   Json ping = ann->Ping();
   ASSERT_EQ(ping["success"], true) << ann->raw();
   EXPECT_EQ(TestClient::Message(ping)["Username"], "ann");
-  EXPECT_EQ(Ticket(Change(*ann, id, "10", 9, "c-1")), 9);
+  EXPECT_EQ(Ticket(ChangeTicket(*ann, id, "10", 9, "c-1")), 9);
   service_.reset();
   StartService();
-  EXPECT_EQ(Ticket(Change(*ann, id, "10", 9, "c-1")), 9) << "the applied change ids are kept too";
+  EXPECT_EQ(Ticket(ChangeTicket(*ann, id, "10", 9, "c-1")), 9) << "the applied change ids are kept too";
 
   // A session the service never handed out is refused in so many words.
   ann->SetToken("0123456789abcdef");
@@ -131,4 +114,6 @@ TEST_F(BalanceTest, ASessionAndItsLoginOutliveARestartOfTheService) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, BalanceTest, BothStorages(), StorageName);
+
 }  // namespace server_test

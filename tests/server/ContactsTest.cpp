@@ -7,6 +7,7 @@ class ContactsTest : public ServiceFixture {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
+    if (IsSkipped()) return;
     ann_ = Account("ann", &annId_);
     bob_ = Account("bob", &bobId_);
   }
@@ -31,7 +32,7 @@ class ContactsTest : public ServiceFixture {
 
 using NameList = std::vector<std::string>;
 
-TEST_F(ContactsTest, FriendRequestIsAcceptedByTheOtherSide) {
+TEST_P(ContactsTest, FriendRequestIsAcceptedByTheOtherSide) {
   ASSERT_EQ(Save(*ann_, "bob", 0)["success"], true);
   EXPECT_EQ(List(*ann_, annId_, -1), NameList{"bob"});
   EXPECT_EQ(List(*bob_, bobId_, 1), NameList{"ann"});
@@ -50,7 +51,7 @@ TEST_F(ContactsTest, FriendRequestIsAcceptedByTheOtherSide) {
   EXPECT_EQ(List(*bob_, bobId_, 0), NameList{});
 }
 
-TEST_F(ContactsTest, IgnoringKeepsRequestsAndMailAway) {
+TEST_P(ContactsTest, IgnoringKeepsRequestsAndMailAway) {
   Save(*bob_, "ann", 2);
   Save(*ann_, "bob", 0);
   EXPECT_EQ(List(*bob_, bobId_, 1), NameList{});
@@ -59,7 +60,7 @@ TEST_F(ContactsTest, IgnoringKeepsRequestsAndMailAway) {
   EXPECT_EQ(bob_->Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}})["total"], 0);
 }
 
-TEST_F(ContactsTest, ASecondAccountCannotReadOrChangeTheFirstOnesContacts) {
+TEST_P(ContactsTest, ASecondAccountCannotReadOrChangeTheFirstOnesContacts) {
   Save(*ann_, "bob", 0);
   auto eve = Account("eve");
   Json list = eve->Call("contacts.php", "list", {{"Id", std::to_string(annId_)}, {"State", "-1"}});
@@ -71,7 +72,7 @@ TEST_F(ContactsTest, ASecondAccountCannotReadOrChangeTheFirstOnesContacts) {
             (Json{{"success", false}, {"message", "Not logged in"}}));
 }
 
-TEST_F(ContactsTest, Refusals) {
+TEST_P(ContactsTest, Refusals) {
   EXPECT_EQ(Save(*ann_, "nobody", 0)["message"], "User not found");
   EXPECT_EQ(Save(*ann_, "ann", 0)["message"], "You cannot be your own contact");
   EXPECT_EQ(Save(*ann_, "bob", -1)["message"], "Invalid contact state");
@@ -83,4 +84,6 @@ TEST_F(ContactsTest, Refusals) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, ContactsTest, BothStorages(), StorageName);
+
 }  // namespace server_test

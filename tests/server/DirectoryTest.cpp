@@ -7,6 +7,7 @@ class DirectoryTest : public ServiceFixture {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
+    if (IsSkipped()) return;
     auto setup = Connect();
     const char* data[] = {R"({"ticket": 10, "level": "gold"})", R"({"ticket": 25, "level": "silver"})",
                           R"({"ticket": 3})"};
@@ -44,7 +45,7 @@ class DirectoryTest : public ServiceFixture {
 
 using NameList = std::vector<std::string>;
 
-TEST_F(DirectoryTest, LoadByIdsOrNamesInTheOrderAsked) {
+TEST_P(DirectoryTest, LoadByIdsOrNamesInTheOrderAsked) {
   Json byIds = me_->Call("users.php", "load",
                          {{"Ids", std::to_string(ids_[2]) + "," + std::to_string(ids_[0]) + ",999"}});
   ASSERT_EQ(byIds["success"], true);
@@ -54,7 +55,7 @@ TEST_F(DirectoryTest, LoadByIdsOrNamesInTheOrderAsked) {
   EXPECT_EQ(me_->Call("users.php", "load", {{"Ids", "1,x"}})["success"], false);
 }
 
-TEST_F(DirectoryTest, SearchByConditionsNamesAndPages) {
+TEST_P(DirectoryTest, SearchByConditionsNamesAndPages) {
   struct Case {
     Fields fields;
     NameList names;
@@ -83,13 +84,13 @@ TEST_F(DirectoryTest, SearchByConditionsNamesAndPages) {
   EXPECT_EQ(Names(page["results"]), (NameList{"me"}));
 }
 
-TEST_F(DirectoryTest, OnlineOnlyLeavesOutAccountsNotSeenLately) {
+TEST_P(DirectoryTest, OnlineOnlyLeavesOutAccountsNotSeenLately) {
   me_->Create("dan", "pw");  // never logged in, so never seen
   EXPECT_EQ(Search({{"Username", "an"}})["total"], 2);
   EXPECT_EQ(Names(Search({{"Username", "an"}, {"Online", "1"}})["results"]), (NameList{"ann"}));
 }
 
-TEST_F(DirectoryTest, SearchRefusesUnknownOperatorsAndKeysThatCouldEscapeTheirPath) {
+TEST_P(DirectoryTest, SearchRefusesUnknownOperatorsAndKeysThatCouldEscapeTheirPath) {
   const char* refused[] = {
       R"([{"key": "ticket", "value": "1", "op": "OR 1=1 --"}])",
       R"([{"key": "ticket\") OR 1=1 --", "value": "1"}])",
@@ -106,7 +107,7 @@ TEST_F(DirectoryTest, SearchRefusesUnknownOperatorsAndKeysThatCouldEscapeTheirPa
   EXPECT_EQ(Search({{"Username", "' OR 1=1 --"}})["total"], 0);
 }
 
-TEST_F(DirectoryTest, RandomLeavesOutTheCallerAndPlatformSearchFindsLinkedAccounts) {
+TEST_P(DirectoryTest, RandomLeavesOutTheCallerAndPlatformSearchFindsLinkedAccounts) {
   Json random = me_->Call("users.php", "random", {{"Count", "10"}});
   NameList names = Names(random["results"]);
   std::sort(names.begin(), names.end());
@@ -122,7 +123,7 @@ TEST_F(DirectoryTest, RandomLeavesOutTheCallerAndPlatformSearchFindsLinkedAccoun
             false);
 }
 
-TEST_F(DirectoryTest, GuestsAreListedToNobodyButThemselves) {
+TEST_P(DirectoryTest, GuestsAreListedToNobodyButThemselves) {
   auto guest = Connect();
   Json made = guest->Call("users.php", "create_guest");
   ASSERT_EQ(made["success"], true);
@@ -146,4 +147,6 @@ TEST_F(DirectoryTest, GuestsAreListedToNobodyButThemselves) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, DirectoryTest, BothStorages(), StorageName);
+
 }  // namespace server_test

@@ -40,7 +40,7 @@ void ExpectJsonRefusal(const httplib::Result& res, const std::string& what) {
   EXPECT_TRUE(reply["message"].is_string()) << what;
 }
 
-TEST_F(GarbageTest, EveryEndpointRefusesGarbageWithJsonAndTheDataSurvives) {
+TEST_P(GarbageTest, EveryEndpointRefusesGarbageWithJsonAndTheDataSurvives) {
   auto ann = Account("ann");
   auto client = Connect();
   for (const char* path : kPaths) {
@@ -62,7 +62,7 @@ TEST_F(GarbageTest, EveryEndpointRefusesGarbageWithJsonAndTheDataSurvives) {
   EXPECT_EQ(Connect()->Login("ann", "ann-pw")["success"], true);
 }
 
-TEST_F(GarbageTest, OversizedBodiesAreRefusedBeforeTheyAreRead) {
+TEST_P(GarbageTest, OversizedBodiesAreRefusedBeforeTheyAreRead) {
   settings_.maxBodyBytes = 64 * 1024;
   RestartService();
   auto client = Connect();
@@ -76,7 +76,7 @@ TEST_F(GarbageTest, OversizedBodiesAreRefusedBeforeTheyAreRead) {
   EXPECT_EQ(client->Create("ann", "pw")["success"], true);
 }
 
-TEST_F(GarbageTest, DeeplyNestedJsonIsRefusedAndTheServiceKeepsAnswering) {
+TEST_P(GarbageTest, DeeplyNestedJsonIsRefusedAndTheServiceKeepsAnswering) {
   int64_t id = 0;
   auto ann = Account("ann", &id);
   std::string deep = std::string(60000, '[') + std::string(60000, ']');
@@ -99,20 +99,26 @@ TEST_F(GarbageTest, DeeplyNestedJsonIsRefusedAndTheServiceKeepsAnswering) {
   EXPECT_TRUE(TestClient::Message(saved)["CustomData"].is_object());
 }
 
-TEST_F(GarbageTest, DatabaseStaysConsistentAfterTheBarrage) {
+TEST_P(GarbageTest, DatabaseStaysConsistentAfterTheBarrage) {
   auto client = Connect();
   for (const char* path : kPaths)
     for (const auto& [what, form] : GarbageForms(*client)) client->http().Post((std::string("/") + path).c_str(), form);
   service_.reset();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* row = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &row, nullptr);
-  ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "ok");
-  sqlite3_finalize(row);
-  sqlite3_close(db);
+  if (GetParam() == Storage::kSqlite) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &row, nullptr);
+    ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "ok");
+    sqlite3_finalize(row);
+    sqlite3_close(db);
+  }
+  StartService();
+  Account("ann");
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, GarbageTest, BothStorages(), StorageName);
+
 }  // namespace server_test

@@ -5,7 +5,7 @@ namespace {
 
 using HandshakeTest = ServiceFixture;
 
-TEST_F(HandshakeTest, TokenStepHandsOutTokenAndPublicKeyInBothForms) {
+TEST_P(HandshakeTest, TokenStepHandsOutTokenAndPublicKeyInBothForms) {
   TestClient client(service_->port(), kAppId, kAppSecret);
   Json reply = client.RequestToken();
   ASSERT_TRUE(reply.is_object()) << client.raw();
@@ -17,7 +17,7 @@ TEST_F(HandshakeTest, TokenStepHandsOutTokenAndPublicKeyInBothForms) {
   EXPECT_EQ(client.exponent(), "AQAB");
 }
 
-TEST_F(HandshakeTest, InfoIsPlainAndAnnouncesEncryptedReplies) {
+TEST_P(HandshakeTest, InfoIsPlainAndAnnouncesEncryptedReplies) {
   TestClient client(service_->port(), kAppId, kAppSecret);
   client.RequestToken();
   ASSERT_EQ(client.Authorize(kAppId, kAppSecret), (Json{{"success", true}, {"message", ""}}));
@@ -31,7 +31,7 @@ TEST_F(HandshakeTest, InfoIsPlainAndAnnouncesEncryptedReplies) {
   EXPECT_TRUE(Json::parse(info["settings"].get<std::string>()).is_object());
 }
 
-TEST_F(HandshakeTest, AuthorizeRefusesWrongCredentialsAndUnknownTokens) {
+TEST_P(HandshakeTest, AuthorizeRefusesWrongCredentialsAndUnknownTokens) {
   struct Case {
     const char* appId;
     const char* secret;
@@ -55,19 +55,19 @@ TEST_F(HandshakeTest, AuthorizeRefusesWrongCredentialsAndUnknownTokens) {
   }
 }
 
-TEST_F(HandshakeTest, SessionKeyIsInstalledOnlyOnce) {
+TEST_P(HandshakeTest, SessionKeyIsInstalledOnlyOnce) {
   auto client = Connect();
   EXPECT_EQ(client->Authorize(kAppId, kAppSecret)["message"], "Session already authorized");
 }
 
-TEST_F(HandshakeTest, EnvelopeMustCarryTheApplicationCredentials) {
+TEST_P(HandshakeTest, EnvelopeMustCarryTheApplicationCredentials) {
   auto client = Connect();
   client->SetAppSecret("not-the-secret");
   EXPECT_EQ(client->Call("server.php", "ping"),
             (Json{{"success", false}, {"message", "Invalid application credentials"}}));
 }
 
-TEST_F(HandshakeTest, RepliesToEnvelopesTravelEncrypted) {
+TEST_P(HandshakeTest, RepliesToEnvelopesTravelEncrypted) {
   auto client = Connect();
   Json reply = client->Call("server.php", "ping");
   EXPECT_EQ(reply, (Json{{"success", false}, {"message", "Not logged in"}}));
@@ -77,7 +77,7 @@ TEST_F(HandshakeTest, RepliesToEnvelopesTravelEncrypted) {
   EXPECT_EQ(client->raw().find("Not logged in"), std::string::npos);
 }
 
-TEST_F(HandshakeTest, PlainRepliesWhenEncryptionIsOff) {
+TEST_P(HandshakeTest, PlainRepliesWhenEncryptionIsOff) {
   settings_.encryptReplies = false;
   RestartService();
   auto client = Connect();
@@ -86,7 +86,7 @@ TEST_F(HandshakeTest, PlainRepliesWhenEncryptionIsOff) {
   EXPECT_EQ(Json::parse(client->raw())["message"], "Not logged in");
 }
 
-TEST_F(HandshakeTest, PingAfterLoginHandsOverTheAccountTokenWhichThenNamesTheSession) {
+TEST_P(HandshakeTest, PingAfterLoginHandsOverTheAccountTokenWhichThenNamesTheSession) {
   auto client = Connect();
   std::string handshakeToken = client->token();
   ASSERT_EQ(client->Create("ann", "ann-pw")["success"], true);
@@ -106,13 +106,13 @@ TEST_F(HandshakeTest, PingAfterLoginHandsOverTheAccountTokenWhichThenNamesTheSes
   EXPECT_EQ(client->Ping()["success"], true);  // and the handshake token still names the session
 }
 
-TEST_F(HandshakeTest, UnknownSessionTokenIsRefused) {
+TEST_P(HandshakeTest, UnknownSessionTokenIsRefused) {
   auto client = Connect();
   client->SetToken("0123456789abcdef");
   EXPECT_EQ(client->Call("server.php", "ping"), (Json{{"success", false}, {"message", "Invalid session"}}));
 }
 
-TEST_F(HandshakeTest, SessionsAndTheKeyPairOutliveARestart) {
+TEST_P(HandshakeTest, SessionsAndTheKeyPairOutliveARestart) {
   auto client = Connect();
   std::string modulus = client->modulus();
   settings_.port = service_->port();
@@ -123,7 +123,7 @@ TEST_F(HandshakeTest, SessionsAndTheKeyPairOutliveARestart) {
   EXPECT_EQ(fresh.modulus(), modulus);
 }
 
-TEST_F(HandshakeTest, AReplayedOrReorderedEnvelopeIsRefusedAndUndoesNothing) {
+TEST_P(HandshakeTest, AReplayedOrReorderedEnvelopeIsRefusedAndUndoesNothing) {
   int64_t id = 0;
   auto ann = Account("ann", &id);
   auto update = [&](int ticket) {
@@ -146,4 +146,6 @@ TEST_F(HandshakeTest, AReplayedOrReorderedEnvelopeIsRefusedAndUndoesNothing) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, HandshakeTest, BothStorages(), StorageName);
+
 }  // namespace server_test

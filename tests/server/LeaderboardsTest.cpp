@@ -10,9 +10,9 @@ class LeaderboardsTest : public ServiceFixture {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
-    std::string error;
-    auto db = server::Database::Open(settings_.dataDir / "vorna.db", error);
-    ASSERT_TRUE(db) << error;
+    if (IsSkipped()) return;
+    auto db = OwnerDatabase();
+    ASSERT_TRUE(db);
     board_ = server::Leaderboards(*db).Add("score", "Best score", "Prizes won");
     ann_ = Account("ann", &annId_);
     bob_ = Account("bob", &bobId_);
@@ -46,7 +46,7 @@ class LeaderboardsTest : public ServiceFixture {
 
 using EntryList = std::vector<std::pair<std::string, double>>;
 
-TEST_F(LeaderboardsTest, LoadDescribesTheBoardByIdOrCode) {
+TEST_P(LeaderboardsTest, LoadDescribesTheBoardByIdOrCode) {
   Json byId = ann_->Call("leaderboards.php", "load", {{"IdLeaderboard", std::to_string(board_)}});
   ASSERT_EQ(byId["success"], true);
   EXPECT_EQ(TestClient::Message(byId),
@@ -55,7 +55,7 @@ TEST_F(LeaderboardsTest, LoadDescribesTheBoardByIdOrCode) {
   EXPECT_EQ(ann_->Call("leaderboards.php", "load", {{"IdLeaderboard", "404"}})["message"], "Leaderboard not found");
 }
 
-TEST_F(LeaderboardsTest, HighscoresRankPagesAndGroupPerPlayer) {
+TEST_P(LeaderboardsTest, HighscoresRankPagesAndGroupPerPlayer) {
   Report(*ann_, "50");
   Report(*ann_, "70");
   Report(*bob_, "60");
@@ -81,7 +81,7 @@ TEST_F(LeaderboardsTest, HighscoresRankPagesAndGroupPerPlayer) {
   EXPECT_TRUE(Highscore(*Connect(), {})["localScore"].is_null());
 }
 
-TEST_F(LeaderboardsTest, FriendsScopeCountsTheFriendsAndOneself) {
+TEST_P(LeaderboardsTest, FriendsScopeCountsTheFriendsAndOneself) {
   Report(*ann_, "5");
   Report(*bob_, "6");
   Report(*cat_, "7");
@@ -90,7 +90,7 @@ TEST_F(LeaderboardsTest, FriendsScopeCountsTheFriendsAndOneself) {
   EXPECT_EQ(Entries(Highscore(*ann_, {{"UserScope", "1"}})), (EntryList{{"bob", 6}, {"ann", 5}}));
 }
 
-TEST_F(LeaderboardsTest, AccountEntriesOnOneBoardOrAll) {
+TEST_P(LeaderboardsTest, AccountEntriesOnOneBoardOrAll) {
   Report(*ann_, "10");
   Report(*bob_, "30");
   Report(*bob_, "20");
@@ -108,7 +108,7 @@ TEST_F(LeaderboardsTest, AccountEntriesOnOneBoardOrAll) {
   EXPECT_EQ(every, (Json::array({{{"IdLeaderboard", board_}, {"CodeLeaderboard", "score"}, {"Rank", 1}, {"Score", 30}}})));
 }
 
-TEST_F(LeaderboardsTest, ScoresAreReportedOnlyForTheOwnAccount) {
+TEST_P(LeaderboardsTest, ScoresAreReportedOnlyForTheOwnAccount) {
   auto report = [&](TestClient& c, Fields f) { return c.Call("leaderboards.php", "score", f); };
   std::string board = std::to_string(board_);
   EXPECT_EQ(report(*bob_, {{"Username", "ann"}, {"IdLeaderboard", board}, {"Score", "999"}})["message"],
@@ -121,4 +121,6 @@ TEST_F(LeaderboardsTest, ScoresAreReportedOnlyForTheOwnAccount) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, LeaderboardsTest, BothStorages(), StorageName);
+
 }  // namespace server_test

@@ -9,6 +9,7 @@ class MailTest : public ServiceFixture {
  protected:
   void SetUp() override {
     ServiceFixture::SetUp();
+    if (IsSkipped()) return;
     ann_ = Account("ann", &annId_);
     bob_ = Account("bob", &bobId_);
     cat_ = Account("cat", &catId_);
@@ -40,7 +41,7 @@ class MailTest : public ServiceFixture {
 
 using SubjectList = std::vector<std::string>;
 
-TEST_F(MailTest, SendToIdsOrNamesAndListTheMailboxes) {
+TEST_P(MailTest, SendToIdsOrNamesAndListTheMailboxes) {
   ASSERT_EQ(Send(*ann_, "Id", std::to_string(bobId_) + "," + std::to_string(catId_), "first")["success"], true);
   ASSERT_EQ(Send(*cat_, "Username", "bob", "second")["success"], true);
   Json inbox = List(*bob_, 0);
@@ -61,7 +62,7 @@ TEST_F(MailTest, SendToIdsOrNamesAndListTheMailboxes) {
   EXPECT_EQ(List(*cat_, 2)["total"], 2);
 }
 
-TEST_F(MailTest, ReadUnreadCountAndConversations) {
+TEST_P(MailTest, ReadUnreadCountAndConversations) {
   Send(*ann_, "Username", "bob", "a1");
   Send(*ann_, "Username", "bob", "a2");
   Send(*cat_, "Username", "bob", "c1");
@@ -83,7 +84,7 @@ TEST_F(MailTest, ReadUnreadCountAndConversations) {
   EXPECT_TRUE(conversations["results"][0].contains("Username"));
 }
 
-TEST_F(MailTest, ASecondAccountCannotReadOrChangeTheFirstOnesMail) {
+TEST_P(MailTest, ASecondAccountCannotReadOrChangeTheFirstOnesMail) {
   Send(*ann_, "Username", "bob", "private");
   std::string id = std::to_string(List(*bob_, 0)["results"][0]["Id"].get<int64_t>());
   // cat lists her own empty mailbox whatever filters she names, and cannot touch bob's mail by its id.
@@ -97,7 +98,7 @@ TEST_F(MailTest, ASecondAccountCannotReadOrChangeTheFirstOnesMail) {
   EXPECT_EQ(List(*ann_, 1)["total"], 1);
 }
 
-TEST_F(MailTest, DeletedBySenderAndRecipientItIsGone) {
+TEST_P(MailTest, DeletedBySenderAndRecipientItIsGone) {
   Send(*ann_, "Username", "bob", "bye");
   std::string id = std::to_string(List(*bob_, 0)["results"][0]["Id"].get<int64_t>());
   ASSERT_EQ(bob_->Call("mail.php", "delete", {{"Id", id}})["success"], true);
@@ -107,12 +108,11 @@ TEST_F(MailTest, DeletedBySenderAndRecipientItIsGone) {
   EXPECT_EQ(ann_->Call("mail.php", "delete", {{"Id", id}})["message"], "Mail not found");
 }
 
-TEST_F(MailTest, GroupMailReachesTheOtherMembersAndListsCountsAndConversationsShowTheGroup) {
+TEST_P(MailTest, GroupMailReachesTheOtherMembersAndListsCountsAndConversationsShowTheGroup) {
   int64_t club = 0;
   {
-    std::string error;
-    auto db = server::Database::Open(settings_.dataDir / "vorna.db", error);
-    ASSERT_TRUE(db) << error;
+    auto db = OwnerDatabase();
+    ASSERT_TRUE(db);
     server::Groups groups(*db);
     club = groups.Add("club");
     groups.Join(club, annId_);
@@ -156,7 +156,7 @@ TEST_F(MailTest, GroupMailReachesTheOtherMembersAndListsCountsAndConversationsSh
   EXPECT_EQ(group["Users"][1]["Username"], "bob");
 }
 
-TEST_F(MailTest, SendRefusals) {
+TEST_P(MailTest, SendRefusals) {
   struct Case {
     Fields fields;
     const char* message;
@@ -173,4 +173,6 @@ TEST_F(MailTest, SendRefusals) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, MailTest, BothStorages(), StorageName);
+
 }  // namespace server_test

@@ -8,11 +8,10 @@ namespace {
 
 using NewsTest = ServiceFixture;
 
-TEST_F(NewsTest, PagesOfItemsNewestFirst) {
+TEST_P(NewsTest, PagesOfItemsNewestFirst) {
   {
-    std::string error;
-    auto db = server::Database::Open(settings_.dataDir / "vorna.db", error);
-    ASSERT_TRUE(db) << error;
+    auto db = OwnerDatabase();
+    ASSERT_TRUE(db);
     server::NewsBoard news(*db);
     news.Add("One", "first", "https://example.org/1");
     news.Add("Two", "second");
@@ -34,4 +33,6 @@ TEST_F(NewsTest, PagesOfItemsNewestFirst) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, NewsTest, BothStorages(), StorageName);
+
 }  // namespace server_test

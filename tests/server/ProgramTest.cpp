@@ -1,79 +1,14 @@
+#include "Program.h"
 #include "TestClient.h"
+#include "TestPostgres.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-extern char** environ;
-
 namespace server_test {
 namespace {
-
-/// The program running with its stdout and stderr on pipes; ended with SIGTERM when dropped.
-class Program {
- public:
-  explicit Program(std::vector<std::string> args) {
-    int fds[2], errs[2];
-    if (pipe(fds) != 0 || pipe(errs) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_adddup2(&actions, errs[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, errs[0]);
-    args.insert(args.begin(), VORNA_SERVER_PROGRAM);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, VORNA_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    close(errs[1]);
-    out_ = fdopen(fds[0], "r");
-    err_ = fdopen(errs[0], "r");
-  }
-  ~Program() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGTERM);
-      Wait();
-    }
-    if (out_) fclose(out_);
-    if (err_) fclose(err_);
-  }
-
-  std::string ReadLine() { return ReadLineOf(out_); }
-  std::string ReadErrorLine() { return ReadLineOf(err_); }
-  std::string ReadAll() {
-    std::string text;
-    for (std::string line = ReadLine(); !line.empty(); line = ReadLine()) text += line;
-    return text;
-  }
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    exited_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void Terminate() { kill(pid_, SIGTERM); }
-
- private:
-  static std::string ReadLineOf(FILE* stream) {
-    char line[1024];
-    return stream && fgets(line, sizeof line, stream) ? std::string(line) : "";
-  }
-
-  pid_t pid_ = 0;
-  FILE* out_ = nullptr;
-  FILE* err_ = nullptr;
-  bool exited_ = false;
-};
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -91,13 +26,25 @@ class ProgramTest : public ::testing::Test {
   std::filesystem::path root_;
 };
 
-int PortOf(const std::string& line) {
-  const std::string prefix = "vorna-server listening on http://127.0.0.1:";
-  if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 3 || line.substr(line.size() - 2) != "/\n")
-    return 0;
-  std::string port = line.substr(prefix.size(), line.size() - prefix.size() - 2);
-  return HasShape(port, std::string(port.size(), '9')) ? std::stoi(port) : 0;
-}
+/// The program on either storage: on PostgreSQL every run finds its database in VORNA_DATABASE.
+class ProgramStorageTest : public ProgramTest, public ::testing::WithParamInterface<Storage> {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (GetParam() != Storage::kPostgres) return;
+    std::string reason;
+    database_ = TestPostgres::NewDatabase(reason);
+    if (database_.empty()) GTEST_SKIP() << "PostgreSQL is not available: " << reason;
+    setenv("VORNA_DATABASE", database_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("VORNA_DATABASE");
+    if (!database_.empty()) TestPostgres::DropDatabase(database_);
+    ProgramTest::TearDown();
+  }
+
+  std::string database_;
+};
 
 TEST_F(ProgramTest, PrintsItsAddressFirstAndServesUntilTerminated) {
   Program program({"--data", data(), "--port", "0", "--app-id", "id-1", "--app-secret", "s-1"});
@@ -177,7 +124,7 @@ TEST_F(ProgramTest, ServesTheContentFolderUnderContent) {
   EXPECT_NE(missing->status, 200);
 }
 
-TEST_F(ProgramTest, OwnerCommandsAddLeaderboardsAndNewsThatTheServiceThenServes) {
+TEST_P(ProgramStorageTest, OwnerCommandsAddLeaderboardsAndNewsThatTheServiceThenServes) {
   {
     Program add({"--data", data(), "leaderboard", "add", "score", "Best score"});
     EXPECT_EQ(add.ReadAll(), "1\n");
@@ -209,7 +156,7 @@ TEST_F(ProgramTest, OwnerCommandsAddLeaderboardsAndNewsThatTheServiceThenServes)
   EXPECT_EQ(news["results"][0]["Url"], "https://example.org/news");
 }
 
-TEST_F(ProgramTest, OwnerCommandsMakeGroupsWhoseMembersMailEachOther) {
+TEST_P(ProgramStorageTest, OwnerCommandsMakeGroupsWhoseMembersMailEachOther) {
   auto run = [&](std::vector<std::string> words) {
     words.insert(words.begin(), {"--data", data()});
     Program command(words);
@@ -247,7 +194,7 @@ TEST_F(ProgramTest, OwnerCommandsMakeGroupsWhoseMembersMailEachOther) {
   EXPECT_EQ(inbox["results"][0]["ToGroup"]["Name"], "club");
 }
 
-TEST_F(ProgramTest, OwnerCommandAddsSiteUsersWhoThenLogIn) {
+TEST_P(ProgramStorageTest, OwnerCommandAddsSiteUsersWhoThenLogIn) {
   {
     Program add({"--data", data(), "site-user", "add", "wp-ann", "typed pw"});
     EXPECT_EQ(add.ReadAll(), "1\n");
@@ -282,5 +229,34 @@ TEST_F(ProgramTest, RefusesToServeWithAPlatformKeyFileItCannotRead) {
   EXPECT_EQ(program.Wait(), 1);
 }
 
+using PostgresProgramTest = ProgramStorageTest;
+
+TEST_P(PostgresProgramTest, OwnerCommandsNeedNoDataFolderAndNoPasswordInTheAddress) {
+  unsetenv("VORNA_DATABASE");
+  {
+    Program add({"--database", database_, "news", "add", "Welcome", "New prizes"});
+    EXPECT_EQ(add.ReadAll(), "1\n");
+    EXPECT_EQ(add.Wait(), 0);
+    EXPECT_FALSE(std::filesystem::exists(data()));
+  }
+  std::string withPassword = "postgresql://vorna:secret@" + database_.substr(database_.find('@') + 1);
+  Program refused({"--database", withPassword, "news", "add", "Other", "m"});
+  EXPECT_EQ(refused.ReadAll(), "");
+  EXPECT_NE(refused.ReadErrorLine().find("PGPASSWORD"), std::string::npos);
+  EXPECT_EQ(refused.Wait(), 1);
+
+  Program program({"--data", data(), "--database", database_, "--app-id", "a", "--app-secret", "s"});
+  int port = PortOf(program.ReadLine());
+  ASSERT_GT(port, 0);
+  TestClient client(port, "a", "s");
+  ASSERT_TRUE(client.Handshake());
+  Json news = client.Call("news.php", "list", {{"Limit", "10"}, {"Page", "1"}});
+  EXPECT_EQ(news["total"], 1);
+  EXPECT_EQ(news["results"][0]["Subject"], "Welcome");
+}
+
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, ProgramStorageTest, BothStorages(), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, PostgresProgramTest, ::testing::Values(Storage::kPostgres), StorageName);
+
 }  // namespace server_test

@@ -2,7 +2,9 @@
 
 #include "ServerCodeSigner.h"
 #include "TestClient.h"
+#include "TestPostgres.h"
 
+#include "server/Database.h"
 #include "server/VornaService.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +17,18 @@ namespace server_test {
 inline constexpr const char* kAppId = "prize-parade";
 inline constexpr const char* kAppSecret = "test-secret-7f3a";
 
-/// A service on an ephemeral loopback port over a fresh data folder, and clients that have shaken hands.
-class ServiceFixture : public ::testing::Test {
+/// A service on an ephemeral loopback port over a fresh data folder, and on the storage the test runs with (a fresh
+/// PostgreSQL database in the tests' cluster, or "vorna.db" in the data folder), and clients that have shaken hands.
+class ServiceFixture : public ::testing::TestWithParam<Storage> {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/vorna-test-XXXXXX";
     root_ = mkdtemp(pattern);
+    if (GetParam() == Storage::kPostgres) {
+      std::string reason;
+      settings_.database = TestPostgres::NewDatabase(reason);
+      if (settings_.database.empty()) GTEST_SKIP() << "PostgreSQL is not available: " << reason;
+    }
     settings_.dataDir = root_ / "data";
     settings_.appId = kAppId;
     settings_.appSecret = kAppSecret;
@@ -32,7 +40,16 @@ class ServiceFixture : public ::testing::Test {
 
   void TearDown() override {
     service_.reset();
+    if (!settings_.database.empty()) TestPostgres::DropDatabase(settings_.database);
     std::filesystem::remove_all(root_);
+  }
+
+  /// The service's storage, opened as the owner commands open it.
+  std::unique_ptr<server::Database> OwnerDatabase() {
+    std::string error;
+    auto db = server::Database::OpenStorage(settings_.database, settings_.dataDir, error);
+    EXPECT_TRUE(db) << error;
+    return db;
   }
 
   void StartService() {

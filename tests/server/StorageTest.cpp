@@ -12,10 +12,14 @@ namespace {
 namespace fs = std::filesystem;
 
 using StorageTest = ServiceFixture;
+/// What only the SQLite file has.
+using SqliteStorageTest = ServiceFixture;
+/// What only the PostgreSQL database has.
+using PostgresStorageTest = ServiceFixture;
 
 fs::perms Mode(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
 
-TEST_F(StorageTest, DataFolderAndSecretsAreOwnerOnly) {
+TEST_P(SqliteStorageTest, DataFolderAndSecretsAreOwnerOnly) {
   Account("ann");
   constexpr auto kOwnerRw = fs::perms::owner_read | fs::perms::owner_write;
   EXPECT_EQ(Mode(settings_.dataDir), fs::perms::owner_all);
@@ -25,7 +29,7 @@ TEST_F(StorageTest, DataFolderAndSecretsAreOwnerOnly) {
   EXPECT_EQ(Mode(settings_.dataDir / "vorna.db-wal"), kOwnerRw);
 }
 
-TEST_F(StorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
+TEST_P(SqliteStorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
   Account("ann");
   RestartService();
   EXPECT_EQ(Connect()->Login("ann", "ann-pw")["success"], true);
@@ -40,7 +44,7 @@ TEST_F(StorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
   sqlite3_close(db);
 }
 
-TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
+TEST_P(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
   int64_t annId = 0;
   auto ann = Account("ann", &annId);
   auto bob = Account("bob");
@@ -48,10 +52,7 @@ TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
             true);
   service_.reset();
   // The mail table as the service made it before groups: without its group column.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE mail DROP COLUMN group_id", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(db);
+  OwnerDatabase()->Exec("ALTER TABLE mail DROP COLUMN group_id");
 
   StartService();
   bob = Connect();
@@ -65,7 +66,7 @@ TEST_F(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
             true);
 }
 
-TEST_F(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
+TEST_P(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
   // Each request thread reads and writes through a connection of its own; writers take turns.
   constexpr int kClients = 8, kRounds = 15;
   std::vector<std::unique_ptr<TestClient>> clients;
@@ -92,7 +93,7 @@ TEST_F(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
     EXPECT_EQ(TestClient::Message(clients[size_t(c)]->Ping())["CustomData"]["round"], kRounds);
 }
 
-TEST_F(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey) {
+TEST_P(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey) {
   server::ServiceSettings missing = settings_;
   missing.appSecret.clear();
   server::VornaService noSecret(missing);
@@ -106,7 +107,7 @@ TEST_F(StorageTest, StartFailsWithAReasonWithoutCredentialsOrWithAnUnreadableKey
   EXPECT_NE(damaged.error().find("cannot read the service key"), std::string::npos);
 }
 
-TEST_F(StorageTest, StopRightAfterStartAndTwiceIsSafe) {
+TEST_P(StorageTest, StopRightAfterStartAndTwiceIsSafe) {
   for (int i = 0; i < 3; ++i) {
     server::VornaService service(settings_);
     ASSERT_GT(service.Start(), 0);
@@ -115,5 +116,40 @@ TEST_F(StorageTest, StopRightAfterStartAndTwiceIsSafe) {
   }
 }
 
+TEST_P(PostgresStorageTest, ConnectionsTheDatabaseCutAreMadeAnewAndTheServiceGoesOn) {
+  int64_t id = 0;
+  auto ann = Account("ann", &id);
+  ann->http().set_keep_alive(true);  // one request thread, and so one database connection, serves all its requests
+  ASSERT_EQ(ann->Call("users.php", "update", {{"Id", std::to_string(id)}, {"CustomData", "{\"ticket\": 5}"}})
+                ["success"],
+            true);
+  // As a restart of the database, or its administrator, would: every connection of the service is closed.
+  auto owner = OwnerDatabase();
+  const std::string others = "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()";
+  owner->Run("SELECT pg_terminate_backend(pid) " + others);
+  for (int i = 0; i < 500; ++i) {
+    auto left = owner->Query("SELECT COUNT(*) " + others);
+    if (left.Step() && left.Int(0) == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  Json ping = ann->Ping();
+  ASSERT_EQ(ping["success"], true) << ann->raw();
+  EXPECT_EQ(TestClient::Message(ping)["CustomData"]["ticket"], 5);
+  EXPECT_EQ(Connect()->Login("ann", "ann-pw")["success"], true);
+}
+
+TEST_P(PostgresStorageTest, ATextWithANulCharacterIsRefusedNotCutShort) {
+  auto ann = Account("ann");
+  auto bob = Account("bob");
+  Json sent =
+      ann->Call("mail.php", "send", {{"Username", "bob"}, {"Subject", std::string("a\0b", 3)}, {"Message", "m"}});
+  EXPECT_EQ(sent["success"], false) << ann->raw();
+  EXPECT_EQ(bob->Call("mail.php", "list", {{"Type", "0"}, {"Limit", "10"}, {"Page", "1"}})["total"], 0);
+}
+
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, StorageTest, BothStorages(), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, SqliteStorageTest, ::testing::Values(Storage::kSqlite), StorageName);
+INSTANTIATE_TEST_SUITE_P(Storage, PostgresStorageTest, ::testing::Values(Storage::kPostgres), StorageName);
+
 }  // namespace server_test

@@ -15,8 +15,13 @@
 namespace server_test {
 
 TestClient::TestClient(int port, std::string appId, std::string appSecret)
-    : http_("127.0.0.1", port), appId_(std::move(appId)), appSecret_(std::move(appSecret)) {
-  http_.set_read_timeout(std::chrono::seconds(30));
+    : appId_(std::move(appId)), appSecret_(std::move(appSecret)) {
+  MoveTo(port);
+}
+
+void TestClient::MoveTo(int port) {
+  http_ = std::make_unique<httplib::Client>("127.0.0.1", port);
+  http_->set_read_timeout(std::chrono::seconds(30));
 }
 
 std::string TestClient::Base64(const std::string& bytes) {
@@ -109,7 +114,7 @@ std::string TestClient::Aes(const std::string& input, bool encrypt) const {
 std::string TestClient::EncryptData(const std::string& plain) const { return Base64(Aes(plain, true)); }
 
 Json TestClient::PostForm(const std::string& path, const httplib::Params& form) {
-  auto res = http_.Post(("/" + path).c_str(), form);
+  auto res = http_->Post(("/" + path).c_str(), form);
   raw_ = res ? res->body : "";
   return Json::parse(raw_, nullptr, false);
 }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +47,9 @@ class TestClient {
 
   /// A plain form POST; the reply parsed as JSON (null when it is not JSON).
   Json PostForm(const std::string& path, const httplib::Params& form);
-  httplib::Client& http() { return http_; }
+  httplib::Client& http() { return *http_; }
+  /// Talks to the service on `port` from now on, in the same session: another instance on the same database.
+  void MoveTo(int port);
 
   /// The token text the envelopes carry; a ping's "GUID" replaces it as the real client does.
   const std::string& token() const { return token_; }
@@ -75,7 +78,7 @@ class TestClient {
   std::string RsaEncrypt(const std::string& plain) const;
   std::string Aes(const std::string& input, bool encrypt) const;
 
-  httplib::Client http_;
+  std::unique_ptr<httplib::Client> http_;
   std::string appId_, appSecret_;
   std::string handshakeToken_;  // as received: Base64
   std::string token_;

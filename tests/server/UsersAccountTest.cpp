@@ -3,8 +3,6 @@
 #include "server/PasswordHash.h"
 #include "server/SiteUsers.h"
 
-#include <sqlite3.h>
-
 #include <fstream>
 #include <thread>
 
@@ -15,7 +13,7 @@ using UsersAccountTest = ServiceFixture;
 
 Json Fails(const std::string& message) { return Json{{"success", false}, {"message", message}}; }
 
-TEST_F(UsersAccountTest, CreateThenLoginGivesTheOwnRecordWithASessionToken) {
+TEST_P(UsersAccountTest, CreateThenLoginGivesTheOwnRecordWithASessionToken) {
   auto client = Connect();
   Json created = client->Create("Ann", "secret", {{"Email", "ann@example.org"},
                                                   {"CustomData", R"({"ticket": 10})"},
@@ -37,7 +35,7 @@ TEST_F(UsersAccountTest, CreateThenLoginGivesTheOwnRecordWithASessionToken) {
   EXPECT_EQ(own["Platforms"], Json::array());
 }
 
-TEST_F(UsersAccountTest, LoginRefusals) {
+TEST_P(UsersAccountTest, LoginRefusals) {
   auto client = Connect();
   client->Create("ann", "secret");
   EXPECT_EQ(client->Login("ann", "wrong"), Fails("Invalid username or password"));
@@ -46,7 +44,7 @@ TEST_F(UsersAccountTest, LoginRefusals) {
             Fails("Invalid username or password"));
 }
 
-TEST_F(UsersAccountTest, CreateRefusals) {
+TEST_P(UsersAccountTest, CreateRefusals) {
   auto client = Connect();
   client->Create("ann", "secret");
   struct Case {
@@ -66,7 +64,7 @@ TEST_F(UsersAccountTest, CreateRefusals) {
   EXPECT_EQ(client->Call("users.php", "exists", {{"Username", "bob"}})["message"], "false");
 }
 
-TEST_F(UsersAccountTest, AGuestLogsInOnlyWithTheSecretItWasGivenOnce) {
+TEST_P(UsersAccountTest, AGuestLogsInOnlyWithTheSecretItWasGivenOnce) {
   auto client = Connect();
   Json guest = client->Call("users.php", "create_guest");
   ASSERT_EQ(guest["success"], true) << client->raw();
@@ -92,7 +90,7 @@ TEST_F(UsersAccountTest, AGuestLogsInOnlyWithTheSecretItWasGivenOnce) {
   EXPECT_EQ(Connect()->Login(name, "now-secret")["success"], true);
 }
 
-TEST_F(UsersAccountTest, FailedLoginsAreLimitedPerAccountAndPerAddress) {
+TEST_P(UsersAccountTest, FailedLoginsAreLimitedPerAccountAndPerAddress) {
   settings_.loginLimits.firstDelay = std::chrono::milliseconds(400);
   RestartService();
   Account("ann");
@@ -124,12 +122,11 @@ TEST_F(UsersAccountTest, FailedLoginsAreLimitedPerAccountAndPerAddress) {
   EXPECT_EQ(sprayer->Login("bob", "bob-pw")["message"].get<std::string>().rfind("Too many attempts", 0), 0u);
 }
 
-TEST_F(UsersAccountTest, SiteUsersLogInToTheirOwnLinkedAccount) {
+TEST_P(UsersAccountTest, SiteUsersLogInToTheirOwnLinkedAccount) {
   int64_t annSite = 0, bobSite = 0;
   {
-    std::string error;
-    auto db = server::Database::Open(settings_.dataDir / "vorna.db", error);
-    ASSERT_TRUE(db) << error;
+    auto db = OwnerDatabase();
+    ASSERT_TRUE(db);
     annSite = server::SiteUsers(*db).Add("ann", server::HashPassword("typed pw", 1000));
     bobSite = server::SiteUsers(*db).Add("bob", server::HashPassword("bob's pw", 1000));
   }
@@ -158,7 +155,7 @@ TEST_F(UsersAccountTest, SiteUsersLogInToTheirOwnLinkedAccount) {
   EXPECT_EQ(bob["Platforms"][0]["PlatformId"], std::to_string(bobSite));
 }
 
-TEST_F(UsersAccountTest, UpdateChangesOnlyTheSessionsOwnAccount) {
+TEST_P(UsersAccountTest, UpdateChangesOnlyTheSessionsOwnAccount) {
   int64_t annId = 0, bobId = 0;
   auto ann = Account("ann", &annId);
   auto bob = Account("bob", &bobId);
@@ -184,7 +181,7 @@ TEST_F(UsersAccountTest, UpdateChangesOnlyTheSessionsOwnAccount) {
   EXPECT_EQ(bobNow["CustomData"], Json::object());
 }
 
-TEST_F(UsersAccountTest, DeleteNeedsTheOwnLoginAndPassword) {
+TEST_P(UsersAccountTest, DeleteNeedsTheOwnLoginAndPassword) {
   auto ann = Account("ann");
   auto bob = Account("bob");
   EXPECT_EQ(bob->Call("users.php", "delete", {{"Username", "ann"}, {"Password", TestClient::Md5Hex("ann-pw")}}),
@@ -201,7 +198,7 @@ TEST_F(UsersAccountTest, DeleteNeedsTheOwnLoginAndPassword) {
   EXPECT_EQ(bob->Ping()["success"], true);
 }
 
-TEST_F(UsersAccountTest, ExistsByNameOrEmail) {
+TEST_P(UsersAccountTest, ExistsByNameOrEmail) {
   auto client = Connect();
   client->Create("ann", "pw", {{"Email", "ann@example.org"}});
   struct Case {
@@ -231,7 +228,7 @@ std::string ResetCodeFromOutbox(const std::filesystem::path& outbox) {
   return "";
 }
 
-TEST_F(UsersAccountTest, ResetCodeChangesThePasswordOnce) {
+TEST_P(UsersAccountTest, ResetCodeChangesThePasswordOnce) {
   auto client = Connect();
   client->Create("ann", "old", {{"Email", "ann@example.org"}});
   client->Create("bob", "bob-pw");
@@ -254,7 +251,7 @@ TEST_F(UsersAccountTest, ResetCodeChangesThePasswordOnce) {
   EXPECT_EQ(client->Login("ann", "new")["success"], true);
 }
 
-TEST_F(UsersAccountTest, ChangeOwnPasswordRepliesTheRecord) {
+TEST_P(UsersAccountTest, ChangeOwnPasswordRepliesTheRecord) {
   auto ann = Account("ann");
   EXPECT_EQ(Connect()->Call("users.php", "change_pwd", {{"Password", TestClient::Md5Hex("x")}}),
             Fails("Not logged in"));
@@ -265,7 +262,7 @@ TEST_F(UsersAccountTest, ChangeOwnPasswordRepliesTheRecord) {
   EXPECT_EQ(Connect()->Login("ann", "fresh")["success"], true);
 }
 
-TEST_F(UsersAccountTest, PlatformLoginMakesOrFindsTheLinkedAccount) {
+TEST_P(UsersAccountTest, PlatformLoginMakesOrFindsTheLinkedAccount) {
   auto identity = [&] {
     return Fields{{"PlatformKey", "GameCenter"}, {"PlatformId", "G:1001"}, {"ServerCode", signer_->Code("G:1001")}};
   };
@@ -279,7 +276,7 @@ TEST_F(UsersAccountTest, PlatformLoginMakesOrFindsTheLinkedAccount) {
             Fails("Missing platform key or id"));
 }
 
-TEST_F(UsersAccountTest, APlatformLoginNeedsAServerCodeThatProvesTheIdentity) {
+TEST_P(UsersAccountTest, APlatformLoginNeedsAServerCodeThatProvesTheIdentity) {
   int64_t annId = 0;
   auto ann = Account("ann", &annId);
   std::string annCode = signer_->Code("G:1001");
@@ -324,7 +321,7 @@ TEST_F(UsersAccountTest, APlatformLoginNeedsAServerCodeThatProvesTheIdentity) {
             Fails("Platform login is not available: this service checks no platform proofs"));
 }
 
-TEST_F(UsersAccountTest, LinkPlatformBindsTheIdentityToTheOwnAccountOnly) {
+TEST_P(UsersAccountTest, LinkPlatformBindsTheIdentityToTheOwnAccountOnly) {
   int64_t annId = 0;
   auto ann = Account("ann", &annId);
   auto bob = Account("bob");
@@ -341,7 +338,7 @@ TEST_F(UsersAccountTest, LinkPlatformBindsTheIdentityToTheOwnAccountOnly) {
   EXPECT_EQ(TestClient::Message(viaPlatform)["Id"], annId);
 }
 
-TEST_F(UsersAccountTest, LinkAccountMovesTheSessionToTheProvenAccount) {
+TEST_P(UsersAccountTest, LinkAccountMovesTheSessionToTheProvenAccount) {
   auto guest = Connect();
   ASSERT_EQ(guest->Call("users.php", "create_guest")["success"], true);
   guest->Call("users.php", "link_platform",
@@ -359,26 +356,23 @@ TEST_F(UsersAccountTest, LinkAccountMovesTheSessionToTheProvenAccount) {
   EXPECT_EQ(TestClient::Message(guest->Ping())["Username"], "ann");
 }
 
-TEST_F(UsersAccountTest, LogoutEndsTheLoginButNotTheSession) {
+TEST_P(UsersAccountTest, LogoutEndsTheLoginButNotTheSession) {
   auto ann = Account("ann");
   EXPECT_EQ(ann->Call("users.php", "logout"), (Json{{"success", true}, {"message", ""}}));
   EXPECT_EQ(ann->Ping(), Fails("Not logged in"));
   EXPECT_EQ(ann->Login("ann", "ann-pw")["success"], true);  // still on the account token of the old login
 }
 
-TEST_F(UsersAccountTest, PasswordsAreStoredAsSaltedSlowHashes) {
+TEST_P(UsersAccountTest, PasswordsAreStoredAsSaltedSlowHashes) {
   auto client = Connect();
   client->Create("ann", "same");
   client->Create("bob", "same");
   service_.reset();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((settings_.dataDir / "vorna.db").c_str(), &db), SQLITE_OK);
-  sqlite3_stmt* row = nullptr;
-  sqlite3_prepare_v2(db, "SELECT password_hash FROM accounts ORDER BY id", -1, &row, nullptr);
+  auto db = OwnerDatabase();
+  ASSERT_TRUE(db);
   std::vector<std::string> hashes;
-  while (sqlite3_step(row) == SQLITE_ROW) hashes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)));
-  sqlite3_finalize(row);
-  sqlite3_close(db);
+  for (auto row = db->Query("SELECT password_hash FROM accounts ORDER BY id"); row.Step();)
+    hashes.push_back(row.Text(0));
   ASSERT_EQ(hashes.size(), 2u);
   EXPECT_NE(hashes[0], hashes[1]);
   for (const auto& hash : hashes) {
@@ -388,4 +382,6 @@ TEST_F(UsersAccountTest, PasswordsAreStoredAsSaltedSlowHashes) {
 }
 
 }  // namespace
+INSTANTIATE_TEST_SUITE_P(Storage, UsersAccountTest, BothStorages(), StorageName);
+
 }  // namespace server_test
