@@ -11,6 +11,8 @@ namespace server {
 /// sent under RSA ("authorize"), and the account that logged in on it. A copy taken at the start of a request;
 /// changes go through `SessionStore`.
 struct Session {
+  /// The session's row in the store.
+  int64_t id = 0;
   std::string handshakeToken;
   bool authorized = false;
   AesKey aes;

@@ -78,6 +78,7 @@ std::optional<Session> SessionStore::Find(const std::string& token) {
   if (!row.Step()) return std::nullopt;
   Session session;
   int64_t id = row.Int(0), lastUse = row.Int(6);
+  session.id = id;
   session.handshakeToken = row.Text(1);
   session.authorized = !row.IsNull(2) && FromHex(row.Text(2), session.aes.key) && FromHex(row.Text(3), session.aes.iv);
   session.accountId = row.Int(4);
@@ -87,6 +88,12 @@ std::optional<Session> SessionStore::Find(const std::string& token) {
   if (now - lastUse >= kUseResolution.count())
     db_.Run("UPDATE sessions SET last_use = ?2 WHERE id = ?1", {id, now});
   return session;
+}
+
+bool SessionStore::TakeSigTime(int64_t sessionId, int64_t sigTime) {
+  db_.Run("UPDATE sessions SET last_sig_time = ?2 WHERE id = ?1 AND (last_sig_time IS NULL OR last_sig_time < ?2)",
+          {sessionId, sigTime});
+  return db_.Changes() == 1;
 }
 
 std::string SessionStore::BindAccount(const std::string& token, int64_t accountId) {

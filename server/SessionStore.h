@@ -34,6 +34,11 @@ class SessionStore {
   bool Authorize(const std::string& handshakeToken, const AesKey& aes);
   /// A copy of the session that `token` names, marking it used; none for an unknown or lapsed token.
   std::optional<Session> Find(const std::string& token);
+  /// True, and remembered, when `sigTime` is later than the last "sig_time" the session `sessionId` took: a
+  /// captured envelope sent again, or one sent out of order, is refused. One statement checks and advances it, so
+  /// the count holds across restarts and across the instances sharing the database. "sig_time" is the client's
+  /// local clock in ticks, with no time zone, so it is compared only with the same session's own.
+  bool TakeSigTime(int64_t sessionId, int64_t sigTime);
   /// Binds `accountId` to the session and returns the new login token.
   std::string BindAccount(const std::string& token, int64_t accountId);
   void Unbind(const std::string& token);
