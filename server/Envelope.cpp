@@ -45,7 +45,7 @@ std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionS
   // A captured envelope sent again (an old "update" after a newer one) must not undo what came after it.
   auto sigTime = request.IntField("sig_time");
   if (!sigTime) return std::string("Missing sig_time");
-  if (!sessions.TakeSigTime(session->id, *sigTime))
+  if (!sessions.TakeSigTime(*session, *sigTime))
     return std::string("Stale request: sig_time is not later than the last one");
   return request;
 }

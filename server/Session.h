@@ -21,6 +21,8 @@ struct Session {
   /// The session token issued at the last login (the account record's "GUID"): an envelope may carry it in
   /// place of the handshake token, and both keep naming this session.
   std::string loginToken;
+  /// The last "sig_time" written down for the session when it was read; 0 when none.
+  int64_t storedSigTime = 0;
 };
 
 }  // namespace server

@@ -66,6 +66,22 @@ TEST_P(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
             true);
 }
 
+TEST_P(StorageTest, SessionsKeptBeforeSigTimesWereStoredGoOnAfterTheUpgrade) {
+  auto ann = Account("ann");
+  std::string ping = ann->Data("ping").dump();
+  service_.reset();
+  // The sessions table as the service made it before it kept each session's last sig_time. (SQLite cannot drop
+  // that column from the table as it stands, so it is set aside under another name.)
+  OwnerDatabase()->Exec("ALTER TABLE sessions RENAME COLUMN last_sig_time TO set_aside");
+
+  StartService();
+  ann->MoveTo(service_->port());
+  EXPECT_EQ(ann->Send("server.php", ping)["success"], true) << ann->raw();
+  EXPECT_EQ(ann->Send("server.php", ping),
+            (Json{{"success", false}, {"message", "Stale request: sig_time is not later than the last one"}}));
+  EXPECT_EQ(ann->Ping()["success"], true) << ann->raw();
+}
+
 TEST_P(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
   // Each request thread reads and writes through a connection of its own; writers take turns.
   constexpr int kClients = 8, kRounds = 15;
