@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -42,6 +43,22 @@ TEST_P(SqliteStorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)), "wal");
   sqlite3_finalize(row);
   sqlite3_close(db);
+}
+
+// SQLite checks sig_times in memory; a service that dies without stopping must still find them in the file.
+TEST_P(SqliteStorageTest, ASessionsLastSigTimeIsWrittenDownWhileTheServiceRuns) {
+  auto ann = Account("ann");
+  auto ping = ann->Data("ping");
+  int64_t sigTime = std::stoll(ping["sig_time"].get<std::string>());
+  ASSERT_EQ(ann->Send("server.php", ping.dump())["success"], true);
+  auto db = OwnerDatabase();
+  int64_t stored = 0;
+  for (int i = 0; i < 100 && stored < sigTime; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto row = db->Query("SELECT MAX(last_sig_time) FROM sessions");
+    stored = row.Step() ? row.Int(0) : 0;
+  }
+  EXPECT_EQ(stored, sigTime);
 }
 
 TEST_P(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
