@@ -33,11 +33,11 @@ TEST_F(CabinetGlassTest, PanesShowAFaintTintWhereTheyStandBrighterAtTheRim) {
         Vector3 s = eye->WorldToScreenPoint(world);
         return Graphics::screen().Texel(static_cast<int>(s.x), static_cast<int>(s.y));
     };
-    Color middle = at(Vector3(-0.3f, -0.5f, -1));
+    Color middle = at(Vector3(0, 0, -1));
     EXPECT_GT(middle.b, 0.02f) << "a tint where the glass stands";
     EXPECT_LT(middle.b, 0.3f) << "but a faint one: what lies behind stays clear";
     EXPECT_GT(middle.b, middle.r) << "a blue one";
-    Color rim = at(Vector3(-0.3f, 0.98f, -1));
+    Color rim = at(Vector3(0, 0.96f, -1));
     EXPECT_GT(rim.r + rim.g + rim.b, 2 * (middle.r + middle.g + middle.b)) << "the top rim catches the light";
     Color beside = at(Vector3(-1.6f, 0, -1));
     EXPECT_EQ(beside.r + beside.g + beside.b, 0.0f) << "nothing beside the cabinet";
