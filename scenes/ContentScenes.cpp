@@ -36,6 +36,8 @@ Text* Label(const char* name, Transform* parent, std::string text) {
 
 void BuildLobby(SceneObject& root) { Label("Title", root.transform(), "Prize Parade"); }
 
+void BuildPrizes(SceneObject& root) { Label("Title", root.transform(), "Today's prizes"); }
+
 std::shared_ptr<Material> Colored(const char* name, Color color) {
     auto m = std::make_shared<Material>(name);
     m->setColor(color);
@@ -120,6 +122,7 @@ void BuildContentScene(const ContentSceneSettings& settings) {
 
 void RegisterContentScenes(ContentSceneSettings settings) {
     Templates::Register("ContentLobby", BuildLobby);
+    Templates::Register("ContentPrizes", BuildPrizes);
     SceneManager::Register(kContentSceneIndex, "ContentScene", [settings] { BuildContentScene(settings); });
 }
 

@@ -11,14 +11,14 @@ inline constexpr int kContentSceneIndex = 0;
 
 struct ContentSceneSettings {
     /// The scene's bundles, in download order; each carries a template of its own name.
-    std::vector<std::string> bundles = {"lobby"};
+    std::vector<std::string> bundles = {"lobby", "prizes"};
     /// The bundle version used until the version list gives one.
     int smallVersion = 1;
     /// Loaded once every bundle is placed.
     int nextScene = kPlaySceneIndex;
 };
 
-/// Registers the content scene and the template its lobby bundle names ("ContentLobby").
+/// Registers the content scene and the templates its bundles name ("ContentLobby", "ContentPrizes").
 ///
 /// The scene reads the version list at ContentServer::root + "versions.csv" (the address taken when the scene is
 /// built), downloads the common bundle and its bundles behind the progress panel "Canvas/Progress" (slider

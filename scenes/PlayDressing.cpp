@@ -237,6 +237,7 @@ Button* BuildStore(Transform* root, Transform* canvas) {
         if (notice) notice->SetActive(false);
     });
     Button* buy = ButtonAt("Buy", canvas, Vector3(0, -450, 0), "100 credits");
+    buy->size.x = 170;  // room around its caption, which the standard width barely holds
     Handle<PurchaseManager> target(store);
     buy->onClick.Add(store, [target] {
         if (target) target->OnPurchaseClicked(PurchaseManager::ProductId);

@@ -33,6 +33,7 @@
 #include "game/PlaneColl.h"
 #include "game/RandSpawn.h"
 #include "game/RayLine.h"
+#include "scenes/CabinetGlass.h"
 #include "scenes/PlayDressing.h"
 #include "scenes/PlayEffects.h"
 #include "scenes/PlayRound.h"
@@ -213,9 +214,8 @@ Cabinet BuildCabinet(Transform* root) {
           Vector3(holeSize, t, w + kHole), felt);
     // Walls, tall enough for the crane's whole travel.
     float wallY = kBedY + kWallHeight / 2;
-    // The glass walls are seen through, not drawn (blending four panes over the whole view costs a software
-    // renderer more than the rest of the frame); chrome posts stand at their corners. The glass is "reflective":
-    // a laser beam ends on it without sparks.
+    // The glass walls are drawn as faint panes where their middles stand, chrome posts at their corners. The
+    // glass is "reflective": a laser beam ends on it without sparks.
     for (SceneObject* wall :
          {Block("WallLeft", root, Vector3(w + t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), nullptr),
           Block("WallRight", root, Vector3(-w - t / 2, wallY, 0), Vector3(t, kWallHeight + 2, 2 * w + 2 * t), nullptr),
@@ -227,6 +227,7 @@ Cabinet BuildCabinet(Transform* root) {
     for (float x : {-w - t / 2, w + t / 2})
         for (float z : {-w - t / 2, w + t / 2})
             Looks(Child("Post", root, Vector3(x, kBedY + (kWallHeight + 1) / 2, z)), post, chrome);
+    BuildCabinetGlass(root, Vector3::zero, w + t / 2, kBedY, kWallHeight + 1);
     // The fence around the hole keeps the pile out of the chute.
     float fenceY = kBedY + kFenceHeight / 2;
     float thin = 0.04f;

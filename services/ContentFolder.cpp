@@ -171,7 +171,9 @@ ContentFolder::Plan ContentFolder::DefaultPlan(int generation, int version) {
     common.contents.entries.push_back({"notice", std::string(engine::BundleAsset::kText), "Welcome to Prize Parade!"});
     Bundle lobby{"lobby", version, {}};
     lobby.contents.entries.push_back({"lobby", std::string(engine::BundleAsset::kTemplate), "ContentLobby"});
-    plan.bundles = {std::move(common), std::move(lobby)};
+    Bundle prizes{"prizes", version, {}};
+    prizes.contents.entries.push_back({"prizes", std::string(engine::BundleAsset::kTemplate), "ContentPrizes"});
+    plan.bundles = {std::move(common), std::move(lobby), std::move(prizes)};
     // The poster list's header makes the poster clickable and picks row 1; its link is the app's store page.
     std::string storePage = VersionCheck::storeRoot + "store/apps/details?id=" + VersionCheck::PackageId;
     plan.siteFiles = {{"post/list.csv", "chick,1\nposter.png," + storePage + "\n"},

@@ -47,7 +47,7 @@ public:
     ///     file <asset> <type> <path, relative to `baseDir`>
     static std::optional<Plan> ReadManifest(std::string_view text, const std::string& baseDir,
                                             std::string* error = nullptr);
-    /// What the game expects of its hosts: the common bundle and the lobby, and the site's poster list with one
-    /// poster and the version file naming the app's own version.
+    /// What the game expects of its hosts: the common bundle, the lobby and the prizes, and the site's poster list
+    /// with one poster and the version file naming the app's own version.
     static Plan DefaultPlan(int generation, int version);
 };

@@ -123,11 +123,13 @@ std::string SignInAndPlay(const CommandLine& line, const std::filesystem::path& 
 
     // The content scene downloads the bundles and then loads the play scene through its loading screen.
     SceneManager::LoadScene(scenes::kContentSceneIndex);
-    // A picture of the loading screen, once it shows the download's progress.
+    // A picture of the loading screen once its bar stands part of the way: the first bundle is in (the host on
+    // loopback sends each bundle within a frame, so the bar moves a bundle's share at a time).
     bool loadingPictured = false;
     auto pictureLoading = [&] {
         auto* loader = Object::FindFirst<LoadABs>();
-        if (loadingPictured || !loader || !loader->CleanWarring || loader->CleanWarring->text.empty()) return;
+        if (loadingPictured || !loader || !loader->SS || !loader->CleanWarring) return;
+        if (float shown = loader->SS->value(); shown <= 0.0f || shown >= 1.0f) return;
         ScreenCapture::CaptureScreenshot((data / "snapshot-loading.png").string());
         loadingPictured = true;
     };
@@ -190,7 +192,7 @@ int main(int argc, char** argv) {
         settings.appSecret = app->appSecret;
         // Platform logins are checked with the game-services stand-in's key.
         settings.platformKeyFile = GameServicesServerCode::PublicKeyFile();
-        // The content the game downloads at start-up: the version list and the common and lobby bundles.
+        // The content the game downloads at start-up: the version list and the common, lobby and prizes bundles.
         settings.contentDir = data / "content";
         if (!ContentFolder::Write(settings.contentDir.string(), ContentFolder::DefaultPlan(1, 1), &error))
             return Fail("cannot write the content folder: " + error);

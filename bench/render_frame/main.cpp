@@ -2,7 +2,8 @@
 // every frame (as a window shows it), at 1280x720 and 1920x1080, after a warm-up long enough for the pile to
 // settle. One line per scene and size:
 //   scene=<name> width=<w> height=<h> ms_per_frame=<median> min=<fastest> frames=<n> allocations=<during them>
-// where allocations counts the program's heap allocations (every thread) over the measured frames.
+// where allocations counts the program's heap allocations (every thread) over the measured frames. As in the main
+// job, the content host (the poster and the version file) runs in-process beside the online service.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,10 +22,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/Font.h"
 #include "engine/render/GpuDevice.h"
 #include "engine/render/ScreenCapture.h"
 #include "physics/tools/PhysicsDemoScenes.h"
 #include "scenes/PlayScenes.h"
+#include "server/VornaService.h"
+#include "services/ContentFolder.h"
+#include "services/ContentServer.h"
+#include "services/WebAdress.h"
 
 namespace {
 
@@ -65,6 +71,9 @@ void Measure(const Scene& scene, int width, int height) {
     engine::SceneManager::LoadSceneNow(scene.index);
     engine::GpuDevice* device = engine::GpuDevice::Get();
     for (int i = 0; i < kWarmUp; ++i) engine::Runtime::Frame(kFrame);
+    // The counters (frame rate, countdown, credits) show digits the warm-up may not have shown yet.
+    for (const auto* font : {&engine::Font::Default(), &engine::Font::DefaultBold()})
+        for (int size : (*font)->sizesInUse()) (*font)->RequestCharacters("0123456789:.", size);
     std::vector<double> ms;
     ms.reserve(kMeasured);
     long before = allocations.load();
@@ -92,6 +101,22 @@ int main() {
     engine::Application::SetPersistentDataPath(data);
     engine::Prefs::SetPath(data + "/prefs");
     engine::CredentialStore::SetPath(data + "/credentials");
+    server::ServiceSettings settings;
+    settings.dataDir = data + "/service";
+    settings.contentDir = data + "/content";
+    settings.appId = "render_frame";
+    settings.appSecret = "render_frame-bench";
+    std::string error;
+    if (!ContentFolder::Write(settings.contentDir.string(), ContentFolder::DefaultPlan(1, 1), &error)) {
+        std::fprintf(stderr, "render_frame: cannot write the content folder: %s\n", error.c_str());
+        return 1;
+    }
+    server::VornaService service(settings);
+    if (service.Start() == 0) {
+        std::fprintf(stderr, "render_frame: the content host did not start: %s\n", service.error().c_str());
+        return 1;
+    }
+    ContentServer::root = WebAdress::url_pre = service.contentUrl();
     const Scene scenes[] = {{"play", scenes::kPlaySceneIndex}, {"boxstack", GV::kFirstPhysicsDemoScene + 1}};
     for (const Scene& scene : scenes)
         for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) Measure(scene, w, h);

@@ -164,6 +164,20 @@ bool Font::GetCharacterInfo(char32_t ch, CharacterInfo& info, int size) {
     return true;
 }
 
+void Font::RequestCharacters(std::string_view utf8, int size) {
+    CharacterInfo info;
+    for (size_t at = 0; at < utf8.size();) GetCharacterInfo(NextCharacter(utf8, at), info, size);
+}
+
+std::vector<int> Font::sizesInUse() const {
+    std::vector<int> sizes;
+    for (const auto& [key, glyph] : glyphs_) {
+        int size = static_cast<int>(key >> 32);
+        if (sizes.empty() || sizes.back() != size) sizes.push_back(size);
+    }
+    return sizes;
+}
+
 float Font::LineHeight(int size) {
     if (size <= 0) size = fontSize;
     Ascent(size);

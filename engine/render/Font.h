@@ -66,6 +66,11 @@ public:
 
     /// False when no face has the character. `size` 0 is the font's own size.
     bool GetCharacterInfo(char32_t ch, CharacterInfo& info, int size = 0);
+    /// Puts the characters of `utf8` at `size` into the atlas ahead of drawing them (texts whose characters
+    /// change, counters, would otherwise add a glyph in whichever frame first shows it).
+    void RequestCharacters(std::string_view utf8, int size = 0);
+    /// The pixel sizes text has been measured or drawn at so far.
+    std::vector<int> sizesInUse() const;
     /// Distance between baselines, and from the top of a line to its baseline, in pixels.
     float LineHeight(int size);
     float Ascent(int size);

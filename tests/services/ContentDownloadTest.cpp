@@ -38,9 +38,6 @@ protected:
     /// Publishes the content folder: the common bundle, "lobby" and "prizes", at `version`.
     void Publish(int generation, int version) {
         ContentFolder::Plan plan = ContentFolder::DefaultPlan(generation, version);
-        ContentFolder::Bundle prizes{"prizes", version, {}};
-        prizes.contents.entries.push_back({"prizes", "SceneObject", "ContentPrizes"});
-        plan.bundles.push_back(prizes);
         std::string error;
         ASSERT_TRUE(ContentFolder::Write(contentDir, plan, &error)) << error;
     }

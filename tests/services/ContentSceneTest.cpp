@@ -2,6 +2,9 @@
 // then the loading screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "PlatformTest.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -75,4 +78,37 @@ TEST_F(ContentSceneTest, LoadingScreenShowsTheGamesNameOverItsTurningPrizes) {
     for (int y = 130; y < 160; ++y)
         for (int x = 0; x < 90; ++x) gold += screen.Texel(x, y).r > 0.6f && screen.Texel(x, y).b < 0.4f;
     EXPECT_GT(gold, 10);
+}
+
+TEST_F(ContentSceneTest, WithTheLobbyInTheBarStandsHalfWayUnderItsProgressText) {
+    std::string error;
+    ASSERT_TRUE(ContentFolder::Write(contentDir, ContentFolder::DefaultPlan(1, 2), &error)) << error;
+    Screen::SetResolution(960, 540);
+    ScreenCapture::keepScreenImage = true;
+    SceneManager::LoadScene(scenes::kContentSceneIndex);
+    Slider* slider = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        if (SceneObject* go = SceneObject::Find("Canvas/Progress/Slider")) slider = go->GetComponent<Slider>();
+        return slider && slider->value() > 0.0f;
+    }));
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "one of its two bundles is in";
+    EXPECT_EQ(SceneObject::Find("Canvas/Progress/Text")->GetComponent<Text>()->text, "資源加載:50");
+    Frames(1);
+    // The bar's filled part (light blue) and the rest of its track (dark grey), in the rows under the prizes.
+    const RenderTexture& screen = Graphics::screen();
+    int left = screen.width(), filledTo = -1, trackTo = -1;
+    for (int y = 0; y < screen.height() * 2 / 5; ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            Color c = screen.Texel(x, y);
+            if (c.b > 0.9f && std::abs(c.r - 0.3f) < 0.08f && std::abs(c.g - 0.6f) < 0.08f) {
+                left = std::min(left, x);
+                filledTo = std::max(filledTo, x);
+            } else if (std::abs(c.r - 0.2f) < 0.04f && std::abs(c.g - 0.2f) < 0.04f && std::abs(c.b - 0.25f) < 0.04f) {
+                trackTo = std::max(trackTo, x);
+            }
+        }
+    ASSERT_GT(filledTo, left) << "part of the bar is filled";
+    ASSERT_GT(trackTo, filledTo) << "and part is still to fill";
+    float share = static_cast<float>(filledTo - left) / static_cast<float>(trackTo - left);
+    EXPECT_NEAR(share, 0.5f, 0.1f);
 }
