@@ -18,7 +18,7 @@ std::string FieldText(const Json& value) {
 
 }  // namespace
 
-std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions, SigTimes& sigTimes,
+std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions,
                                                 const ServiceSettings& settings) {
   auto token = form.find("token");
   if (token == form.end() || token->second.empty()) return std::string("Missing session token");
@@ -45,7 +45,7 @@ std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionS
   // A captured envelope sent again (an old "update" after a newer one) must not undo what came after it.
   auto sigTime = request.IntField("sig_time");
   if (!sigTime) return std::string("Missing sig_time");
-  if (!sigTimes.Accept(session->handshakeToken, *sigTime))
+  if (!sessions.TakeSigTime(*session, *sigTime))
     return std::string("Stale request: sig_time is not later than the last one");
   return request;
 }

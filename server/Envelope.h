@@ -4,7 +4,6 @@
 #include "server/Request.h"
 #include "server/ServiceSettings.h"
 #include "server/SessionStore.h"
-#include "server/SigTimes.h"
 
 #include <string>
 #include <variant>
@@ -15,7 +14,7 @@ namespace server {
 /// AES ciphertext of a JSON object of text fields) carries the request, whose "app_id" and "app_secret" must be
 /// the application's and whose "sig_time" must be later than the last one the session took (a replayed or
 /// reordered envelope is refused). Gives the opened request, or the error text to reply with.
-std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions, SigTimes& sigTimes,
+std::variant<Request, std::string> OpenEnvelope(const FormFields& form, SessionStore& sessions,
                                                 const ServiceSettings& settings);
 
 /// The reply text for an opened request: with encrypted replies on, {"d": Base64 of the AES ciphertext of the

@@ -85,7 +85,8 @@ CREATE TABLE IF NOT EXISTS sessions (
   aes_iv TEXT,
   account_id INTEGER NOT NULL DEFAULT 0,  -- the logged-in account; 0 when none
   login_token TEXT,                   -- issued at the last login
-  last_use INTEGER NOT NULL           -- seconds since 1970 (UTC), written at most once a minute
+  last_use INTEGER NOT NULL,          -- seconds since 1970 (UTC), written at most once a minute
+  last_sig_time INTEGER               -- the "sig_time" of the last envelope taken; NULL before the first
 );
 CREATE INDEX IF NOT EXISTS sessions_last_use ON sessions(last_use);
 CREATE INDEX IF NOT EXISTS sessions_account ON sessions(account_id);
@@ -133,6 +134,7 @@ struct AddedColumn {
 };
 inline constexpr AddedColumn kAddedColumns[] = {
     {"mail", "group_id", "INTEGER REFERENCES user_groups(id) ON DELETE SET NULL"},
+    {"sessions", "last_sig_time", "INTEGER"},
 };
 
 enum class Dialect { kSqlite, kPostgres };

@@ -37,9 +37,9 @@ bool FromHex(const std::string& text, std::array<unsigned char, N>& bytes) {
   return true;
 }
 
-/// The session row a token names: id, handshake token, key, IV, account, login token, last use.
+/// The session row a token names: id, handshake token, key, IV, account, login token, last use, last sig_time.
 constexpr const char* kFindSql =
-    "SELECT s.id, s.handshake_token, s.aes_key, s.aes_iv, s.account_id, s.login_token, s.last_use "
+    "SELECT s.id, s.handshake_token, s.aes_key, s.aes_iv, s.account_id, s.login_token, s.last_use, s.last_sig_time "
     "FROM session_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.token = ?1";
 
 /// The id and handshake token of the session `token` names.
@@ -52,6 +52,9 @@ std::optional<std::pair<int64_t, std::string>> SessionOf(Database& db, const std
 }
 
 }  // namespace
+
+SessionStore::SessionStore(Database& db)
+    : db_(db), sigTimes_(db.dialect() == Dialect::kSqlite ? std::make_unique<SigTimes>(db) : nullptr) {}
 
 std::string SessionStore::Create() {
   int64_t now = NowSeconds();
@@ -78,15 +81,23 @@ std::optional<Session> SessionStore::Find(const std::string& token) {
   if (!row.Step()) return std::nullopt;
   Session session;
   int64_t id = row.Int(0), lastUse = row.Int(6);
+  session.id = id;
   session.handshakeToken = row.Text(1);
   session.authorized = !row.IsNull(2) && FromHex(row.Text(2), session.aes.key) && FromHex(row.Text(3), session.aes.iv);
   session.accountId = row.Int(4);
   session.loginToken = row.Text(5);
+  session.storedSigTime = row.Int(7);
   auto lifetime = session.authorized ? kIdleLifetime : kPendingLifetime;
   if (now - lastUse > lifetime.count()) return std::nullopt;  // lapsed; the next prune removes it
   if (now - lastUse >= kUseResolution.count())
     db_.Run("UPDATE sessions SET last_use = ?2 WHERE id = ?1", {id, now});
   return session;
+}
+
+bool SessionStore::TakeSigTime(const Session& session, int64_t sigTime) {
+  // Several instances may serve a PostgreSQL database, so there the row decides, in one statement.
+  if (!sigTimes_) return AdvanceSigTime(db_, session.id, sigTime);
+  return sigTimes_->Take(session.id, session.storedSigTime, sigTime);
 }
 
 std::string SessionStore::BindAccount(const std::string& token, int64_t accountId) {

@@ -2,9 +2,11 @@
 
 #include "server/Database.h"
 #include "server/Session.h"
+#include "server/SigTimes.h"
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,7 +28,7 @@ class SessionStore {
   static constexpr int64_t kMaxSessions = 100000;
   static constexpr int64_t kMaxLoginTokens = 32;
 
-  explicit SessionStore(Database& db) : db_(db) {}
+  explicit SessionStore(Database& db);
 
   /// Starts a session and returns its new handshake token.
   std::string Create();
@@ -34,6 +36,11 @@ class SessionStore {
   bool Authorize(const std::string& handshakeToken, const AesKey& aes);
   /// A copy of the session that `token` names, marking it used; none for an unknown or lapsed token.
   std::optional<Session> Find(const std::string& token);
+  /// True, and remembered, when `session`'s envelope's `sigTime` is later than the last "sig_time" the session
+  /// took: a captured envelope sent again, or one sent out of order, is refused. Kept with the session's row, so it
+  /// holds across restarts and, on PostgreSQL, across the instances sharing the database. "sig_time" is the
+  /// client's local clock in ticks, with no time zone, so it is compared only with the same session's own.
+  bool TakeSigTime(const Session& session, int64_t sigTime);
   /// Binds `accountId` to the session and returns the new login token.
   std::string BindAccount(const std::string& token, int64_t accountId);
   void Unbind(const std::string& token);
@@ -46,6 +53,8 @@ class SessionStore {
   void Prune(int64_t now);
 
   Database& db_;
+  /// On SQLite only: the last sig_times, checked in memory and written behind.
+  std::unique_ptr<SigTimes> sigTimes_;
   std::atomic<int64_t> lastPrune_{0};
 };
 

@@ -92,7 +92,6 @@ struct VornaService::Impl {
   RsaKey rsa;
   std::optional<PlatformProof> platformProof;
   SessionStore sessions;
-  SigTimes sigTimes;
   ServiceContext context;
   HandshakeApi handshake;
   UsersApi users;
@@ -116,7 +115,7 @@ std::string VornaService::Impl::Dispatch(const std::string& path, const FormFiel
     }
     return JsonText(Fail("Missing data"));
   }
-  auto opened = OpenEnvelope(form, sessions, sigTimes, context.settings);
+  auto opened = OpenEnvelope(form, sessions, context.settings);
   if (auto* error = std::get_if<std::string>(&opened)) return JsonText(Fail(*error));
   Request& request = std::get<Request>(opened);
   request.clientAddress = clientAddress;

@@ -145,6 +145,23 @@ TEST_P(HandshakeTest, AReplayedOrReorderedEnvelopeIsRefusedAndUndoesNothing) {
   EXPECT_EQ(other->Login("ann", "ann-pw")["success"], true);
 }
 
+TEST_P(HandshakeTest, AnEnvelopeReplayedAfterARestartIsRefusedAndUndoesNothing) {
+  int64_t id = 0;
+  auto ann = Account("ann", &id);
+  auto update = [&](int ticket) {
+    return ann->Data("update", {{"Id", std::to_string(id)}, {"Username", "ann"},
+                                {"CustomData", "{\"ticket\": " + std::to_string(ticket) + "}"}}).dump();
+  };
+  std::string older = update(5), newer = update(4);
+  ASSERT_EQ(ann->Send("users.php", newer)["success"], true);
+  settings_.port = service_->port();
+  RestartService();
+  Json stale{{"success", false}, {"message", "Stale request: sig_time is not later than the last one"}};
+  EXPECT_EQ(ann->Send("users.php", newer), stale) << "the very envelope again";
+  EXPECT_EQ(ann->Send("users.php", older), stale) << "captured before the newer one";
+  EXPECT_EQ(TestClient::Message(ann->Ping())["CustomData"]["ticket"], 4) << ann->raw();
+}
+
 }  // namespace
 INSTANTIATE_TEST_SUITE_P(Storage, HandshakeTest, BothStorages(), StorageName);
 

@@ -75,6 +75,22 @@ TEST_P(InstancesTest, AClientGoesOnOnAnotherInstanceAndEveryInstanceAnswersAlike
   }
 }
 
+TEST_P(InstancesTest, AnEnvelopeTakenByOneInstanceIsRefusedByAnother) {
+  int64_t id = 0;
+  auto ann = Account("ann", &id);
+  auto update = [&](int ticket) {
+    return ann->Data("update", {{"Id", std::to_string(id)}, {"Username", "ann"},
+                                {"CustomData", "{\"ticket\": " + std::to_string(ticket) + "}"}}).dump();
+  };
+  std::string older = update(5), newer = update(4);
+  ASSERT_EQ(ann->Send("users.php", newer)["success"], true);
+  ann->MoveTo(second_->port());
+  Json stale{{"success", false}, {"message", "Stale request: sig_time is not later than the last one"}};
+  EXPECT_EQ(ann->Send("users.php", newer), stale) << "the very envelope again";
+  EXPECT_EQ(ann->Send("users.php", older), stale) << "captured before the newer one";
+  EXPECT_EQ(TestClient::Message(ann->Ping())["CustomData"]["ticket"], 4) << ann->raw();
+}
+
 /// Charges the account one ticket at a time, `charges` times, from the balance it last saw; a change refused as
 /// stale is made again from the balance read anew. Returns the charges acknowledged.
 int Charge(TestClient& client, int64_t id, const std::string& name, int charges) {

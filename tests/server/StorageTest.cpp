@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -44,6 +45,22 @@ TEST_P(SqliteStorageTest, DatabaseRunsInWalModeAndKeepsAccountsAcrossRestarts) {
   sqlite3_close(db);
 }
 
+// SQLite checks sig_times in memory; a service that dies without stopping must still find them in the file.
+TEST_P(SqliteStorageTest, ASessionsLastSigTimeIsWrittenDownWhileTheServiceRuns) {
+  auto ann = Account("ann");
+  auto ping = ann->Data("ping");
+  int64_t sigTime = std::stoll(ping["sig_time"].get<std::string>());
+  ASSERT_EQ(ann->Send("server.php", ping.dump())["success"], true);
+  auto db = OwnerDatabase();
+  int64_t stored = 0;
+  for (int i = 0; i < 100 && stored < sigTime; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto row = db->Query("SELECT MAX(last_sig_time) FROM sessions");
+    stored = row.Step() ? row.Int(0) : 0;
+  }
+  EXPECT_EQ(stored, sigTime);
+}
+
 TEST_P(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
   int64_t annId = 0;
   auto ann = Account("ann", &annId);
@@ -64,6 +81,22 @@ TEST_P(StorageTest, MailKeptBeforeGroupsExistedStaysAfterTheUpgrade) {
   EXPECT_EQ(bob->Call("mail.php", "send", {{"Id", std::to_string(annId)}, {"Subject", "new"}, {"Message", "m"}})
                 ["success"],
             true);
+}
+
+TEST_P(StorageTest, SessionsKeptBeforeSigTimesWereStoredGoOnAfterTheUpgrade) {
+  auto ann = Account("ann");
+  std::string ping = ann->Data("ping").dump();
+  service_.reset();
+  // The sessions table as the service made it before it kept each session's last sig_time. (SQLite cannot drop
+  // that column from the table as it stands, so it is set aside under another name.)
+  OwnerDatabase()->Exec("ALTER TABLE sessions RENAME COLUMN last_sig_time TO set_aside");
+
+  StartService();
+  ann->MoveTo(service_->port());
+  EXPECT_EQ(ann->Send("server.php", ping)["success"], true) << ann->raw();
+  EXPECT_EQ(ann->Send("server.php", ping),
+            (Json{{"success", false}, {"message", "Stale request: sig_time is not later than the last one"}}));
+  EXPECT_EQ(ann->Ping()["success"], true) << ann->raw();
 }
 
 TEST_P(StorageTest, ClientsAtOnceAreAllAnsweredAndEveryWriteLands) {
