@@ -5,12 +5,9 @@
 // where allocations counts the program's heap allocations (every thread) over the measured frames. As in the main
 // job, the content host (the poster and the version file) runs in-process beside the online service.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -31,24 +28,7 @@
 #include "services/ContentFolder.h"
 #include "services/ContentServer.h"
 #include "services/WebAdress.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCount.h"
 
 namespace {
 
@@ -76,14 +56,16 @@ void Measure(const Scene& scene, int width, int height) {
         for (int size : (*font)->sizesInUse()) (*font)->RequestCharacters("0123456789:.", size);
     std::vector<double> ms;
     ms.reserve(kMeasured);
-    long before = allocations.load();
+    alloc_count::allocations = 0;
+    alloc_count::counting = true;
     for (int i = 0; i < kMeasured; ++i) {
         auto start = std::chrono::steady_clock::now();
         engine::Runtime::Frame(kFrame);
         if (device) device->Finish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    long made = allocations.load() - before;
+    alloc_count::counting = false;
+    long made = alloc_count::allocations.load();
     std::sort(ms.begin(), ms.end());
     std::printf("scene=%s width=%d height=%d ms_per_frame=%.2f min=%.2f frames=%d allocations=%ld\n", scene.name,
                 width, height, ms[ms.size() / 2], ms.front(), kMeasured, made);

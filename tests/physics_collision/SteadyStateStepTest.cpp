@@ -2,9 +2,6 @@
 // step whose trigger reports hand the next step its contacts.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -19,29 +16,7 @@
 #include "physics/dynamics/GVMassBehaviour.h"
 #include "physics/dynamics/GVRigidbody.h"
 #include "physics/dynamics/GVSurfaceParameters.h"
-
-// AddressSanitizer brings its own allocator, which a replacement would mix with malloc, so under it the count is
-// not taken.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-#define GV_COUNT_ALLOCATIONS 0
-#else
-#define GV_COUNT_ALLOCATIONS 1
-// The replacements pair malloc with free, which the compiler cannot see through the replaceable operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "tests/support/AllocationCount.h"
 
 namespace {
 
@@ -50,7 +25,7 @@ using engine::Vector3;
 using namespace GV;
 
 TEST(SteadyStateStep, AStackOnThePlatformsTriggersAllocatesNothing) {
-    if (!GV_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    if (!alloc_count::kCounted) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     constexpr float h = 0.02f;
     engine::Runtime::Reset();
     engine::Log::SetEcho(false);
@@ -81,11 +56,11 @@ TEST(SteadyStateStep, AStackOnThePlatformsTriggersAllocatesNothing) {
     };
     engine::Runtime::Frame(h);
     step(50);
-    allocations = 0;
-    counting = true;
+    alloc_count::allocations = 0;
+    alloc_count::counting = true;
     step(100);
-    counting = false;
-    EXPECT_EQ(0, allocations.load());
+    alloc_count::counting = false;
+    EXPECT_EQ(0, alloc_count::allocations.load());
     EXPECT_GT(world->currentContact, 0) << "the stack rests on contacts";
     engine::Runtime::Reset();
 }
