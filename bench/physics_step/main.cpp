@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,14 +143,20 @@ void RunPyramid(int layers) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // An optional argument picks one scene by name, for profiling.
+    // An optional argument picks one scene by name, and a second one size of it (layers, links or bodies), for
+    // profiling.
     const std::string only = argc > 1 ? argv[1] : "";
+    const int size = argc > 2 ? std::atoi(argv[2]) : 0;
     auto wanted = [&](const char* name) { return only.empty() || only == name; };
+    auto sized = [&](int n) { return size == 0 || size == n; };
     if (wanted("pyramid"))
-        for (int layers : {10, 20, 40}) RunPyramid(layers);
+        for (int layers : {10, 20, 40})
+            if (sized(layers)) RunPyramid(layers);
     if (wanted("chain"))
-        for (int links : {10, 100, 1000}) Run(bench::Chain(links), bench::kIterations);
+        for (int links : {10, 100, 1000})
+            if (sized(links)) Run(bench::Chain(links), bench::kIterations);
     if (wanted("free"))
-        for (int count : {1000, 10000}) Run(bench::FreeBodies(count), bench::kIterations);
+        for (int count : {1000, 10000})
+            if (sized(count)) Run(bench::FreeBodies(count), bench::kIterations);
     return 0;
 }
