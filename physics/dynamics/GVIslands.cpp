@@ -151,12 +151,7 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
             binfo[i].tmp1l = body[i]->facc * binfo[i].invMass + v.linear / h;
             binfo[i].tmp1a = Mul3(binfo[i].invI, body[i]->tacc) + v.angular / h;
         }
-        multiply_J(m, J, binfo);
-        for (int r = 0; r < m; ++r) {
-            J[r].rhs = J[r].c / h - J[r].rhs;
-            J[r].cfm = J[r].cfm / h;
-            J[r].lambda = 0.0f;
-        }
+        multiply_J(m, J, binfo, h);
         SOR_LCP_Managed(m, J, nb, binfo, qs, DrawRowBits, p2.work);
         for (int i = 0; i < nb; ++i) {
             // A NaN constraint force is dropped for this step; infinities pass.

@@ -26,7 +26,7 @@ void PrefillRows(Constraint* J, int m) {
     }
 }
 
-void multiply_J(int m, Constraint* J, const BodyInfo* binfo) {
+void multiply_J(int m, Constraint* J, const BodyInfo* binfo, float h) {
     for (int i = 0; i < m; ++i) {
         Constraint& r = J[i];
         const BodyInfo& b1 = binfo[r.b1];
@@ -35,7 +35,9 @@ void multiply_J(int m, Constraint* J, const BodyInfo* binfo) {
             const BodyInfo& b2 = binfo[r.b2];
             sum += Vector3::Dot(r.J2l, b2.tmp1l) + Vector3::Dot(r.J2a, b2.tmp1a);
         }
-        r.rhs = sum;
+        r.rhs = r.c / h - sum;
+        r.cfm = r.cfm / h;
+        r.lambda = 0.0f;
     }
 }
 
@@ -115,13 +117,17 @@ void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, S
     }
 }
 
-// Rows with fixed bounds first, so that a friction row's normal multiplier is updated before it is read.
-void SetVisitingOrder(int m, const Constraint* J, int* order) {
-    int k = 0;
-    for (int i = 0; i < m; ++i)
-        if (J[i].findex < 0) order[k++] = i;
-    for (int i = 0; i < m; ++i)
-        if (J[i].findex >= 0) order[k++] = i;
+// Rows with fixed bounds first, so that a friction row's normal multiplier is updated before it is read. One pass
+// over the rows: the linked ones wait in `linked` meanwhile.
+void SetVisitingOrder(int m, const Constraint* J, int* order, int* linked) {
+    int k = 0, n = 0;
+    for (int i = 0; i < m; ++i) {
+        if (J[i].findex < 0)
+            order[k++] = i;
+        else
+            linked[n++] = i;
+    }
+    std::copy(linked, linked + n, order + k);
 }
 
 // The constant c of divisor d with which (c x a) gives a % d for every 32-bit a (Lemire, Kaser and Kurz: "Faster
@@ -306,7 +312,7 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
 #else
     constexpr auto sweep = Sweep;
 #endif
-    SetVisitingOrder(m, J, work.order.data());
+    SetVisitingOrder(m, J, work.order.data(), work.nextOrder.data());
     // The first order is drawn before the rows are prepared, so that they are written in it.
     const bool shuffles = m >= 2 && qs.num_iterations > 0;
     if (shuffles) ShuffleOrder(m, work.order.data(), work, bits);

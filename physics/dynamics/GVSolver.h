@@ -39,8 +39,9 @@ inline engine::Vector3 Mul3(const engine::Matrix4x4& m, const engine::Vector3& v
 
 /// Fills rows 0 .. m - 1 as a joint expects to find them: Jacobian, c and cfm zero, unbounded, no bound link.
 void PrefillRows(Constraint* J, int m);
-/// rhs of every row = J . tmp1 of its bodies.
-void multiply_J(int m, Constraint* J, const BodyInfo* binfo);
+/// Every row as the solver takes it, in one pass: rhs = c / h - J . tmp1 of its bodies, cfm scaled by 1 / h, and
+/// lambda = 0.
+void multiply_J(int m, Constraint* J, const BodyInfo* binfo, float h);
 /// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing. A sweep touches only
 /// what it needs: the rows' sweep data packed in records of their own, written in visiting order and moved into the
 /// new one whenever the order changes, so that a sweep reads them front to back, and the multipliers and the bodies' velocity changes in

@@ -34,12 +34,7 @@ struct OneBodyIsland {
         int m = static_cast<int>(J.size());
         body.tmp1l = v / h;
         for (auto& r : J) r.b2 = -1;
-        multiply_J(m, J.data(), &body);
-        for (auto& r : J) {
-            r.rhs = r.c / h - r.rhs;
-            r.cfm /= h;
-            r.lambda = 0;
-        }
+        multiply_J(m, J.data(), &body, h);
         QuickStepParameters qs;
         qs.num_iterations = iterations;
         SOR_LCP_Managed(m, J.data(), 1, &body, qs, CountingBits);
