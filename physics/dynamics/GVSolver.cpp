@@ -67,6 +67,10 @@ void Add(float* to, const Vector3& v) {
 
 Vector3 Get(const float* v) { return {v[0], v[1], v[2]}; }
 
+uint32_t ForceOffset(int body) { return static_cast<uint32_t>(body) * sizeof(Force); }
+
+Force& At(Force* force, uint32_t offset) { return *reinterpret_cast<Force*>(reinterpret_cast<char*>(force) + offset); }
+
 // Steps 1-4 of the solve in one pass per row: iMJ, the bodies' starting velocity changes (iMJ x lambda), and the
 // row scaled by w / (J iM J' + cfm), written straight into the first visiting order, so that the sweeps' records
 // are made once and never copied in row order. The rows arrive with lambda = 0, so that the order in which the
@@ -110,9 +114,9 @@ void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, S
         Put3(out.iJ + 6, iJ2l);
         Put3(out.iJ + 9, iJ2a);
         out.bound = r.findex >= 0 ? r.findex : ~i;
-        out.b1 = r.b1;
-        out.b2 = r.b2 >= 0 ? r.b2 : nb;
-        out.index = i;
+        out.b1 = ForceOffset(r.b1);
+        out.b2 = ForceOffset(r.b2 >= 0 ? r.b2 : nb);
+        out.b2out = ForceOffset(r.b2 >= 0 ? r.b2 : nb + 1);
         work.lambda[i] = r.lambda;
     }
 }
@@ -167,14 +171,13 @@ inline __m128 Sum3(__m128 v) {
     return _mm_add_ss(xz, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
 }
 
-[[gnu::always_inline]] inline void SweepRows(const Row* rows, int m, float* lambda, Force* force, int nb) {
+[[gnu::always_inline]] inline void SweepRows(const Row* rows, const int* order, int m, float* lambda,
+                                             Force* force) {
     for (int k = 0; k < m; ++k) {
         const Row& r = rows[k];
-        // A row without a second body reads the always-zero slot nb and writes the slot after it, so that every
-        // row takes the same path and the zero slot stays zero whatever the row computes.
-        Force& f1 = force[r.b1];
-        const Force& f2 = force[r.b2];
-        Force& f2out = force[r.b2 + (r.b2 == nb)];
+        Force& f1 = At(force, r.b1);
+        const Force& f2 = At(force, r.b2);
+        Force& f2out = At(force, r.b2out);
         const __m128 fl1 = _mm_load_ps(f1.l);
         const __m128 fa1 = _mm_load_ps(f1.a);
         const __m128 fl2 = _mm_load_ps(f2.l);
@@ -192,7 +195,7 @@ inline __m128 Sum3(__m128 v) {
         const __m128 hi = _mm_or_ps(_mm_and_ps(mask, bound), _mm_andnot_ps(mask, factor));
         const __m128 lo = _mm_or_ps(_mm_and_ps(mask, _mm_sub_ss(_mm_setzero_ps(), bound)),
                                     _mm_andnot_ps(mask, _mm_load_ss(&r.J2l[3])));
-        float& slot = lambda[r.index];
+        float& slot = lambda[order[k]];
         const __m128 l = _mm_load_ss(&slot);
         __m128 delta = _mm_sub_ss(_mm_sub_ss(_mm_load_ss(&r.J1l[3]), _mm_mul_ss(l, _mm_load_ss(&r.J1a[3]))),
                                   Sum3(dot));
@@ -215,15 +218,17 @@ inline __m128 Sum3(__m128 v) {
     }
 }
 
-void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) { SweepRows(rows, m, lambda, force, nb); }
+void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force) {
+    SweepRows(rows, order, m, lambda, force);
+}
 
 #if defined(__x86_64__)
 #define GV_SWEEP_AVX 1
 // The same sweep in the three-operand encoding, where the processor has it: the register copies that the
 // two-operand one needs are a quarter of the loop. Only the encoding differs (no fused multiply-add is allowed
 // here), so both give the same bits.
-[[gnu::target("avx")]] void SweepAvx(const Row* rows, int m, float* lambda, Force* force, int nb) {
-    SweepRows(rows, m, lambda, force, nb);
+[[gnu::target("avx")]] void SweepAvx(const Row* rows, const int* order, int m, float* lambda, Force* force) {
+    SweepRows(rows, order, m, lambda, force);
 }
 #endif
 
@@ -237,18 +242,20 @@ inline void MulAdd3(float* to, const float* v, float s) {
     to[2] += v[2] * s;
 }
 
-void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
+void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force) {
     for (int k = 0; k < m; ++k) {
         const Row& r = rows[k];
-        Force& f1 = force[r.b1];
+        Force& f1 = At(force, r.b1);
+        Force& f2 = At(force, r.b2out);
+        const bool second = r.b2 == r.b2out;
         float sum = Dot3(r.J1l, f1.l) + Dot3(r.J1a, f1.a);
-        if (r.b2 != nb) sum += Dot3(r.J2l, force[r.b2].l) + Dot3(r.J2a, force[r.b2].a);
+        if (second) sum += Dot3(r.J2l, f2.l) + Dot3(r.J2a, f2.a);
         float lo = r.J2l[3], hi = r.J2a[3];
         if (r.bound >= 0) {
             hi = std::fabs(hi * lambda[r.bound]);
             lo = -hi;
         }
-        float& l = lambda[r.index];
+        float& l = lambda[order[k]];
         float delta = r.J1l[3] - l * r.J1a[3] - sum;
         const float next = l + delta;
         const bool below = next < lo;
@@ -258,9 +265,9 @@ void Sweep(const Row* rows, int m, float* lambda, Force* force, int nb) {
         l = clamped ? bound : next;
         MulAdd3(f1.l, r.iJ, delta);
         MulAdd3(f1.a, r.iJ + 3, delta);
-        if (r.b2 != nb) {
-            MulAdd3(force[r.b2].l, r.iJ + 6, delta);
-            MulAdd3(force[r.b2].a, r.iJ + 9, delta);
+        if (second) {
+            MulAdd3(f2.l, r.iJ + 6, delta);
+            MulAdd3(f2.a, r.iJ + 9, delta);
         }
     }
 }
@@ -325,7 +332,7 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
             ShuffleOrder(m, work.moved.data(), work, bits);
             Reorder(m, work);
         }
-        sweep(work.visit.data(), m, work.lambda.data(), work.force.data(), nb);
+        sweep(work.visit.data(), work.order.data(), m, work.lambda.data(), work.force.data());
     }
     for (int i = 0; i < m; ++i) {
         J[i].order = work.order[i];

@@ -59,11 +59,10 @@ struct SolverWorkspace {
         /// row's own (negative): the multiplier to read is found without a branch, in a sweep that meets both
         /// kinds in no predictable order.
         int bound;
-        int b1;
-        /// nb where the row has no second body.
-        int b2;
-        /// The row's index in J.
-        int index;
+        /// Byte offsets into the velocity changes: the first body's, the second body's to read, and the second
+        /// body's to write. A row without a second body reads the always-zero slot nb and writes the slot after
+        /// it, so that every row takes the same path and the zero slot stays zero whatever the row computes.
+        uint32_t b1, b2, b2out;
     };
     static_assert(sizeof(Row) == 128);
     struct alignas(16) Force {
