@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -67,6 +68,10 @@ void Add(float* to, const Vector3& v) {
 
 Vector3 Get(const float* v) { return {v[0], v[1], v[2]}; }
 
+// A row's bound field: the sign bit marks fixed bounds, the other bits hold a row index.
+constexpr int kFixedBit = std::numeric_limits<int>::min();
+constexpr int kIndexBits = std::numeric_limits<int>::max();
+
 uint32_t ForceOffset(int body) { return static_cast<uint32_t>(body) * sizeof(Force); }
 
 Force& At(Force* force, uint32_t offset) { return *reinterpret_cast<Force*>(reinterpret_cast<char*>(force) + offset); }
@@ -113,7 +118,7 @@ void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, S
         Put3(out.iJ + 3, iJ1a);
         Put3(out.iJ + 6, iJ2l);
         Put3(out.iJ + 9, iJ2a);
-        out.bound = r.findex >= 0 ? r.findex : ~i;
+        out.bound = r.findex >= 0 ? r.findex : i | kFixedBit;
         out.b1 = ForceOffset(r.b1);
         out.b2 = ForceOffset(r.b2 >= 0 ? r.b2 : nb);
         out.b2out = ForceOffset(r.b2 >= 0 ? r.b2 : nb + 1);
@@ -187,14 +192,13 @@ inline __m128 Sum3(__m128 v) {
                        _mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J2l), fl2), _mm_mul_ps(_mm_load_ps(r.J2a), fa2)));
         // A linked row's bounds are +-abs(factor x the linked multiplier), read at every visit; the choice is
         // made with masks, as linked and fixed rows come in no predictable order.
-        const int fixed = r.bound >> 31;
-        const __m128 mask = _mm_castsi128_ps(_mm_cvtsi32_si128(~fixed));
+        const __m128 fixed = _mm_castsi128_ps(_mm_srai_epi32(_mm_cvtsi32_si128(r.bound), 31));
         const __m128 factor = _mm_load_ss(&r.J2a[3]);
-        const __m128 bound = _mm_and_ps(_mm_mul_ss(factor, _mm_load_ss(&lambda[r.bound ^ fixed])),
+        const __m128 bound = _mm_and_ps(_mm_mul_ss(factor, _mm_load_ss(&lambda[r.bound & kIndexBits])),
                                         _mm_castsi128_ps(_mm_cvtsi32_si128(0x7fffffff)));
-        const __m128 hi = _mm_or_ps(_mm_and_ps(mask, bound), _mm_andnot_ps(mask, factor));
-        const __m128 lo = _mm_or_ps(_mm_and_ps(mask, _mm_sub_ss(_mm_setzero_ps(), bound)),
-                                    _mm_andnot_ps(mask, _mm_load_ss(&r.J2l[3])));
+        const __m128 hi = _mm_or_ps(_mm_andnot_ps(fixed, bound), _mm_and_ps(fixed, factor));
+        const __m128 lo = _mm_or_ps(_mm_andnot_ps(fixed, _mm_sub_ss(_mm_setzero_ps(), bound)),
+                                    _mm_and_ps(fixed, _mm_load_ss(&r.J2l[3])));
         float& slot = lambda[order[k]];
         const __m128 l = _mm_load_ss(&slot);
         __m128 delta = _mm_sub_ss(_mm_sub_ss(_mm_load_ss(&r.J1l[3]), _mm_mul_ss(l, _mm_load_ss(&r.J1a[3]))),

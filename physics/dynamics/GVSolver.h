@@ -55,9 +55,9 @@ struct SolverWorkspace {
         float J1l[4], J1a[4], J2l[4], J2a[4];
         /// iM J', unscaled, three floats each: iJ1l, iJ1a, iJ2l, iJ2a.
         float iJ[12];
-        /// The linked row's index (findex made absolute), or where the bounds are fixed the complement of the
-        /// row's own (negative): the multiplier to read is found without a branch, in a sweep that meets both
-        /// kinds in no predictable order.
+        /// The linked row's index (findex made absolute), or where the bounds are fixed the row's own with the
+        /// sign bit set: the multiplier to read is found without a branch, in a sweep that meets both kinds in no
+        /// predictable order.
         int bound;
         /// Byte offsets into the velocity changes: the first body's, the second body's to read, and the second
         /// body's to write. A row without a second body reads the always-zero slot nb and writes the slot after
