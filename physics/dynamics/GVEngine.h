@@ -38,6 +38,8 @@ public:
     /// Work storage of the island stepper; the arrays only grow.
     struct QuickStepperStruct2 {
         std::vector<GVJoint*> joint;
+        /// The places in joint of those that want their feedback, noted while their records are in cache.
+        std::vector<int> withFeedback;
         std::vector<Info1> jinfo;
         std::vector<BodyInfo> binfo;
         std::vector<Constraint> J;

@@ -92,6 +92,7 @@ int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
     const size_t nj = jointOri.size();
     if (p2.jinfo.size() < nj) p2.jinfo = std::vector<Info1>(nj);
     p2.joint.clear();
+    p2.withFeedback.clear();
     int m = 0;
     for (GVJoint* joint : jointOri) {
         Info1& info = p2.jinfo[p2.joint.size()];
@@ -100,6 +101,7 @@ int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
         if (info.m < 1 || !joint->firstBody()) continue;
         info.ofs = m;
         m += info.m;
+        if (joint->feedback) p2.withFeedback.push_back(static_cast<int>(p2.joint.size()));
         p2.joint.push_back(joint);
     }
     return m;
@@ -163,11 +165,9 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
             b->velocities.current.linear += b->cforcel * h;
             b->velocities.current.angular += b->cforcea * h;
         }
-        for (size_t k = 0; k < p2.joint.size(); ++k) {
+        for (int k : p2.withFeedback) {
             GVJoint* joint = p2.joint[k];
-            if (joint->feedback)
-                AccumulateFeedback(J, p2.jinfo[k].ofs, p2.jinfo[k].m, joint->secondBody() != nullptr,
-                                   *joint->feedback);
+            AccumulateFeedback(J, p2.jinfo[k].ofs, p2.jinfo[k].m, joint->secondBody() != nullptr, *joint->feedback);
         }
     }
     for (int i = 0; i < nb; ++i) {

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "WorldFixture.h"
@@ -84,6 +85,27 @@ TEST_F(WorldTest, AOneRowJointPinsABodyWhileAFreeOneFalls) {
     Frames(50);
     EXPECT_NEAR(5.0f, pinned->transform()->position().y, 2e-3f);
     EXPECT_LT(free->transform()->position().y, 0.0f);
+}
+
+TEST_F(WorldTest, JointFeedbackReportsTheForceOfItsOwnRowsOnly) {
+    MakeWorld();
+    auto pin = [](GVRigidbody* body, int rows, bool feedback) {
+        auto* joint = SceneObject::Create("Pin")->AddComponent<TestJoint>();
+        joint->rows = rows;
+        joint->body1 = body;
+        if (feedback) joint->feedback = std::make_shared<JointFeedback>();
+        return joint;
+    };
+    auto* first = MakeBody("First", {0, 5, 0});
+    auto* second = MakeBody("Second", {2, 5, 0});
+    pin(first, 1, false);
+    auto* reported = pin(second, 1, true);
+    auto* rowless = pin(first, 0, true);
+    Frames(50);
+    const float weight = 9.81f * second->mass->mass;
+    EXPECT_NEAR(weight, reported->feedback->f1.y, 0.02f * weight) << "the pin carries its body's weight";
+    EXPECT_EQ(0.0f, reported->feedback->f1.x);
+    EXPECT_EQ(0.0f, rowless->feedback->f1.y) << "a joint without rows reports nothing";
 }
 
 TEST_F(WorldTest, NaNConstraintForcesAreDroppedForTheStep) {
