@@ -72,6 +72,13 @@ Vector3 Get(const float* v) { return {v[0], v[1], v[2]}; }
 constexpr int kFixedBit = std::numeric_limits<int>::min();
 constexpr int kIndexBits = std::numeric_limits<int>::max();
 
+// Where a sweep that moves the rows into a new order takes them from (moved == nullptr: no move) and puts them.
+struct Move {
+    const int* moved = nullptr;
+    Row* next = nullptr;
+    int* nextOrder = nullptr;
+};
+
 uint32_t ForceOffset(int body) { return static_cast<uint32_t>(body) * sizeof(Force); }
 
 Force& At(Force* force, uint32_t offset) { return *reinterpret_cast<Force*>(reinterpret_cast<char*>(force) + offset); }
@@ -176,10 +183,29 @@ inline __m128 Sum3(__m128 v) {
     return _mm_add_ss(xz, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
 }
 
-[[gnu::always_inline]] inline void SweepRows(const Row* rows, const int* order, int m, float* lambda,
-                                             Force* force) {
+// With kMove, the sweep visits the rows in a new order, next[k] = rows[moved[k]], and moves each one there as it
+// goes, so that the new order's records are written in the same pass that reads the last ones. The moves are a
+// gather over rows of which the cache holds few, so each row is asked for well ahead.
+template <bool kMove>
+[[gnu::always_inline]] inline void SweepRows(const Row* rows, const int* order, int m, float* lambda, Force* force,
+                                             const Move& move) {
+    constexpr int kAhead = 16;
     for (int k = 0; k < m; ++k) {
-        const Row& r = rows[k];
+        int from = k;
+        if constexpr (kMove) {
+            if (k + kAhead < m) {
+                const char* ahead = reinterpret_cast<const char*>(rows + move.moved[k + kAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            from = move.moved[k];
+        }
+        const Row& r = rows[from];
+        const int index = order[from];
+        if constexpr (kMove) {
+            move.next[k] = r;
+            move.nextOrder[k] = index;
+        }
         Force& f1 = At(force, r.b1);
         const Force& f2 = At(force, r.b2);
         Force& f2out = At(force, r.b2out);
@@ -199,7 +225,7 @@ inline __m128 Sum3(__m128 v) {
         const __m128 hi = _mm_or_ps(_mm_andnot_ps(fixed, bound), _mm_and_ps(fixed, factor));
         const __m128 lo = _mm_or_ps(_mm_andnot_ps(fixed, _mm_sub_ss(_mm_setzero_ps(), bound)),
                                     _mm_and_ps(fixed, _mm_load_ss(&r.J2l[3])));
-        float& slot = lambda[order[k]];
+        float& slot = lambda[index];
         const __m128 l = _mm_load_ss(&slot);
         __m128 delta = _mm_sub_ss(_mm_sub_ss(_mm_load_ss(&r.J1l[3]), _mm_mul_ss(l, _mm_load_ss(&r.J1a[3]))),
                                   Sum3(dot));
@@ -222,8 +248,11 @@ inline __m128 Sum3(__m128 v) {
     }
 }
 
-void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force) {
-    SweepRows(rows, order, m, lambda, force);
+void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force, const Move& move) {
+    if (move.moved)
+        SweepRows<true>(rows, order, m, lambda, force, move);
+    else
+        SweepRows<false>(rows, order, m, lambda, force, move);
 }
 
 #if defined(__x86_64__)
@@ -231,8 +260,12 @@ void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force
 // The same sweep in the three-operand encoding, where the processor has it: the register copies that the
 // two-operand one needs are a quarter of the loop. Only the encoding differs (no fused multiply-add is allowed
 // here), so both give the same bits.
-[[gnu::target("avx")]] void SweepAvx(const Row* rows, const int* order, int m, float* lambda, Force* force) {
-    SweepRows(rows, order, m, lambda, force);
+[[gnu::target("avx")]] void SweepAvx(const Row* rows, const int* order, int m, float* lambda, Force* force,
+                                     const Move& move) {
+    if (move.moved)
+        SweepRows<true>(rows, order, m, lambda, force, move);
+    else
+        SweepRows<false>(rows, order, m, lambda, force, move);
 }
 #endif
 
@@ -246,7 +279,15 @@ inline void MulAdd3(float* to, const float* v, float s) {
     to[2] += v[2] * s;
 }
 
-void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force) {
+void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force, const Move& move) {
+    if (move.moved) {
+        for (int k = 0; k < m; ++k) {
+            move.next[k] = rows[move.moved[k]];
+            move.nextOrder[k] = order[move.moved[k]];
+        }
+        rows = move.next;
+        order = move.nextOrder;
+    }
     for (int k = 0; k < m; ++k) {
         const Row& r = rows[k];
         Force& f1 = At(force, r.b1);
@@ -278,28 +319,6 @@ void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force
 
 #endif
 
-// The rows in a new visiting order, from the last one: next[k] = visit[moved[k]], a gather over rows of which the
-// cache holds few, so each row is asked for well ahead.
-void Reorder(int m, SolverWorkspace& work) {
-    constexpr int kAhead = 16;
-    const Row* visit = work.visit.data();
-    const int* moved = work.moved.data();
-    Row* next = work.next.data();
-    int* order = work.order.data();
-    int* nextOrder = work.nextOrder.data();
-    for (int k = 0; k < m; ++k) {
-        if (k + kAhead < m) {
-            const char* ahead = reinterpret_cast<const char*>(visit + moved[k + kAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
-        next[k] = visit[moved[k]];
-        nextOrder[k] = order[moved[k]];
-    }
-    work.visit.swap(work.next);
-    work.order.swap(work.nextOrder);
-}
-
 template <class T>
 void GrowTo(std::vector<T>& v, int n) {
     if (static_cast<int>(v.size()) < n) v.resize(n);
@@ -329,14 +348,20 @@ void SOR_LCP_Managed(int m, Constraint* J, int nb, BodyInfo* binfo, const QuickS
     if (shuffles) ShuffleOrder(m, work.order.data(), work, bits);
     PrepareRows(m, J, nb, binfo, qs.w, work);
     for (int iteration = 0; iteration < qs.num_iterations; ++iteration) {
+        Move move;
         if (iteration > 0 && (iteration & 7) == 0 && shuffles) {
             // The same draws as a shuffle of the order itself, made on the places instead, so that the rows are
-            // moved from their last places; the order holds for the next eight sweeps, which stream through them.
+            // moved from their last places by the sweep that first visits them in the new order; the order holds
+            // for the next eight sweeps, which stream through them.
             for (int k = 0; k < m; ++k) work.moved[k] = k;
             ShuffleOrder(m, work.moved.data(), work, bits);
-            Reorder(m, work);
+            move = {work.moved.data(), work.next.data(), work.nextOrder.data()};
         }
-        sweep(work.visit.data(), work.order.data(), m, work.lambda.data(), work.force.data());
+        sweep(work.visit.data(), work.order.data(), m, work.lambda.data(), work.force.data(), move);
+        if (move.moved) {
+            work.visit.swap(work.next);
+            work.order.swap(work.nextOrder);
+        }
     }
     for (int i = 0; i < m; ++i) {
         J[i].order = work.order[i];
