@@ -8,6 +8,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__)
+#include <smmintrin.h>
+#endif
 #endif
 
 namespace GV {
@@ -183,12 +186,31 @@ inline __m128 Sum3(__m128 v) {
     return _mm_add_ss(xz, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)));
 }
 
+// The choices of the sweep, made with masks, as the rows come in no predictable order. Select takes b where mask is
+// set (every bit of a lane, or for a bound mask its sign bit) and a elsewhere.
+struct MaskSelect {
+    static __m128 BoundMask(int bound) {
+        return _mm_castsi128_ps(_mm_srai_epi32(_mm_cvtsi32_si128(bound), 31));
+    }
+    static __m128 Select(__m128 a, __m128 b, __m128 mask) {
+        return _mm_or_ps(_mm_and_ps(mask, b), _mm_andnot_ps(mask, a));
+    }
+};
+
+#if defined(__x86_64__)
+// The same with one blend, which reads only the mask's sign bits.
+struct BlendSelect {
+    [[gnu::target("avx")]] static __m128 BoundMask(int bound) { return _mm_castsi128_ps(_mm_cvtsi32_si128(bound)); }
+    [[gnu::target("avx")]] static __m128 Select(__m128 a, __m128 b, __m128 mask) { return _mm_blendv_ps(a, b, mask); }
+};
+#endif
+
 // With kMove, the sweep visits the rows in a new order, next[k] = rows[moved[k]], and moves each one there as it
 // goes, so that the new order's records are written in the same pass that reads the last ones. The moves are a
-// gather over rows of which the cache holds few, so each row is asked for well ahead.
-template <bool kMove>
-[[gnu::always_inline]] inline void SweepRows(const Row* rows, const int* order, int m, float* lambda, Force* force,
-                                             const Move& move) {
+// gather over rows of which the cache holds few, so each row is asked for well ahead. The sweeps that call this
+// flatten it, choices and all, into themselves.
+template <bool kMove, class Choice>
+inline void SweepRows(const Row* rows, const int* order, int m, float* lambda, Force* force, const Move& move) {
     constexpr int kAhead = 16;
     for (int k = 0; k < m; ++k) {
         int from = k;
@@ -216,15 +238,13 @@ template <bool kMove>
         const __m128 dot =
             _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J1l), fl1), _mm_mul_ps(_mm_load_ps(r.J1a), fa1)),
                        _mm_add_ps(_mm_mul_ps(_mm_load_ps(r.J2l), fl2), _mm_mul_ps(_mm_load_ps(r.J2a), fa2)));
-        // A linked row's bounds are +-abs(factor x the linked multiplier), read at every visit; the choice is
-        // made with masks, as linked and fixed rows come in no predictable order.
-        const __m128 fixed = _mm_castsi128_ps(_mm_srai_epi32(_mm_cvtsi32_si128(r.bound), 31));
+        // A linked row's bounds are +-abs(factor x the linked multiplier), read at every visit.
+        const __m128 fixed = Choice::BoundMask(r.bound);
         const __m128 factor = _mm_load_ss(&r.J2a[3]);
         const __m128 bound = _mm_and_ps(_mm_mul_ss(factor, _mm_load_ss(&lambda[r.bound & kIndexBits])),
                                         _mm_castsi128_ps(_mm_cvtsi32_si128(0x7fffffff)));
-        const __m128 hi = _mm_or_ps(_mm_andnot_ps(fixed, bound), _mm_and_ps(fixed, factor));
-        const __m128 lo = _mm_or_ps(_mm_andnot_ps(fixed, _mm_sub_ss(_mm_setzero_ps(), bound)),
-                                    _mm_and_ps(fixed, _mm_load_ss(&r.J2l[3])));
+        const __m128 hi = Choice::Select(bound, factor, fixed);
+        const __m128 lo = Choice::Select(_mm_sub_ss(_mm_setzero_ps(), bound), _mm_load_ss(&r.J2l[3]), fixed);
         float& slot = lambda[index];
         const __m128 l = _mm_load_ss(&slot);
         __m128 delta = _mm_sub_ss(_mm_sub_ss(_mm_load_ss(&r.J1l[3]), _mm_mul_ss(l, _mm_load_ss(&r.J1a[3]))),
@@ -235,7 +255,7 @@ template <bool kMove>
         const __m128 next = _mm_add_ss(l, delta);
         const __m128 projected = _mm_max_ss(lo, _mm_min_ss(hi, next));
         const __m128 clamped = _mm_cmpneq_ss(projected, next);
-        delta = _mm_or_ps(_mm_and_ps(clamped, _mm_sub_ss(projected, l)), _mm_andnot_ps(clamped, delta));
+        delta = Choice::Select(delta, _mm_sub_ss(projected, l), clamped);
         _mm_store_ss(&slot, projected);
         // iM J' is packed three floats a vector: the fourth lane read with it belongs to the next one (the last
         // one's to bound) and is zeroed, so the velocity changes' fourth lanes stay zero.
@@ -248,24 +268,24 @@ template <bool kMove>
     }
 }
 
-void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force, const Move& move) {
+[[gnu::flatten]] void Sweep(const Row* rows, const int* order, int m, float* lambda, Force* force, const Move& move) {
     if (move.moved)
-        SweepRows<true>(rows, order, m, lambda, force, move);
+        SweepRows<true, MaskSelect>(rows, order, m, lambda, force, move);
     else
-        SweepRows<false>(rows, order, m, lambda, force, move);
+        SweepRows<false, MaskSelect>(rows, order, m, lambda, force, move);
 }
 
 #if defined(__x86_64__)
 #define GV_SWEEP_AVX 1
 // The same sweep in the three-operand encoding, where the processor has it: the register copies that the
-// two-operand one needs are a quarter of the loop. Only the encoding differs (no fused multiply-add is allowed
-// here), so both give the same bits.
-[[gnu::target("avx")]] void SweepAvx(const Row* rows, const int* order, int m, float* lambda, Force* force,
-                                     const Move& move) {
+// two-operand one needs are a quarter of the loop, and its choices are blends. Only the encoding differs (no fused
+// multiply-add is allowed here), so both give the same bits.
+[[gnu::target("avx"), gnu::flatten]] void SweepAvx(const Row* rows, const int* order, int m, float* lambda,
+                                                   Force* force, const Move& move) {
     if (move.moved)
-        SweepRows<true>(rows, order, m, lambda, force, move);
+        SweepRows<true, BlendSelect>(rows, order, m, lambda, force, move);
     else
-        SweepRows<false>(rows, order, m, lambda, force, move);
+        SweepRows<false, BlendSelect>(rows, order, m, lambda, force, move);
 }
 #endif
 
