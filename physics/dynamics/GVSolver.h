@@ -44,9 +44,10 @@ void PrefillRows(Constraint* J, int m);
 void multiply_J(int m, Constraint* J, const BodyInfo* binfo, float h);
 /// Scratch of the sweeps, kept by the caller so that steady-state solves allocate nothing. A sweep touches only
 /// what it needs: the rows' sweep data packed in records of their own, written in visiting order and moved into the
-/// new one whenever the order changes, so that a sweep reads them front to back, and the multipliers and the bodies' velocity changes in
-/// dense arrays. The scaled Jacobian and the velocity changes are four floats wide, so that a sweep works on whole
-/// vectors: the Jacobian's fourth lanes carry the row's scalars, those of the velocity changes stay zero.
+/// new one (by the first sweep in it) whenever the order changes, so that a sweep reads them front to back, and the
+/// multipliers (in row order, found through the visiting order) and the bodies' velocity changes in dense arrays.
+/// The scaled Jacobian and the velocity changes are four floats wide, so that a sweep works on whole vectors: the
+/// Jacobian's fourth lanes carry the row's scalars, those of the velocity changes stay zero.
 struct SolverWorkspace {
     /// Two cache lines: the sweeps stream through these, so every byte saved is time saved.
     struct alignas(64) Row {
