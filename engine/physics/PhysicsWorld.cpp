@@ -352,6 +352,7 @@ void PhysicsWorld::AddObject(ColliderState& c) {
         dynamics_->addCollisionObject(c.object.get(), 1, -1);
         c.inWorld = true;
     }
+    TagProxy(c);
     c.boundsKnown = false;
     UpdateBox(c);
     // Static: never simulated, and counted as asleep so that only awake bodies (or triggers) pair with it.
@@ -407,6 +408,15 @@ void PhysicsWorld::RemoveObject(ColliderState& c) {
     c.inWorld = false;
 }
 
+void PhysicsWorld::TagProxy(ColliderState& c) {
+    btBroadphaseProxy* proxy = c.object ? c.object->getBroadphaseHandle() : nullptr;
+    if (!proxy) return;
+    if (c.sim.boundsTrigger)
+        proxy->m_collisionFilterGroup |= kBoundsTriggerGroup;
+    else
+        proxy->m_collisionFilterGroup &= ~kBoundsTriggerGroup;
+}
+
 void PhysicsWorld::UpdateFilterData(ColliderState& c) {
     const PhysicsSettings& settings = PhysicsSettings::Get();
     c.layer = c.collider->sceneObject()->layer();
@@ -415,6 +425,7 @@ void PhysicsWorld::UpdateFilterData(ColliderState& c) {
     c.sim.trigger = c.collider->isTrigger();
     c.sim.boundsTrigger = c.sim.trigger && c.collider->triggerByBounds();
     c.sim.dynamic = false;
+    TagProxy(c);
 }
 
 void PhysicsWorld::UpdateBodyFilter(BodyState& b) {
