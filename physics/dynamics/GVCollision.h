@@ -13,9 +13,15 @@ class GVEngine;
 /// collider that generated the points.
 class GVCollision {
 public:
+    static constexpr size_t kReservedGeoms = 8;
+
     engine::Handle<GVCollider> col0;
     engine::Handle<GVCollider> col1;
     std::vector<GVContactGeom> contactGeoms;
+
+    /// Room for a box pair's most points from the start: the list then lies next to its record, so the records
+    /// and their points, filled in pool order each step, stay together in memory.
+    GVCollision() { contactGeoms.reserve(kReservedGeoms); }
 
     void Set(GVCollider* c0, GVCollider* c1);
     /// Empties the record, keeping the list's storage.
