@@ -136,12 +136,14 @@ void GVBoxCollider::dLineClosestApproach(const Vector3& pa, const Vector3& ua, c
 namespace {
 
 // One chop of intersectRectQuad: keeps the part of polygon q on the inner side of the line coordinate[dir] =
-// sign * hd; a point exactly on the line counts as outside. Stops at eight points.
-int Chop(const Vector2* q, int nq, int dir, int sign, float hd, Vector2* r) {
+// sign * hd; a point exactly on the line counts as outside. Stops at eight points. The line is a template argument
+// so that each of the four chops is its own straight loop.
+template <int dir, int sign>
+int Chop(const Vector2* q, int nq, float hd, Vector2* r) {
     int nr = 0;
     for (int i = 0; i < nq && nr < 8; ++i) {
         const Vector2& a = q[i];
-        const Vector2& b = q[(i + 1) % nq];
+        const Vector2& b = q[i + 1 == nq ? 0 : i + 1];
         const float ad = dir == 0 ? a.x : a.y, ao = dir == 0 ? a.y : a.x;
         const float bd = dir == 0 ? b.x : b.y, bo = dir == 0 ? b.y : b.x;
         const bool aIn = sign * ad < hd;
@@ -158,16 +160,22 @@ int Chop(const Vector2* q, int nq, int dir, int sign, float hd, Vector2* r) {
 }  // namespace
 
 int GVBoxCollider::intersectRectQuad(const Vector2& h, const Vector2 p[4], Vector2 ret[8]) {
-    const struct {
-        int dir, sign;
-    } chops[4] = {{0, -1}, {0, 1}, {1, -1}, {1, 1}};
+    // The four sides in turn, each chop reading the last one's points; a polygon of eight points is not chopped
+    // further.
     Vector2 buffers[2][8];
-    const Vector2* q = p;
-    int nq = 4;
-    for (int i = 0; i < 4 && nq < 8; ++i) {
-        Vector2* r = buffers[i % 2];
-        nq = Chop(q, nq, chops[i].dir, chops[i].sign, chops[i].dir == 0 ? h.x : h.y, r);
-        q = r;
+    int nq = Chop<0, -1>(p, 4, h.x, buffers[0]);
+    const Vector2* q = buffers[0];
+    if (nq < 8) {
+        nq = Chop<0, 1>(q, nq, h.x, buffers[1]);
+        q = buffers[1];
+    }
+    if (nq < 8) {
+        nq = Chop<1, -1>(q, nq, h.y, buffers[0]);
+        q = buffers[0];
+    }
+    if (nq < 8) {
+        nq = Chop<1, 1>(q, nq, h.y, buffers[1]);
+        q = buffers[1];
     }
     for (int i = 0; i < nq; ++i) ret[i] = q[i];
     return nq;
