@@ -49,8 +49,8 @@ private:
 }  // namespace
 
 void GVCollision::Set(GVCollider* c0, GVCollider* c1) {
-    col0 = c0;
-    col1 = c1;
+    if (col0.get() != c0) col0 = c0;
+    if (col1.get() != c1) col1 = c1;
 }
 
 void GVCollision::Clear() {
@@ -58,6 +58,8 @@ void GVCollision::Clear() {
     col1 = nullptr;
     contactGeoms.clear();
 }
+
+void GVCollision::Recycle() { contactGeoms.clear(); }
 
 int GVCollision::GenerateContactGeoms_Managed() {
     GVCollider* a = col0;

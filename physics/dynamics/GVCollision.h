@@ -26,6 +26,9 @@ public:
     void Set(GVCollider* c0, GVCollider* c1);
     /// Empties the record, keeping the list's storage.
     void Clear();
+    /// Empties the point list at the end of a step but keeps the pair: the pooled record mostly serves the same
+    /// pair again next step, and Set then leaves its handles as they are.
+    void Recycle();
     /// Lets the collider that can handle the pair append its points (swapping col0 and col1 when the second one
     /// handles it); returns how many were appended.
     int GenerateContactGeoms_Managed();

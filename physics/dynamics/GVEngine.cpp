@@ -239,7 +239,7 @@ void GVEngine::Step() {
         body->previousRotation = body->transform()->rotation();
     }
     ProcessIslands();
-    for (GVCollision* record : collisions) record->Clear();
+    for (GVCollision* record : collisions) record->Recycle();
     collisions.clear();
     currentCollision = 0;
     DropContacts();
