@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "physics/dynamics/GVContactGeom.h"
@@ -30,7 +30,8 @@ public:
     /// The entry of x's exact runtime type applied to x, or the default.
     bool Switch(GVCollider* x) const;
 
-    std::unordered_map<std::type_index, Test> matches;
+    /// In the order added; a table holds a handful of types, so a scan beats hashing the type's name.
+    std::vector<std::pair<std::type_index, Test>> matches;
     bool defaultValue = false;
 
 private:
@@ -58,7 +59,8 @@ public:
     /// The generator of b's exact runtime type applied to (a, b, contactGeoms), or the default.
     int Switch(GVCollider* a, GVCollider* b, std::vector<GVContactGeom>& contactGeoms) const;
 
-    std::unordered_map<std::type_index, Generator> matches;
+    /// In the order added, scanned as CanHandleCollisionSwitch's.
+    std::vector<std::pair<std::type_index, Generator>> matches;
     int defaultValue = 0;
 
 private:
