@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -142,14 +143,15 @@ void RunPyramid(int layers) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // An optional argument picks one scene by name, for profiling.
+    // An optional argument picks one scene by name, and a second one of its sizes, for profiling.
     const std::string only = argc > 1 ? argv[1] : "";
-    auto wanted = [&](const char* name) { return only.empty() || only == name; };
-    if (wanted("pyramid"))
-        for (int layers : {10, 20, 40}) RunPyramid(layers);
-    if (wanted("chain"))
-        for (int links : {10, 100, 1000}) Run(bench::Chain(links), bench::kIterations);
-    if (wanted("free"))
-        for (int count : {1000, 10000}) Run(bench::FreeBodies(count), bench::kIterations);
+    const int size = argc > 2 ? std::atoi(argv[2]) : 0;
+    auto wanted = [&](const char* name, int n) { return (only.empty() || only == name) && (!size || size == n); };
+    for (int layers : {10, 20, 40})
+        if (wanted("pyramid", layers)) RunPyramid(layers);
+    for (int links : {10, 100, 1000})
+        if (wanted("chain", links)) Run(bench::Chain(links), bench::kIterations);
+    for (int count : {1000, 10000})
+        if (wanted("free", count)) Run(bench::FreeBodies(count), bench::kIterations);
     return 0;
 }
