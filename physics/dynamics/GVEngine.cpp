@@ -260,8 +260,8 @@ void GVEngine::DropContacts() {
     for (int i = 0; i < currentContact; ++i) {
         GVContact* contact = contactsPool[i].get();
         if (!contact) continue;
-        if (GVRigidbody* body = contact->node1_.body.get()) body->contactNodes.clear();
-        if (GVRigidbody* body = contact->node0_.body.get()) body->contactNodes.clear();
+        if (GVRigidbody* body = contact->firstBody()) body->contactNodes.clear();
+        if (GVRigidbody* body = contact->secondBody()) body->contactNodes.clear();
     }
 }
 

@@ -72,10 +72,8 @@ void GVEngine::ProcessIslands() {
 }
 
 void GVEngine::ExpandIslandBody(GVRigidbody* b) {
-    auto visit = [this](const GVJoint::JointNode& node) {
-        GVJoint* j = node.joint.get();
+    auto visit = [this](GVJoint* j, GVRigidbody* o) {
         if (!j || j->tag) return;
-        GVRigidbody* o = node.body.get();
         if (o && !IsActive(o)) return;
         j->tag = 1;
         p.joint.push_back(j);
@@ -84,8 +82,8 @@ void GVEngine::ExpandIslandBody(GVRigidbody* b) {
             p.stack.push_back(o);
         }
     };
-    for (const auto& node : b->jointNodes) visit(node);
-    for (const auto& node : b->contactNodes) visit(node);
+    for (const auto& node : b->jointNodes) visit(node.joint.get(), node.body.get());
+    for (const auto& node : b->contactNodes) visit(node.joint, node.body);
 }
 
 int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
