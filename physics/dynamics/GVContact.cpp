@@ -40,8 +40,15 @@ void GVContact::AttachContact() {
     // A pooled contact mostly serves the same bodies again: the nodes' handles are rewritten only when they change.
     if (node1_.body.get() != first) node1_.body = first;
     if (node0_.body.get() != second) node0_.body = second;
+    // Only a linked contact can be reached by the island search: its visited mark is cleared here, not by a pass
+    // over the whole pool.
+    tag = 0;
+    GVEngine* world = GVEngine::Instance();
+    if (world && first->contactNodes.empty()) world->ContactsLinked(first);
     first->contactNodes.push_back({this, second});
-    if (second) second->contactNodes.push_back({this, first});
+    if (!second) return;
+    if (world && second->contactNodes.empty()) world->ContactsLinked(second);
+    second->contactNodes.push_back({this, first});
 }
 
 void GVContact::DetachContact() {

@@ -42,8 +42,6 @@ void GVEngine::ProcessIslands() {
         if (b) b->tag = 0;
     for (auto& j : joints)
         if (j) j->tag = 0;
-    for (auto& c : contactsPool)
-        if (c) c->tag = 0;
 
     for (auto& handle : rigidbodies) {
         GVRigidbody* b = handle.get();
