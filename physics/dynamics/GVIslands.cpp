@@ -58,11 +58,11 @@ void GVEngine::ProcessIslands() {
             ExpandIslandBody(next);
         }
         QuickStepper(p.body, p.joint);
+        // The stepper numbered the bodies through their marks; the joints' marks are still those of the search.
         for (GVRigidbody* body : p.body) {
             body->tag = 1;
             body->setAutoEnabled(true);
         }
-        for (GVJoint* joint : p.joint) joint->tag = 1;
     }
     p.body.clear();
     p.joint.clear();
