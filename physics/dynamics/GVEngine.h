@@ -156,6 +156,8 @@ private:
     void InternalHandleAutoDisabling();
     void ExpandIslandBody(GVRigidbody* b);
     void QuickStepper(const std::vector<GVRigidbody*>& body, const std::vector<GVJoint*>& jointOri);
+    /// Asks every joint for its rows and has it write them into p2.J, with their bodies' island indices; returns
+    /// the row count.
     int GatherRows(const std::vector<GVJoint*>& jointOri);
 
     ProcessIslandsStruct p;

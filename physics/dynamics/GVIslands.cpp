@@ -1,4 +1,5 @@
 // The island search and the per-island stepper of the world step.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -97,6 +98,20 @@ int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
         info.ofs = m;
         m += info.m;
         p2.joint.push_back(joint);
+        // The joint writes its rows right after counting them, while it is in cache: one pass over the island's
+        // joints and contacts, each pre-filled segment written at once.
+        if (static_cast<int>(p2.J.size()) < m) p2.J.resize(std::max<size_t>(m, 2 * p2.J.size()));
+        Constraint* J = p2.J.data();
+        PrefillRows(J + info.ofs, info.m);
+        joint->getInfo2(ConstraintRows(J + info.ofs, info.m));
+        GVRigidbody* second = joint->secondBody();
+        const int b1 = joint->firstBody()->tag;
+        const int b2 = second ? second->tag : -1;
+        for (int r = info.ofs; r < info.ofs + info.m; ++r) {
+            if (J[r].findex >= 0) J[r].findex += info.ofs;
+            J[r].b1 = b1;
+            J[r].b2 = b2;
+        }
     }
     return m;
 }
@@ -109,6 +124,8 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
     BodyInfo* binfo = p2.binfo.data();
     // The rows come first, since they decide which bodies need their world inverse inertia: all of them when
     // there are rows, otherwise only those with a torque to turn (a free body's is skipped: it would add zero).
+    // Writing them reads the bodies' poses and velocities alone, not what follows.
+    Constraint::fps = 1.0f / h;
     const int m = GatherRows(jointOri);
     for (int i = 0; i < nb; ++i) {
         if (m > 0 || Turns(*body[i])) {
@@ -124,24 +141,7 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
         if (!b->noGravity) b->facc += g * b->mass->mass;
 
     if (m > 0) {
-        if (static_cast<int>(p2.J.size()) < m) p2.J = std::vector<Constraint>(m);
         Constraint* J = p2.J.data();
-        Constraint::fps = 1.0f / h;
-        for (size_t k = 0; k < p2.joint.size(); ++k) {
-            GVJoint* joint = p2.joint[k];
-            const Info1& info = p2.jinfo[k];
-            // Each joint's rows are pre-filled just before it writes them, while they are in cache.
-            PrefillRows(J + info.ofs, info.m);
-            joint->getInfo2(ConstraintRows(J + info.ofs, info.m));
-            GVRigidbody* second = joint->secondBody();
-            const int b1 = joint->firstBody()->tag;
-            const int b2 = second ? second->tag : -1;
-            for (int r = info.ofs; r < info.ofs + info.m; ++r) {
-                if (J[r].findex >= 0) J[r].findex += info.ofs;
-                J[r].b1 = b1;
-                J[r].b2 = b2;
-            }
-        }
         for (int i = 0; i < nb; ++i) {
             const auto& v = body[i]->velocities.current;
             binfo[i].tmp1l = body[i]->facc * binfo[i].invMass + v.linear / h;
