@@ -21,6 +21,15 @@ void DrawRowBits(uint32_t* out, int n) { engine::Random::NextUInts(out, n); }
 
 bool IsActive(const GVRigidbody* body) { return body->isActiveAndEnabled(); }
 
+/// How many joints ahead the row pass asks for a joint's memory: a contact is a few cache lines in a heap object of
+/// its own, so thousands of them are a walk of cache misses unless they are fetched before they are reached.
+constexpr size_t kPrefetchAhead = 4;
+
+void Prefetch(const GVJoint* joint) {
+    const char* bytes = reinterpret_cast<const char*>(joint);
+    for (size_t at = 0; at < sizeof(GVContact); at += 64) __builtin_prefetch(bytes + at);
+}
+
 /// Has a torque in its accumulator (a NaN counts).
 bool Turns(const GVRigidbody& body) { return body.tacc.x != 0 || body.tacc.y != 0 || body.tacc.z != 0; }
 
@@ -90,7 +99,9 @@ int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
     if (p2.jinfo.size() < nj) p2.jinfo = std::vector<Info1>(nj);
     p2.joint.clear();
     int m = 0;
-    for (GVJoint* joint : jointOri) {
+    for (size_t k = 0; k < nj; ++k) {
+        GVJoint* joint = jointOri[k];
+        if (k + kPrefetchAhead < nj) Prefetch(jointOri[k + kPrefetchAhead]);
         Info1& info = p2.jinfo[p2.joint.size()];
         joint->getInfo1(info);
         // A joint without its first body cannot build rows: it sits this step out.
