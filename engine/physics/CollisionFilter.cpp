@@ -75,6 +75,20 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroa
     return a && b && MayPair(*a, *b);
 }
 
+namespace {
+
+/// Triggers by bounds have no narrow phase (see needsCollision): their pairs are passed over on the proxies' tags.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (IsBoundsTrigger(pair.m_pProxy0) || IsBoundsTrigger(pair.m_pProxy1)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+    setNearCallback(&NearCallback);
+}
+
 bool Dispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
     const SimObject* a = SimOf(body0);
     const SimObject* b = SimOf(body1);

@@ -16,6 +16,13 @@ bool CollidersMayMeet(const ColliderState& a, const ColliderState& b);
 ColliderState* ColliderOf(const btCollisionObjectWrapper* wrapper);
 inline SimObject* SimOf(const btCollisionObject* object) { return static_cast<SimObject*>(object->getUserPointer()); }
 
+/// The broad-phase group bit of a trigger that reports by bounds. Read from the proxies a pair points to, it spares
+/// the passes over all pairs a visit to the objects behind them.
+inline constexpr int kBoundsTriggerGroup = 1 << 14;
+inline bool IsBoundsTrigger(const btBroadphaseProxy* proxy) {
+    return (proxy->m_collisionFilterGroup & kBoundsTriggerGroup) != 0;
+}
+
 /// The most pairs the broad phase keeps (Physics.h): a pile-up costs bounded memory.
 inline constexpr int kMaxOverlappingPairs = 1 << 18;
 
@@ -35,7 +42,7 @@ private:
 /// keeps its contact points from before: the overlap has not changed.
 class Dispatcher final : public btCollisionDispatcher {
 public:
-    explicit Dispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {}
+    explicit Dispatcher(btCollisionConfiguration* configuration);
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
     /// The step about to run; an object with this movedStep was moved since the last one.
     uint32_t step = 1;

@@ -156,7 +156,13 @@ void ContactEvents::ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& orde
     const btOverlappingPairCache& cache = world.pairs();
     const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
     const int count = cache.getNumOverlappingPairs();
+    // The proxies of the pairs lie scattered: fetched a few pairs ahead, they are in cache when their pair comes up.
+    constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            __builtin_prefetch(pairs[i + kAhead].m_pProxy0);
+            __builtin_prefetch(pairs[i + kAhead].m_pProxy1);
+        }
         const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
         const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
         const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);

@@ -352,6 +352,7 @@ void PhysicsWorld::AddObject(ColliderState& c) {
         dynamics_->addCollisionObject(c.object.get(), 1, -1);
         c.inWorld = true;
     }
+    TagProxy(c);
     c.boundsKnown = false;
     UpdateBox(c);
     // Static: never simulated, and counted as asleep so that only awake bodies (or triggers) pair with it.
@@ -364,11 +365,13 @@ void PhysicsWorld::UpdateBox(ColliderState& c) {
         return;
     }
     // Nothing but the pair tests reads a trigger by bounds' box, so the broad phase can hold a larger one: grown by
-    // a margin and by its motion over the next few steps (at most four times its own size), it is re-inserted into
-    // the tree only when the object leaves that box, instead of at every step. A re-insertion searches both trees
-    // and looks up every pair it meets, which costs far more than the few extra pairs a longer box holds: a swinging
-    // chain of a thousand links re-inserts 30 % of its links a step instead of 70 %.
-    constexpr float kLeadSteps = 4.0f, kLeadSizes = 4.0f, kMargin = 0.05f;
+    // a margin and by its motion over the next few steps (at most sixteen times its own size), it is re-inserted
+    // into the tree only when the object leaves that box, instead of at every step. A re-insertion searches both
+    // trees and looks up every pair it meets, which costs far more than the few extra pairs a longer box holds: a
+    // swinging chain of a thousand links re-inserts 30 % of its links a step instead of 70 %. The lead must cover
+    // the steps even where an object moves by more than its size a step: the lower links of a long falling chain
+    // move by two and a half sizes, and with a lead of at most four sizes re-entered their boxes every other step.
+    constexpr float kLeadSteps = 4.0f, kLeadSizes = 16.0f, kMargin = 0.05f;
     const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     btVector3 min, max;
     c.shape->getAabb(c.object->getWorldTransform(), min, max);
@@ -405,6 +408,15 @@ void PhysicsWorld::RemoveObject(ColliderState& c) {
     c.inWorld = false;
 }
 
+void PhysicsWorld::TagProxy(ColliderState& c) {
+    btBroadphaseProxy* proxy = c.object ? c.object->getBroadphaseHandle() : nullptr;
+    if (!proxy) return;
+    if (c.sim.boundsTrigger)
+        proxy->m_collisionFilterGroup |= kBoundsTriggerGroup;
+    else
+        proxy->m_collisionFilterGroup &= ~kBoundsTriggerGroup;
+}
+
 void PhysicsWorld::UpdateFilterData(ColliderState& c) {
     const PhysicsSettings& settings = PhysicsSettings::Get();
     c.layer = c.collider->sceneObject()->layer();
@@ -413,6 +425,7 @@ void PhysicsWorld::UpdateFilterData(ColliderState& c) {
     c.sim.trigger = c.collider->isTrigger();
     c.sim.boundsTrigger = c.sim.trigger && c.collider->triggerByBounds();
     c.sim.dynamic = false;
+    TagProxy(c);
 }
 
 void PhysicsWorld::UpdateBodyFilter(BodyState& b) {

@@ -106,6 +106,8 @@ private:
     /// Gives the broad phase the box of a static or trigger object that was placed or moved.
     void UpdateBox(ColliderState& c);
     void UpdateFilterData(ColliderState& c);
+    /// Marks the proxy of a trigger by bounds with kBoundsTriggerGroup (and clears the mark of any other).
+    void TagProxy(ColliderState& c);
     void UpdateBodyFilter(BodyState& b);
     BodyState* FindBodyFor(const ColliderState& c) const;
     void FreeSlot(ColliderState& c);

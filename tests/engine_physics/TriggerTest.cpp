@@ -187,6 +187,24 @@ TEST_F(TriggerTest, ATriggerByBoundsReportsWhatItsBoxMeetsWithoutTestingTheShape
     EXPECT_EQ(bounds->Count("TriggerExit", "NearBounds"), 1);
 }
 
+TEST_F(TriggerTest, ATriggerThatStopsReportingByBoundsHasItsShapesTestedAgain) {
+    // The shapes overlap: the pair stays through both switches, each of which rebuilds the trigger.
+    SceneObject* ball = SceneObject::Create("Ball");
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    sphere->setIsTrigger(true);
+    sphere->setTriggerByBounds(true);
+    auto* log = ball->AddComponent<ContactLog>();
+    StaticBox("Box", {0.5f, 0, 0}, {0.4f, 0.4f, 0.4f});
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerEnter", "Box"), 1);
+    sphere->setTriggerByBounds(false);
+    Steps(2);
+    sphere->setTriggerByBounds(true);
+    Steps(2);
+    EXPECT_EQ(log->Count("TriggerExit", "Box"), 0);
+    EXPECT_EQ(log->Count("TriggerStay", "Box"), 5);
+}
+
 TEST_F(TriggerTest, AMovingTriggerByBoundsReportsWhenItsOwnBoxMeets) {
     // The broad phase holds a box grown ahead of the trigger's motion; reports still follow the trigger's own box.
     SceneObject* ball = SceneObject::Create("Ball");
