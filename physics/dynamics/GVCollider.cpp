@@ -108,11 +108,12 @@ engine::Plane GVCollider::GetPlane() const {
 namespace {
 
 // The first engine collider on `go`, found by the components' registered types: this runs for every trigger
-// report, where a dynamic_cast per component was a good part of the cost.
+// report, where a dynamic_cast per component was a good part of the cost. The type is asked first, as it lies in
+// the component itself while its life mark lies elsewhere.
 GVCollider* FindCollider(const engine::SceneObject& go) {
     const engine::ComponentType& type = GVCollider::StaticType();
     for (const auto& c : go.components())
-        if (c->alive() && c->type().IsSubclassOf(type)) return static_cast<GVCollider*>(c.get());
+        if (c->type().IsSubclassOf(type) && c->alive()) return static_cast<GVCollider*>(c.get());
     return nullptr;
 }
 

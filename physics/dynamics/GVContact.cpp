@@ -27,28 +27,36 @@ void GVContact::OnCreate() {
 }
 
 void GVContact::AttachContact() {
-    if (!body0 && !body1) return;
-    if (!body0) {
-        body0 = body1;
+    GVRigidbody* first = body0.get();
+    GVRigidbody* second = body1.get();
+    if (!first && !second) return;
+    reverse = !first;
+    if (reverse) {
+        body0 = second;
         body1 = nullptr;
-        reverse = true;
-    } else {
-        reverse = false;
+        first = second;
+        second = nullptr;
     }
-    node1_.body = body0;
-    node0_.body = body1;
-    body0->contactNodes.push_back(node0_);
-    if (body1) body1->contactNodes.push_back(node1_);
+    // A pooled contact mostly serves the same bodies again: the nodes' handles are rewritten only when they change.
+    if (node1_.body.get() != first) node1_.body = first;
+    if (node0_.body.get() != second) node0_.body = second;
+    // Only a linked contact can be reached by the island search: its visited mark is cleared here, not by a pass
+    // over the whole pool.
+    tag = 0;
+    GVEngine* world = GVEngine::Instance();
+    if (world && first->contactNodes.empty()) world->ContactsLinked(first);
+    first->contactNodes.push_back({this, second});
+    if (!second) return;
+    if (world && second->contactNodes.empty()) world->ContactsLinked(second);
+    second->contactNodes.push_back({this, first});
 }
 
 void GVContact::DetachContact() {
-    auto remove = [](GVRigidbody* body, const JointNode& node) {
-        if (!body) return;
-        auto it = std::find(body->contactNodes.begin(), body->contactNodes.end(), node);
-        if (it != body->contactNodes.end()) body->contactNodes.erase(it);
+    auto remove = [this](GVRigidbody* body) {
+        if (body) std::erase_if(body->contactNodes, [this](const ContactNode& n) { return n.joint == this; });
     };
-    remove(node1_.body, node0_);
-    remove(node0_.body, node1_);
+    remove(firstBody());
+    remove(secondBody());
 }
 
 const GVSurfaceParameters& GVContact::surface() {

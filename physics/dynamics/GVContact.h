@@ -26,6 +26,7 @@ public:
 
     /// Links the contact into its bodies' contactNodes, making sure the first body is present.
     void AttachContact();
+    /// Removes every link to the contact from its bodies' contactNodes.
     void DetachContact();
     void getInfo1(Info1& info) override;
     void getInfo2(ConstraintRows rows) override;
@@ -38,8 +39,9 @@ protected:
     void OnCreate() override;
     void OnFirstFrame() override {}
     void OnEnable() override {}
-    void OnDisable() override {}
-    void OnDestroy() override {}
+    /// The bodies' links are plain pointers: a contact that leaves the step takes its links with it.
+    void OnDisable() override { DetachContact(); }
+    void OnDestroy() override { DetachContact(); }
 
 private:
     int m = 0;

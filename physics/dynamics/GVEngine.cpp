@@ -163,6 +163,8 @@ void GVEngine::RegisterCollision(GVCollider* col0, GVCollider* col1) {
     collisionTable_[id1 * collisionTableSize_ + id0] = stamp;
 }
 
+void GVEngine::ContactsLinked(GVRigidbody* body) { linkedBodies.emplace_back(body); }
+
 GVCollision* GVEngine::getNextCollision() {
     if (currentCollision == static_cast<int>(collisionsPool.size()))
         collisionsPool.push_back(std::make_unique<GVCollision>());
@@ -256,13 +258,10 @@ void GVEngine::Step() {
 void GVEngine::DropContacts() {
     for (auto& handle : rigidbodies)
         if (GVRigidbody* body = handle.get()) body->contactNodes.clear();
-    // Bodies outside the registry (disabled ones) may hold links too: reach them through the contacts handed out.
-    for (int i = 0; i < currentContact; ++i) {
-        GVContact* contact = contactsPool[i].get();
-        if (!contact) continue;
-        if (GVRigidbody* body = contact->node1_.body.get()) body->contactNodes.clear();
-        if (GVRigidbody* body = contact->node0_.body.get()) body->contactNodes.clear();
-    }
+    // Bodies outside the registry (disabled ones) may hold links too: every body linked into is named here.
+    for (auto& handle : linkedBodies)
+        if (GVRigidbody* body = handle.get()) body->contactNodes.clear();
+    linkedBodies.clear();
 }
 
 void GVEngine::TrimPools() {

@@ -115,6 +115,10 @@ public:
     /// A candidate pair from the broad phase: handled at most once per step, whichever collider reports first.
     void RegisterCollision(GVCollider* col0, GVCollider* col1);
 
+    /// A contact links into `body`'s empty contactNodes: the step drops the links of every body named here since
+    /// the last step, registered or not.
+    void ContactsLinked(GVRigidbody* body);
+
     GVCollision* getNextCollision();
     GVContact* getNextContact();
     /// Logs the warning the first time `which` happens in this world.
@@ -154,12 +158,15 @@ private:
     void InternalHandleAutoDisabling();
     void ExpandIslandBody(GVRigidbody* b);
     void QuickStepper(const std::vector<GVRigidbody*>& body, const std::vector<GVJoint*>& jointOri);
+    /// Asks every joint for its rows and has it write them into p2.J, with their bodies' island indices; returns
+    /// the row count.
     int GatherRows(const std::vector<GVJoint*>& jointOri);
 
     ProcessIslandsStruct p;
     QuickStepperStruct2 p2;
     QuickStepParameters qs;
     engine::Handle<engine::SceneObject> contacts;
+    std::vector<engine::Handle<GVRigidbody>> linkedBodies;
     bool needToSortRigidbodies = false;
     int currentColliderId = 0;
     int collisionTableSize_ = INITIALCOLLISIONTABLESIZE;

@@ -1,4 +1,5 @@
 // The island search and the per-island stepper of the world step.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -19,6 +20,15 @@ namespace {
 void DrawRowBits(uint32_t* out, int n) { engine::Random::NextUInts(out, n); }
 
 bool IsActive(const GVRigidbody* body) { return body->isActiveAndEnabled(); }
+
+/// How many joints ahead the row pass asks for a joint's memory: a contact is a few cache lines in a heap object of
+/// its own, so thousands of them are a walk of cache misses unless they are fetched before they are reached.
+constexpr size_t kPrefetchAhead = 4;
+
+void Prefetch(const GVJoint* joint) {
+    const char* bytes = reinterpret_cast<const char*>(joint);
+    for (size_t at = 0; at < sizeof(GVContact); at += 64) __builtin_prefetch(bytes + at);
+}
 
 /// Has a torque in its accumulator (a NaN counts).
 bool Turns(const GVRigidbody& body) { return body.tacc.x != 0 || body.tacc.y != 0 || body.tacc.z != 0; }
@@ -42,8 +52,6 @@ void GVEngine::ProcessIslands() {
         if (b) b->tag = 0;
     for (auto& j : joints)
         if (j) j->tag = 0;
-    for (auto& c : contactsPool)
-        if (c) c->tag = 0;
 
     for (auto& handle : rigidbodies) {
         GVRigidbody* b = handle.get();
@@ -60,11 +68,11 @@ void GVEngine::ProcessIslands() {
             ExpandIslandBody(next);
         }
         QuickStepper(p.body, p.joint);
+        // The stepper numbered the bodies through their marks; the joints' marks are still those of the search.
         for (GVRigidbody* body : p.body) {
             body->tag = 1;
             body->setAutoEnabled(true);
         }
-        for (GVJoint* joint : p.joint) joint->tag = 1;
     }
     p.body.clear();
     p.joint.clear();
@@ -72,10 +80,8 @@ void GVEngine::ProcessIslands() {
 }
 
 void GVEngine::ExpandIslandBody(GVRigidbody* b) {
-    auto visit = [this](const GVJoint::JointNode& node) {
-        GVJoint* j = node.joint.get();
+    auto visit = [this](GVJoint* j, GVRigidbody* o) {
         if (!j || j->tag) return;
-        GVRigidbody* o = node.body.get();
         if (o && !IsActive(o)) return;
         j->tag = 1;
         p.joint.push_back(j);
@@ -84,8 +90,8 @@ void GVEngine::ExpandIslandBody(GVRigidbody* b) {
             p.stack.push_back(o);
         }
     };
-    for (const auto& node : b->jointNodes) visit(node);
-    for (const auto& node : b->contactNodes) visit(node);
+    for (const auto& node : b->jointNodes) visit(node.joint.get(), node.body.get());
+    for (const auto& node : b->contactNodes) visit(node.joint, node.body);
 }
 
 int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
@@ -94,7 +100,9 @@ int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
     p2.joint.clear();
     p2.withFeedback.clear();
     int m = 0;
-    for (GVJoint* joint : jointOri) {
+    for (size_t k = 0; k < nj; ++k) {
+        GVJoint* joint = jointOri[k];
+        if (k + kPrefetchAhead < nj) Prefetch(jointOri[k + kPrefetchAhead]);
         Info1& info = p2.jinfo[p2.joint.size()];
         joint->getInfo1(info);
         // A joint without its first body cannot build rows: it sits this step out.
@@ -103,6 +111,20 @@ int GVEngine::GatherRows(const std::vector<GVJoint*>& jointOri) {
         m += info.m;
         if (joint->feedback) p2.withFeedback.push_back(static_cast<int>(p2.joint.size()));
         p2.joint.push_back(joint);
+        // The joint writes its rows right after counting them, while it is in cache: one pass over the island's
+        // joints and contacts, each pre-filled segment written at once.
+        if (static_cast<int>(p2.J.size()) < m) p2.J.resize(std::max<size_t>(m, 2 * p2.J.size()));
+        Constraint* J = p2.J.data();
+        PrefillRows(J + info.ofs, info.m);
+        joint->getInfo2(ConstraintRows(J + info.ofs, info.m));
+        GVRigidbody* second = joint->secondBody();
+        const int b1 = joint->firstBody()->tag;
+        const int b2 = second ? second->tag : -1;
+        for (int r = info.ofs; r < info.ofs + info.m; ++r) {
+            if (J[r].findex >= 0) J[r].findex += info.ofs;
+            J[r].b1 = b1;
+            J[r].b2 = b2;
+        }
     }
     return m;
 }
@@ -115,6 +137,8 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
     BodyInfo* binfo = p2.binfo.data();
     // The rows come first, since they decide which bodies need their world inverse inertia: all of them when
     // there are rows, otherwise only those with a torque to turn (a free body's is skipped: it would add zero).
+    // Writing them reads the bodies' poses and velocities alone, not what follows.
+    Constraint::fps = 1.0f / h;
     const int m = GatherRows(jointOri);
     for (int i = 0; i < nb; ++i) {
         if (m > 0 || Turns(*body[i])) {
@@ -130,24 +154,7 @@ void GVEngine::QuickStepper(const std::vector<GVRigidbody*>& body, const std::ve
         if (!b->noGravity) b->facc += g * b->mass->mass;
 
     if (m > 0) {
-        if (static_cast<int>(p2.J.size()) < m) p2.J = std::vector<Constraint>(m);
         Constraint* J = p2.J.data();
-        Constraint::fps = 1.0f / h;
-        for (size_t k = 0; k < p2.joint.size(); ++k) {
-            GVJoint* joint = p2.joint[k];
-            const Info1& info = p2.jinfo[k];
-            // Each joint's rows are pre-filled just before it writes them, while they are in cache.
-            PrefillRows(J + info.ofs, info.m);
-            joint->getInfo2(ConstraintRows(J + info.ofs, info.m));
-            GVRigidbody* second = joint->secondBody();
-            const int b1 = joint->firstBody()->tag;
-            const int b2 = second ? second->tag : -1;
-            for (int r = info.ofs; r < info.ofs + info.m; ++r) {
-                if (J[r].findex >= 0) J[r].findex += info.ofs;
-                J[r].b1 = b1;
-                J[r].b2 = b2;
-            }
-        }
         for (int i = 0; i < nb; ++i) {
             const auto& v = body[i]->velocities.current;
             binfo[i].tmp1l = body[i]->facc * binfo[i].invMass + v.linear / h;

@@ -27,6 +27,13 @@ public:
         engine::Handle<GVRigidbody> body;
         bool operator==(const JointNode& other) const;
     };
+    /// A contact's link in a body's contactNodes: the contact and the body at the far end (possibly absent). Plain
+    /// pointers, as a step makes and drops thousands: both ends keep them valid, a contact removing its links when
+    /// it is disabled or destroyed, a body removing the links that name it when it is disabled or destroyed.
+    struct ContactNode {
+        GVJoint* joint;
+        GVRigidbody* body;
+    };
 
     static constexpr float DEFAULT_ERP = 0.2f;
     static constexpr float DEFAULT_CFM = 1e-5f;

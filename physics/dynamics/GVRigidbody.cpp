@@ -129,13 +129,21 @@ void GVRigidbody::OnEnable() {
 
 void GVRigidbody::OnDisable() {
     if (GVEngine* world = GVEngine::Instance()) world->UnregisterRigidbody(this);
+    UnlinkContacts();
+    velocities.current.Zero();
+}
+
+// A disabled body can still be given contacts (its colliders report on); its destruction must not leave the other
+// bodies' links naming it.
+void GVRigidbody::OnDestroy() { UnlinkContacts(); }
+
+void GVRigidbody::UnlinkContacts() {
     for (const auto& node : contactNodes) {
-        GVRigidbody* other = node.body.get();
+        GVRigidbody* other = node.body;
         if (!other || other == this) continue;
-        std::erase_if(other->contactNodes, [this](const GVJoint::JointNode& n) { return n.body.get() == this; });
+        std::erase_if(other->contactNodes, [this](const GVJoint::ContactNode& n) { return n.body == this; });
     }
     contactNodes.clear();
-    velocities.current.Zero();
 }
 
 void GVRigidbody::OnChildrenChanged() {

@@ -69,7 +69,7 @@ public:
     int autoDisable_stepsleft = 0;
     std::vector<GVJoint::JointNode> jointNodes;
     /// Cleared by the world every step.
-    std::vector<GVJoint::JointNode> contactNodes;
+    std::vector<GVJoint::ContactNode> contactNodes;
     /// Fraction of the linear velocity removed at each integration.
     float linearDamping = 0.0f;
     /// Scratch of the island search and the solver.
@@ -121,12 +121,15 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnChildrenChanged() override;
     void OnParentChanged() override;
 
 private:
     void AssembleFromMassBehaviours();
     void ClaimColliders();
+    /// Removes this body's contact links and those of the other bodies that name it.
+    void UnlinkContacts();
     void WarnNonFinite();
 
     bool _autoEnabled = true;

@@ -140,7 +140,7 @@ TEST_F(ContactRowsTest, AContactWithoutAFirstBodySwapsAndNegatesTheNormal) {
     EXPECT_EQ(Vector3(0, -1, 0), rows[0].J1l);
     EXPECT_EQ(Vector3(), rows[0].J2l);
     ASSERT_EQ(1u, a->contactNodes.size());
-    EXPECT_EQ(nullptr, a->contactNodes[0].body.get());
+    EXPECT_EQ(nullptr, a->contactNodes[0].body);
 }
 
 TEST_F(ContactRowsTest, GivenFrictionDirectionIsUsedWithFDir1) {

@@ -224,6 +224,41 @@ TEST_F(WorldTest, ContactsOfADisabledBodyAreUnlinkedAtTheEndOfTheStep) {
     EXPECT_TRUE(ball->contactNodes.empty());
 }
 
+TEST_F(WorldTest, AContactLeavingTheStepTakesItsLinksWithIt) {
+    auto* world = MakeWorld();
+    auto* ground = MakeGround();
+    auto* ball = MakeBall("Ball", {0, 0.4f, 0});
+    Frames(1);
+    const struct {
+        const char* how;
+        void (*leave)(GVContact*);
+    } cases[] = {{"disabled", [](GVContact* c) { c->setEnabled(false); }},
+                 {"destroyed", [](GVContact* c) { engine::Object::DestroyImmediate(c->sceneObject()); }}};
+    for (const auto& c : cases) {
+        ReportTouches(ground, {ball});
+        ASSERT_EQ(1u, ball->contactNodes.size()) << c.how;
+        c.leave(world->contactsPool[0].get());
+        EXPECT_TRUE(ball->contactNodes.empty()) << c.how;
+        Frames(1);
+    }
+}
+
+TEST_F(WorldTest, ADisabledBodyDestroyedLeavesNoLinkNamingIt) {
+    MakeWorld();
+    auto* a = MakeBall("A", {0, 2, 0});
+    auto* b = MakeBall("B", {0, 2.9f, 0});
+    Frames(1);
+    b->setEnabled(false);
+    auto* contact = SceneObject::Create("Contact")->AddComponent<GVContact>();
+    contact->body0 = a;
+    contact->body1 = b;
+    contact->AttachContact();
+    ASSERT_EQ(1u, a->contactNodes.size());
+    engine::Object::DestroyImmediate(b->sceneObject());
+    EXPECT_TRUE(a->contactNodes.empty());
+    Frames(1);
+}
+
 TEST_F(WorldTest, AColliderKeepsItsIdAcrossReEnabling) {
     MakeWorld();
     auto* a = SceneObject::Create("A")->AddComponent<TestBall>();
