@@ -19,6 +19,7 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Text.h"
 #include "game/AutoLoginSecret.h"
+#include "game/CreditSync.h"
 #include "game/GameInfo.h"
 #include "game/HandRotCam.h"
 #include "game/KwoClawEngine.h"
@@ -134,6 +135,8 @@ TEST_F(PlayInAWindowTest, ThePlayerStartsSteersWithTheKeysAndTheStickDropsWithSp
     // The store button buys 100 credits.
     Click("Canvas/Buy");
     EXPECT_TRUE(RunUntil([&] { return info->ticket == 119; }, 5)) << info->ticket;
+    // The game shows the credits at once and sends the grant after: ask the service once it confirmed.
+    EXPECT_TRUE(RunUntil([] { return CreditSync::Get().pending() == 0; }, 10));
     EXPECT_EQ(ServiceBalance(), 119);
 }
 
