@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "physics/dynamics/GVMassBehaviour.h"
 
@@ -69,18 +68,8 @@ void GVBoxCollider::SetUpAtCreation() {
 }
 
 void GVBoxCollider::GetAxes(Vector3 axes[3]) const {
-    const engine::Transform* t = transform();
-    if (t->parent()) {
-        const Matrix4x4 m = t->localToWorldMatrix();
-        for (int i = 0; i < 3; ++i) axes[i] = {m.m[0][i], m.m[1][i], m.m[2][i]};
-        return;
-    }
-    // Without a parent the matrix is the object's own rotation with its scale: its columns directly, scaled as
-    // the full matrix scales them, without building the rest of it.
-    const Matrix4x4 r = Matrix4x4::Rotate(t->localRotation());
-    const Vector3 s = t->localScale();
-    const float scale[3] = {s.x, s.y, s.z};
-    for (int i = 0; i < 3; ++i) axes[i] = {r.m[0][i] * scale[i], r.m[1][i] * scale[i], r.m[2][i] * scale[i]};
+    const Matrix4x4 m = transform()->localToWorldMatrix();
+    for (int i = 0; i < 3; ++i) axes[i] = {m.m[0][i], m.m[1][i], m.m[2][i]};
 }
 
 void GVBoxCollider::InitAfterResetScales() {
