@@ -57,6 +57,14 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 
+    /// Starts loading the target's life mark and its first `bytes` into cache, for a walk over many handles whose
+    /// targets lie scattered: called some handles ahead, their reads no longer wait on memory.
+    void Prefetch(size_t bytes = 64) const {
+        __builtin_prefetch(life_.get());
+        const char* at = reinterpret_cast<const char*>(object_);
+        for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(at + offset);
+    }
+
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }

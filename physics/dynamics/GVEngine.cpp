@@ -176,6 +176,11 @@ GVCollision* GVEngine::getNextCollision() {
 
 GVContact* GVEngine::getNextContact() {
     if (currentContact == static_cast<int>(contactsPool.size())) contactsPool.emplace_back();
+    // The pooled contacts lie scattered in memory and are reached in pool order: a few slots ahead, they are
+    // fetched while the pairs before them are set up.
+    constexpr size_t kPrefetchAhead = 4;
+    if (currentContact + kPrefetchAhead < contactsPool.size())
+        contactsPool[currentContact + kPrefetchAhead].Prefetch(sizeof(GVContact));
     engine::Handle<GVContact>& slot = contactsPool[currentContact];
     GVContact* contact = slot.get();
     if (!contact) {
