@@ -62,6 +62,8 @@ public:
     virtual bool isEnabledForLifecycle() const { return true; }
     /// OnCreate has run.
     bool created() const { return createCalled_; }
+    /// type().runtimeOwned, kept by the component itself from its attachment on, for walks over many components.
+    bool runtimeOwned() const { return runtimeOwned_; }
     /// OnEnable has run and OnDisable has not run since.
     bool enabledInLifecycle() const { return enabledState_; }
 
@@ -108,6 +110,7 @@ private:
     bool firstFrameQueued_ = false;
     bool firstFrameCalled_ = false;
     bool destroying_ = false;
+    bool runtimeOwned_ = false;
     int registryIndex_ = -1;
 };
 

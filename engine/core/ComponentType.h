@@ -23,6 +23,9 @@ struct ComponentType {
     std::string name;
     const ComponentType* base = nullptr;
     Component* (*create)() = nullptr;  ///< null for abstract classes
+    /// A class of the runtime itself (transforms, the built-in physics' colliders, bodies and joints): its
+    /// components never react to the callbacks a game's behaviours take, such as the physics reports.
+    bool runtimeOwned = false;
     std::map<std::string, NamedMethod, std::less<>> methods;
 
     /// The method `name` of this class or of the nearest base that declares it; null when none does.
@@ -95,10 +98,11 @@ Component* CloneComponent(const T& source) {
 }
 
 template <class T>
-ComponentType MakeComponentType(const char* name, const ComponentType* base) {
+ComponentType MakeComponentType(const char* name, const ComponentType* base, bool runtimeOwned = false) {
     ComponentType type;
     type.name = name;
     type.base = base;
+    type.runtimeOwned = runtimeOwned;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) type.create = &CreateComponent<T>;
     if constexpr (requires(MethodTable<T>& t) { T::DeclareMethods(t); }) {
         MethodTable<T> table(type);
@@ -113,11 +117,14 @@ ComponentType MakeComponentType(const char* name, const ComponentType* base) {
 /// Declares a component class to the runtime: its type record (name, base, factory, named methods) and its copy
 /// for Instantiate. Put it first in the class body. A class lists its methods callable by name in a static
 /// `DeclareMethods(engine::MethodTable<Class>&)`.
-#define ENGINE_COMPONENT(Class, Base)                                                                           \
+#define ENGINE_COMPONENT(Class, Base) ENGINE_COMPONENT_OWNED(Class, Base, false)
+/// ENGINE_COMPONENT for the runtime's own classes (ComponentType::runtimeOwned).
+#define ENGINE_RUNTIME_COMPONENT(Class, Base) ENGINE_COMPONENT_OWNED(Class, Base, true)
+#define ENGINE_COMPONENT_OWNED(Class, Base, runtimeOwned)                                                       \
 public:                                                                                                         \
     static const ::engine::ComponentType& StaticType() {                                                        \
         static const ::engine::ComponentType type =                                                             \
-            ::engine::detail::MakeComponentType<Class>(#Class, &Base::StaticType());                            \
+            ::engine::detail::MakeComponentType<Class>(#Class, &Base::StaticType(), runtimeOwned);              \
         static const bool registered = (::engine::ComponentType::Register(type), true);                        \
         (void)registered;                                                                                       \
         return type;                                                                                            \

@@ -21,6 +21,7 @@ SceneObject* SceneObject::Create(std::string name) {
     auto t = std::make_unique<Transform>();
     go->transform_ = t.get();
     t->sceneObject_ = go;
+    t->runtimeOwned_ = t->type().runtimeOwned;
     go->components_.push_back(std::move(t));
     Runtime::RegisterComponent(go->transform_);
     scene.roots.push_back(go->transform_);
@@ -97,6 +98,7 @@ void SceneObject::RefreshActive() {
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->sceneObject_ = this;
+    c->runtimeOwned_ = c->type().runtimeOwned;
     components_.push_back(std::move(component));
     Runtime::RegisterComponent(c);
     detail::UpdateComponentState(c);

@@ -19,7 +19,7 @@ enum class Space { World, Self };
 /// Position, rotation and scale of a scene object, and its place in the hierarchy. Every scene object has exactly
 /// one; it is created with the object and destroyed with it.
 class Transform final : public Component {
-    ENGINE_COMPONENT(Transform, Component)
+    ENGINE_RUNTIME_COMPONENT(Transform, Component)
 public:
     Transform() = default;
 

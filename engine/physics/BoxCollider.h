@@ -5,7 +5,7 @@ namespace engine {
 
 /// A box of `size` centred on `center`, in the object's local space.
 class BoxCollider final : public Collider {
-    ENGINE_COMPONENT(BoxCollider, Collider)
+    ENGINE_RUNTIME_COMPONENT(BoxCollider, Collider)
 public:
     Vector3 size() const { return size_; }
     void setSize(Vector3 size);

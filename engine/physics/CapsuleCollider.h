@@ -6,7 +6,7 @@ namespace engine {
 /// A capsule along a local axis: `height` is its whole length, caps included (never less than 2 × radius). The
 /// radius is scaled by the larger of the two other scale components, the height by the axis's own.
 class CapsuleCollider final : public Collider {
-    ENGINE_COMPONENT(CapsuleCollider, Collider)
+    ENGINE_RUNTIME_COMPONENT(CapsuleCollider, Collider)
 public:
     float radius() const { return radius_; }
     void setRadius(float radius);

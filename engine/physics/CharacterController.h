@@ -7,7 +7,7 @@ namespace engine {
 /// An upright capsule moved by Move: it slides along what it meets and is never pushed by the simulation,
 /// while dynamic bodies collide with it as with a static capsule.
 class CharacterController final : public Collider {
-    ENGINE_COMPONENT(CharacterController, Collider)
+    ENGINE_RUNTIME_COMPONENT(CharacterController, Collider)
 public:
     float radius() const { return radius_; }
     void setRadius(float radius);

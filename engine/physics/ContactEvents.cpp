@@ -5,37 +5,24 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletConvert.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/CollisionFilter.h"
-#include "engine/physics/FixedJoint.h"
-#include "engine/physics/HingeJoint.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine::detail {
 namespace {
 
-/// The runtime's own components, which never react to physics callbacks: skipping them saves building a
-/// Collision for objects that carry nothing else.
-bool IsRuntimeComponent(const Component& c) {
-    static const ComponentType* const types[] = {
-        &Transform::StaticType(),      &Rigidbody::StaticType(),  &BoxCollider::StaticType(),
-        &SphereCollider::StaticType(), &CapsuleCollider::StaticType(), &MeshCollider::StaticType(),
-        &CharacterController::StaticType(), &HingeJoint::StaticType(), &FixedJoint::StaticType(),
-    };
-    const ComponentType* t = &c.type();
-    return std::find(std::begin(types), std::end(types), t) != std::end(types);
-}
+/// The runtime's own components never react to physics callbacks: skipping them saves building a Collision for
+/// objects that carry nothing else. Their mark lies in the component itself, its life mark elsewhere.
+bool MayReact(const Component& c) { return c.created() && !c.runtimeOwned() && c.alive(); }
 
 bool Receives(const SceneObject* go) {
     if (!go || !go->alive() || !go->activeInHierarchy()) return false;
     for (auto& c : go->components())
-        if (c->alive() && c->created() && !IsRuntimeComponent(*c)) return true;
+        if (MayReact(*c)) return true;
     return false;
 }
 
@@ -47,7 +34,7 @@ void SendToObject(SceneObject* go, F&& hook) {
     for (size_t i = 0; i < comps.size(); ++i) {
         if (!go->alive() || !go->activeInHierarchy()) return;
         Component* c = comps[i].get();
-        if (!c->alive() || !c->created() || IsRuntimeComponent(*c)) continue;
+        if (!MayReact(*c)) continue;
         try {
             hook(*c);
         } catch (const std::exception& e) {

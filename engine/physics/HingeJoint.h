@@ -9,7 +9,7 @@ namespace engine {
 /// Lets the body turn about `axis` through `anchor` relative to the connected body. The angle is that turn in
 /// degrees, 0 where the joint was made, positive for a turn by Quaternion::AngleAxis(+angle, axis).
 class HingeJoint final : public Joint {
-    ENGINE_COMPONENT(HingeJoint, Joint)
+    ENGINE_RUNTIME_COMPONENT(HingeJoint, Joint)
 public:
     bool useLimits() const { return useLimits_; }
     void setUseLimits(bool value);

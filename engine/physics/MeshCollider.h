@@ -17,7 +17,7 @@ ShapeGeometry DescribeShape(const Collider& collider);
 /// later edits of the mesh need a new assignment. A non-convex mesh collider is a surface without inside; on a
 /// dynamic (non-kinematic) body it is left out of the simulation, with an error logged.
 class MeshCollider final : public Collider {
-    ENGINE_COMPONENT(MeshCollider, Collider)
+    ENGINE_RUNTIME_COMPONENT(MeshCollider, Collider)
 public:
     const std::shared_ptr<const Mesh>& sharedMesh() const { return sharedMesh_; }
     void setSharedMesh(std::shared_ptr<const Mesh> mesh);

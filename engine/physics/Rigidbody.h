@@ -18,7 +18,7 @@ namespace engine {
 /// rests on it or is jointed to it follows. Deactivating the object takes the body out of the simulation;
 /// activating it puts it back at the transform, at rest.
 class Rigidbody final : public Component {
-    ENGINE_COMPONENT(Rigidbody, Component)
+    ENGINE_RUNTIME_COMPONENT(Rigidbody, Component)
 public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody& source);

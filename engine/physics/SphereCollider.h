@@ -5,7 +5,7 @@ namespace engine {
 
 /// A sphere; its radius is scaled by the largest of the object's scale components.
 class SphereCollider final : public Collider {
-    ENGINE_COMPONENT(SphereCollider, Collider)
+    ENGINE_RUNTIME_COMPONENT(SphereCollider, Collider)
 public:
     float radius() const { return radius_; }
     void setRadius(float radius);

@@ -108,12 +108,13 @@ engine::Plane GVCollider::GetPlane() const {
 namespace {
 
 // The first engine collider on `go`, found by the components' registered types: this runs for every trigger
-// report, where a dynamic_cast per component was a good part of the cost. The type is asked first, as it lies in
-// the component itself while its life mark lies elsewhere.
+// report, where a dynamic_cast per component was a good part of the cost. The runtime's own components (the
+// object's transform and platform collider) are passed over by their mark without asking their type; the type is
+// asked before the life mark, as it lies in the component itself while its life mark lies elsewhere.
 GVCollider* FindCollider(const engine::SceneObject& go) {
     const engine::ComponentType& type = GVCollider::StaticType();
     for (const auto& c : go.components())
-        if (c->type().IsSubclassOf(type) && c->alive()) return static_cast<GVCollider*>(c.get());
+        if (!c->runtimeOwned() && c->type().IsSubclassOf(type) && c->alive()) return static_cast<GVCollider*>(c.get());
     return nullptr;
 }
 
@@ -123,11 +124,13 @@ void GVCollider::registerCollision(engine::SceneObject* other) {
     if (!other) return;
     GVCollider* col1 = FindCollider(*other);
     if (!col1) return;
+    GVEngine* world = GVEngine::Instance();
+    if (!world) return;
+    // Each pair is reported from both sides: the second report finds it handled and needs nothing else.
+    if (world->HandledThisStep(colliderId, col1->colliderId)) return;
     if (!enabled() || !col1->enabled()) return;
     // Two static colliders never form a pair, nor do two colliders of one body.
     if (gvRigidbody.get() == col1->gvRigidbody.get()) return;
-    GVEngine* world = GVEngine::Instance();
-    if (!world) return;
     if (!world->collisionBetweenConnectedBodies &&
         GVRigidbody::AreConnected(gvRigidbody.get(), col1->gvRigidbody.get()))
         return;

@@ -142,8 +142,7 @@ void GVEngine::RegisterCollision(GVCollider* col0, GVCollider* col1) {
     int id0 = col0->colliderId;
     int id1 = col1->colliderId;
     if (id0 < 0 || id1 < 0) return;
-    const int stamp = engineTime_ + 2;
-    if (collisionTable_[id0 * collisionTableSize_ + id1] == stamp) return;
+    if (HandledThisStep(id0, id1)) return;
     if (currentCollision >= MAXCOLLISIONSPERSTEP) {
         WarnOnce(Warning::CollisionLimit, "GVEngine: more than 65536 collider pairs in one step; the rest wait for "
                                           "a later step");
@@ -159,6 +158,7 @@ void GVEngine::RegisterCollision(GVCollider* col0, GVCollider* col1) {
         if (body0 && body0->onCollision.count() > 0) body0->onCollision.Invoke(record);
         if (body1 && body1->onCollision.count() > 0) body1->onCollision.Invoke(record);
     }
+    const int stamp = engineTime_ + 2;
     collisionTable_[id0 * collisionTableSize_ + id1] = stamp;
     collisionTable_[id1 * collisionTableSize_ + id0] = stamp;
 }

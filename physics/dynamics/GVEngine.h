@@ -131,6 +131,10 @@ public:
     int collisionTableSize() const { return collisionTableSize_; }
     /// The stamp of the pair (id0, id1): EngineTime + 2 of the period it was last handled in, 0 for never.
     int collisionStamp(int id0, int id1) const { return collisionTable_[id0 * collisionTableSize_ + id1]; }
+    /// Whether the pair (id0, id1) was handled in this step already; false while either collider has no id.
+    bool HandledThisStep(int id0, int id1) const {
+        return id0 >= 0 && id1 >= 0 && collisionStamp(id0, id1) == engineTime_ + 2;
+    }
 
     /// One world step: pending pass, islands and solver, housekeeping, integration, pool trim.
     void Step();
