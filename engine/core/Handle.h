@@ -61,6 +61,7 @@ public:
     /// targets lie scattered: called some handles ahead, their reads no longer wait on memory.
     void Prefetch(size_t bytes = 64) const {
         __builtin_prefetch(life_.get());
+        if (!object_) return;
         const char* at = reinterpret_cast<const char*>(object_);
         for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(at + offset);
     }
