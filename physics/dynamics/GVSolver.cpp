@@ -108,16 +108,22 @@ void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, S
         const Vector3 iJ1l = r.J1l * b1.invMass;
         const Vector3 iJ1a = Mul3(b1.invI, r.J1a);
         float sum = Vector3::Dot(iJ1l, r.J1l) + Vector3::Dot(iJ1a, r.J1a);
-        Add(work.force[r.b1].l, iJ1l * r.lambda);
-        Add(work.force[r.b1].a, iJ1a * r.lambda);
         Vector3 iJ2l, iJ2a;
         if (r.b2 >= 0) {
             const BodyInfo& b2 = binfo[r.b2];
             iJ2l = r.J2l * b2.invMass;
             iJ2a = Mul3(b2.invI, r.J2a);
             sum += Vector3::Dot(iJ2l, r.J2l) + Vector3::Dot(iJ2a, r.J2a);
-            Add(work.force[r.b2].l, iJ2l * r.lambda);
-            Add(work.force[r.b2].a, iJ2a * r.lambda);
+        }
+        // A zero multiplier adds zeros, which leave the zeroed velocity changes as they are, unless iM J' is not
+        // finite (then they become NaN, as the sum does).
+        if (r.lambda != 0.0f || !std::isfinite(sum)) {
+            Add(work.force[r.b1].l, iJ1l * r.lambda);
+            Add(work.force[r.b1].a, iJ1a * r.lambda);
+            if (r.b2 >= 0) {
+                Add(work.force[r.b2].l, iJ2l * r.lambda);
+                Add(work.force[r.b2].a, iJ2a * r.lambda);
+            }
         }
         const float Ad = w / (sum + r.cfm);
         Put(out.J1l, r.J1l * Ad, r.rhs * Ad);
