@@ -50,19 +50,6 @@ namespace {
 using Row = SolverWorkspace::Row;
 using Force = SolverWorkspace::Force;
 
-void Put(float* to, const Vector3& v, float w = 0.0f) {
-    to[0] = v.x;
-    to[1] = v.y;
-    to[2] = v.z;
-    to[3] = w;
-}
-
-void Put3(float* to, const Vector3& v) {
-    to[0] = v.x;
-    to[1] = v.y;
-    to[2] = v.z;
-}
-
 void Add(float* to, const Vector3& v) {
     to[0] += v.x;
     to[1] += v.y;
@@ -104,6 +91,106 @@ const Force& At(const Force* force, uint32_t offset) {
 // are made once and never copied in row order. The rows arrive with lambda = 0, so that the order in which the
 // starting velocity changes add up does not matter. Only what the sweeps read goes to the workspace; the row
 // record keeps the Jacobian as written, for the feedback.
+#if defined(__SSE2__)
+
+// x, y, z of the vector at v, and a fourth lane that is not one of its.
+__m128 Load4(const Vector3& v) { return _mm_loadu_ps(&v.x); }
+
+// Mul3(m, v) with the products and sums of Mul3 in each lane (the fourth lane is not one of the result's).
+__m128 Mul3(const engine::Matrix4x4& m, __m128 v) {
+    __m128 c0 = _mm_loadu_ps(m.m[0]), c1 = _mm_loadu_ps(m.m[1]), c2 = _mm_loadu_ps(m.m[2]),
+           c3 = _mm_loadu_ps(m.m[3]);
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0))),
+                                 _mm_mul_ps(c1, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1)))),
+                      _mm_mul_ps(c2, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
+}
+
+// Writes the row's iM J' and returns J iM J', each with the products and sums of the plain code.
+float PrepareJacobian(const Constraint& r, const BodyInfo* binfo, Row& out) {
+    const BodyInfo& b1 = binfo[r.b1];
+    const __m128 J1l = Load4(r.J1l), J1a = Load4(r.J1a), J2l = Load4(r.J2l), J2a = Load4(r.J2a);
+    const __m128 iJ1l = _mm_mul_ps(J1l, _mm_set1_ps(b1.invMass));
+    const __m128 iJ1a = Mul3(b1.invI, J1a);
+    __m128 iJ2l = _mm_setzero_ps(), iJ2a = _mm_setzero_ps();
+    if (r.b2 >= 0) {
+        const BodyInfo& b2 = binfo[r.b2];
+        iJ2l = _mm_mul_ps(J2l, _mm_set1_ps(b2.invMass));
+        iJ2a = Mul3(b2.invI, J2a);
+    }
+    _mm_storeu_ps(out.iJ, iJ1l);
+    _mm_storeu_ps(out.iJ + 3, iJ1a);
+    _mm_storeu_ps(out.iJ + 6, iJ2l);
+    _mm_storel_pi(reinterpret_cast<__m64*>(out.iJ + 9), iJ2a);
+    _mm_store_ss(out.iJ + 11, _mm_movehl_ps(iJ2a, iJ2a));
+    // The four dot products side by side, x + y + z each: the products' x lanes, y lanes, z lanes and fourth
+    // lanes (which drop out) gathered by the transpose.
+    __m128 x = _mm_mul_ps(iJ1l, J1l), y = _mm_mul_ps(iJ1a, J1a), z = _mm_mul_ps(iJ2l, J2l),
+           fourth = _mm_mul_ps(iJ2a, J2a);
+    _MM_TRANSPOSE4_PS(x, y, z, fourth);
+    const __m128 dots = _mm_add_ps(_mm_add_ps(x, y), z);
+    // Lane 0: the first body's two, lane 2: the second body's.
+    const __m128 pairs = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
+    const float first = _mm_cvtss_f32(pairs);
+    return r.b2 >= 0 ? first + _mm_cvtss_f32(_mm_movehl_ps(pairs, pairs)) : first;
+}
+
+// The row's Jacobian scaled by Ad, the fourth lanes holding rhs Ad, Ad cfm, lo and hi.
+void ScaleJacobian(const Constraint& r, float Ad, Row& out) {
+    const __m128 scale = _mm_set1_ps(Ad);
+    _mm_store_ps(out.J1l, _mm_mul_ps(Load4(r.J1l), scale));
+    _mm_store_ps(out.J1a, _mm_mul_ps(Load4(r.J1a), scale));
+    _mm_store_ps(out.J2l, _mm_mul_ps(Load4(r.J2l), scale));
+    _mm_store_ps(out.J2a, _mm_mul_ps(Load4(r.J2a), scale));
+    out.J1l[3] = r.rhs * Ad;
+    out.J1a[3] = Ad * r.cfm;
+    out.J2l[3] = r.lo;
+    out.J2a[3] = r.hi;
+}
+
+#else
+
+void Put(float* to, const Vector3& v, float w = 0.0f) {
+    to[0] = v.x;
+    to[1] = v.y;
+    to[2] = v.z;
+    to[3] = w;
+}
+
+void Put3(float* to, const Vector3& v) {
+    to[0] = v.x;
+    to[1] = v.y;
+    to[2] = v.z;
+}
+
+float PrepareJacobian(const Constraint& r, const BodyInfo* binfo, Row& out) {
+    const BodyInfo& b1 = binfo[r.b1];
+    const Vector3 iJ1l = r.J1l * b1.invMass;
+    const Vector3 iJ1a = Mul3(b1.invI, r.J1a);
+    float sum = Vector3::Dot(iJ1l, r.J1l) + Vector3::Dot(iJ1a, r.J1a);
+    Vector3 iJ2l, iJ2a;
+    if (r.b2 >= 0) {
+        const BodyInfo& b2 = binfo[r.b2];
+        iJ2l = r.J2l * b2.invMass;
+        iJ2a = Mul3(b2.invI, r.J2a);
+        sum += Vector3::Dot(iJ2l, r.J2l) + Vector3::Dot(iJ2a, r.J2a);
+    }
+    Put3(out.iJ, iJ1l);
+    Put3(out.iJ + 3, iJ1a);
+    Put3(out.iJ + 6, iJ2l);
+    Put3(out.iJ + 9, iJ2a);
+    return sum;
+}
+
+void ScaleJacobian(const Constraint& r, float Ad, Row& out) {
+    Put(out.J1l, r.J1l * Ad, r.rhs * Ad);
+    Put(out.J1a, r.J1a * Ad, Ad * r.cfm);
+    Put(out.J2l, r.J2l * Ad, r.lo);
+    Put(out.J2a, r.J2a * Ad, r.hi);
+}
+
+#endif
+
 void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, SolverWorkspace& work) {
     constexpr int kAhead = 8;
     for (int i = 0; i < nb + 2; ++i) work.force[i] = Force{};
@@ -117,36 +204,18 @@ void PrepareRows(int m, Constraint* J, int nb, const BodyInfo* binfo, float w, S
         const int i = order[k];
         Constraint& r = J[i];
         Row& out = work.visit[k];
-        const BodyInfo& b1 = binfo[r.b1];
-        const Vector3 iJ1l = r.J1l * b1.invMass;
-        const Vector3 iJ1a = Mul3(b1.invI, r.J1a);
-        float sum = Vector3::Dot(iJ1l, r.J1l) + Vector3::Dot(iJ1a, r.J1a);
-        Vector3 iJ2l, iJ2a;
-        if (r.b2 >= 0) {
-            const BodyInfo& b2 = binfo[r.b2];
-            iJ2l = r.J2l * b2.invMass;
-            iJ2a = Mul3(b2.invI, r.J2a);
-            sum += Vector3::Dot(iJ2l, r.J2l) + Vector3::Dot(iJ2a, r.J2a);
-        }
+        const float sum = PrepareJacobian(r, binfo, out);
         // A zero multiplier adds zeros, which leave the zeroed velocity changes as they are, unless iM J' is not
         // finite (then they become NaN, as the sum does).
         if (r.lambda != 0.0f || !std::isfinite(sum)) {
-            Add(work.force[r.b1].l, iJ1l * r.lambda);
-            Add(work.force[r.b1].a, iJ1a * r.lambda);
+            Add(work.force[r.b1].l, Get(out.iJ) * r.lambda);
+            Add(work.force[r.b1].a, Get(out.iJ + 3) * r.lambda);
             if (r.b2 >= 0) {
-                Add(work.force[r.b2].l, iJ2l * r.lambda);
-                Add(work.force[r.b2].a, iJ2a * r.lambda);
+                Add(work.force[r.b2].l, Get(out.iJ + 6) * r.lambda);
+                Add(work.force[r.b2].a, Get(out.iJ + 9) * r.lambda);
             }
         }
-        const float Ad = w / (sum + r.cfm);
-        Put(out.J1l, r.J1l * Ad, r.rhs * Ad);
-        Put(out.J1a, r.J1a * Ad, Ad * r.cfm);
-        Put(out.J2l, r.J2l * Ad, r.lo);
-        Put(out.J2a, r.J2a * Ad, r.hi);
-        Put3(out.iJ, iJ1l);
-        Put3(out.iJ + 3, iJ1a);
-        Put3(out.iJ + 6, iJ2l);
-        Put3(out.iJ + 9, iJ2a);
+        ScaleJacobian(r, w / (sum + r.cfm), out);
         out.bound = r.findex >= 0 ? r.findex : i | kFixedBit;
         out.b1 = ForceOffset(r.b1);
         out.b2 = ForceOffset(r.b2 >= 0 ? r.b2 : nb);
