@@ -361,6 +361,7 @@ void PhysicsWorld::AddObject(ColliderState& c) {
 
 void PhysicsWorld::UpdateBox(ColliderState& c) {
     if (!c.sim.boundsTrigger) {
+        boundsTriggers_.Remove(c);
         dynamics_->updateSingleAabb(c.object.get());
         return;
     }
@@ -382,7 +383,11 @@ void PhysicsWorld::UpdateBox(ColliderState& c) {
     c.boundsMax = max;
     c.boundsKnown = true;
     btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
-    if (!proxy) return;
+    if (!proxy) {
+        boundsTriggers_.Remove(c);
+        return;
+    }
+    boundsTriggers_.Add(c);
     const btVector3 heldMin = proxy->m_aabbMin, heldMax = proxy->m_aabbMax;
     if (heldMin.x() <= min.x() && heldMin.y() <= min.y() && heldMin.z() <= min.z() && heldMax.x() >= max.x() &&
         heldMax.y() >= max.y() && heldMax.z() >= max.z()) {
@@ -403,6 +408,7 @@ void PhysicsWorld::UpdateBox(ColliderState& c) {
 }
 
 void PhysicsWorld::RemoveObject(ColliderState& c) {
+    boundsTriggers_.Remove(c);
     if (!c.inWorld) return;
     dynamics_->removeCollisionObject(c.object.get());
     c.inWorld = false;
