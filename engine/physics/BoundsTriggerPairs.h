@@ -24,17 +24,22 @@ public:
         ~Visitor() = default;
     };
 
-    /// Takes a trigger by bounds into the search (once), with its box in boundsMin and boundsMax.
-    void Add(ColliderState& c);
+    /// Takes a trigger by bounds into the search, or takes its box again: boundsMin and boundsMax.
+    void Place(ColliderState& c);
     void Remove(ColliderState& c);
+    int size() const { return static_cast<int>(members_.size()); }
     /// Calls `visitor` once for each pair of members whose boxes meet (bounds included).
     void Search(Visitor& visitor);
 
 private:
+    /// A trigger's box, kept here to be read without a visit to the trigger.
+    struct Member {
+        btVector3 min, max;
+        ColliderState* collider;
+    };
     struct Entry {
         uint64_t cell;  ///< the grid cell of the box's lower corner, or kLarge
-        ColliderState* collider;
-        btVector3 min, max;
+        uint32_t member;
     };
     struct Cell {
         uint64_t key;
@@ -44,11 +49,16 @@ private:
 
     /// The grid's cell size: boxes larger than it take no cell and are tested against every other.
     float CellSize() const;
+    uint64_t CellOf(size_t slot) const;
     void Sort();
     bool SearchCells(Visitor& visitor);
     bool SearchLarge(Visitor& visitor);
 
-    std::vector<ColliderState*> members_;
+    std::vector<Member> members_;
+    std::vector<float> extents_;        ///< by member: the box's largest side
+    std::vector<uint64_t> memberCells_;  ///< by member: its cell at cellSize_
+    float cellSize_ = 0.0f;
+    double inverseCell_ = 0.0;
     /// The members by cell, in the last step's order (which the next sort mostly keeps).
     std::vector<Entry> entries_;
     std::vector<Cell> cells_;

@@ -109,6 +109,8 @@ private:
     void MarkMoved(SimObject& sim) { sim.movedStep = dispatcher_->step; }
     /// Gives the broad phase the box of a static or trigger object that was placed or moved.
     void UpdateBox(ColliderState& c);
+    /// Hands the broad phase a box for a trigger by bounds' proxy.
+    void SetTriggerBox(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max);
     void UpdateFilterData(ColliderState& c);
     /// Marks the proxy of a trigger by bounds with kBoundsTriggerGroup (and clears the mark of any other).
     void TagProxy(ColliderState& c);
@@ -133,7 +135,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<Dispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<BroadphaseFilter> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<DynamicsWorld> dynamics_;
