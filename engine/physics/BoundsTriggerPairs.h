@@ -2,8 +2,8 @@
 // Internal to engine/physics: the pairs of triggers by bounds whose own boxes meet, searched afresh at each step on
 // a grid instead of by the broad phase. The broad phase looks up each pair a re-inserted box meets in its table and
 // keeps it there, to be passed over at every step; a chain of a thousand links that meet nothing spent a third of
-// its step on that. The search needs no box grown ahead of the motion and nothing kept between steps but the
-// order of the last sort.
+// its step on that. The search needs no box grown ahead of the motion; it keeps each trigger's box and cell, and
+// the order of its last sort.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>

@@ -409,8 +409,8 @@ void PhysicsWorld::UpdateBox(ColliderState& c) {
 
 void PhysicsWorld::SetTriggerBox(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max) {
     // A box that leaves the tree's is re-inserted, and then the trees are searched for what it meets. Triggers by
-    // bounds pair with each other apart (BoundsTriggerPairs): while the broad phase holds nothing else, as in a
-    // world that is all GV colliders, there is nothing to search for.
+    // bounds pair with each other apart (BoundsTriggerPairs): while the broad phase holds nothing else, as where
+    // another engine uses this one only to find its pairs, there is nothing to search for.
     broadphase_->m_deferedcollide = broadphase_->m_sets[0].m_leaves + broadphase_->m_sets[1].m_leaves ==
                                     boundsTriggers_.size();
     broadphase_->setAabb(proxy, min, max, dispatcher_.get());
