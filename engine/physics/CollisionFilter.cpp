@@ -60,19 +60,25 @@ ColliderState* ColliderOf(const btCollisionObjectWrapper* wrapper) {
     return nullptr;
 }
 
+bool BroadphaseFilter::Full(int more) const {
+    if (!pairs_ || pairs_->getNumOverlappingPairs() + more < kMaxOverlappingPairs) return false;
+    if (!warned_)
+        Log::Warning("Physics: " + std::to_string(kMaxOverlappingPairs) +
+                     " pairs of colliders overlap, the most the broad phase keeps; further pairs are not made "
+                     "while the pile-up lasts");
+    warned_ = true;
+    return true;
+}
+
 bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    // Read off the proxies the tree search has just visited, without a visit to the objects behind them.
+    if (IsBoundsTrigger(proxy0) && IsBoundsTrigger(proxy1)) return false;
     // Asked again for pairs already made, which stay; only new ones are refused.
-    if (pairs_ && pairs_->getNumOverlappingPairs() >= kMaxOverlappingPairs) {
-        if (!warned_)
-            Log::Warning("Physics: " + std::to_string(kMaxOverlappingPairs) +
-                         " pairs of colliders overlap, the most the broad phase keeps; further pairs are not made "
-                         "while the pile-up lasts");
-        warned_ = true;
-        return false;
-    }
+    if (Full(0)) return false;
     auto* a = SimOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
     auto* b = SimOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
-    return a && b && MayPair(*a, *b);
+    // A new object's proxy is tagged only once it is in the broad phase.
+    return a && b && !(a->boundsTrigger && b->boundsTrigger) && MayPair(*a, *b);
 }
 
 namespace {

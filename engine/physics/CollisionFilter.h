@@ -30,7 +30,11 @@ inline constexpr int kMaxOverlappingPairs = 1 << 18;
 class BroadphaseFilter final : public btOverlapFilterCallback {
 public:
     explicit BroadphaseFilter(const btOverlappingPairCache* pairs) : pairs_(pairs) {}
+    /// Refuses pairs of two triggers by bounds, which are searched apart (BoundsTriggerPairs).
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    /// Whether `more` pairs made outside the broad phase would reach kMaxOverlappingPairs with its own; warns the
+    /// first time they would.
+    bool Full(int more) const;
 
 private:
     const btOverlappingPairCache* pairs_;

@@ -156,7 +156,8 @@ void ContactEvents::ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& orde
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         const SimObject* s0 = SimOf(o0);
         const SimObject* s1 = SimOf(o1);
-        if (!s0 || !s1 || !(s0->boundsTrigger || s1->boundsTrigger)) continue;
+        // Two triggers by bounds are paired apart (below).
+        if (!s0 || !s1 || s0->boundsTrigger == s1->boundsTrigger) continue;
         // A trigger is always an object of its own collider; the other side may be a compound body. The broad
         // phase holds grown boxes of triggers by bounds, and keeps a pair a while after its boxes part: the boxes
         // themselves decide.
@@ -166,10 +167,9 @@ void ContactEvents::ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& orde
         const btBroadphaseProxy* otherProxy = firstIsTrigger ? p1 : p0;
         ColliderState* trigger = triggerSim.single;
         if (!trigger) continue;
-        const bool otherIsTrigger = otherSim.boundsTrigger && otherSim.single;
-        const btVector3& otherMin = otherIsTrigger ? otherSim.single->boundsMin : otherProxy->m_aabbMin;
-        const btVector3& otherMax = otherIsTrigger ? otherSim.single->boundsMax : otherProxy->m_aabbMax;
-        if (!TestAabbAgainstAabb2(trigger->boundsMin, trigger->boundsMax, otherMin, otherMax)) continue;
+        if (!TestAabbAgainstAabb2(trigger->boundsMin, trigger->boundsMax, otherProxy->m_aabbMin,
+                                  otherProxy->m_aabbMax))
+            continue;
         EachColliderMeeting(otherSim, firstIsTrigger ? *o1 : *o0, *trigger, trigger->boundsMin,
                             trigger->boundsMax, [&](ColliderState* other) {
                                 if (other == trigger) return;
@@ -179,6 +179,28 @@ void ContactEvents::ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& orde
                                 rawTriggers_.push_back({PairKey(a->id, b->id), order++, a, b, false, {}});
                             });
     }
+    // Two triggers by bounds whose boxes meet pair as the broad phase would let them, within what is left of the
+    // bound on pairs.
+    struct Pairs final : BoundsTriggerPairs::Visitor {
+        Pairs(ContactEvents& events, const PhysicsWorld& world, uint32_t& order, int room)
+            : events(events), world(world), order(order), room(room) {}
+        bool Meet(ColliderState& a, ColliderState& b) override {
+            if (!MayPair(a.sim, b.sim)) return true;
+            if (made >= room && world.filter().Full(made)) return false;
+            ++made;
+            const bool flip = b.id < a.id;
+            ColliderState* first = flip ? &b : &a;
+            ColliderState* second = flip ? &a : &b;
+            events.rawTriggers_.push_back({PairKey(first->id, second->id), order++, first, second, false, {}});
+            return true;
+        }
+        ContactEvents& events;
+        const PhysicsWorld& world;
+        uint32_t& order;
+        const int room;
+        int made = 0;
+    } search(*this, world, order, kMaxOverlappingPairs - count);
+    world.SearchBoundsTriggers(search);
 }
 
 void ContactEvents::Collect(std::vector<Raw>& raw, std::vector<Pair>& pairs, std::vector<Point>* points) {

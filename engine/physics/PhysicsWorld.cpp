@@ -361,6 +361,7 @@ void PhysicsWorld::AddObject(ColliderState& c) {
 
 void PhysicsWorld::UpdateBox(ColliderState& c) {
     if (!c.sim.boundsTrigger) {
+        boundsTriggers_.Remove(c);
         dynamics_->updateSingleAabb(c.object.get());
         return;
     }
@@ -382,13 +383,17 @@ void PhysicsWorld::UpdateBox(ColliderState& c) {
     c.boundsMax = max;
     c.boundsKnown = true;
     btBroadphaseProxy* proxy = c.object->getBroadphaseHandle();
-    if (!proxy) return;
+    if (!proxy) {
+        boundsTriggers_.Remove(c);
+        return;
+    }
+    boundsTriggers_.Place(c);
     const btVector3 heldMin = proxy->m_aabbMin, heldMax = proxy->m_aabbMax;
     if (heldMin.x() <= min.x() && heldMin.y() <= min.y() && heldMin.z() <= min.z() && heldMax.x() >= max.x() &&
         heldMax.y() >= max.y() && heldMax.z() >= max.z()) {
         // Still inside: the held box is handed over again, which costs the tree nothing and keeps the object
         // among the moving ones (one left alone goes to the resting ones, and coming back costs a re-insertion).
-        broadphase_->setAabb(proxy, heldMin, heldMax, dispatcher_.get());
+        SetTriggerBox(proxy, heldMin, heldMax);
         return;
     }
     const btVector3 size = (max - min) * kLeadSizes;
@@ -399,10 +404,21 @@ void PhysicsWorld::UpdateBox(ColliderState& c) {
     btVector3 fatMin = min - margin, fatMax = max + margin;
     fatMin.setMin(min + lead - margin);
     fatMax.setMax(max + lead + margin);
-    broadphase_->setAabb(proxy, fatMin, fatMax, dispatcher_.get());
+    SetTriggerBox(proxy, fatMin, fatMax);
+}
+
+void PhysicsWorld::SetTriggerBox(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max) {
+    // A box that leaves the tree's is re-inserted, and then the trees are searched for what it meets. Triggers by
+    // bounds pair with each other apart (BoundsTriggerPairs): while the broad phase holds nothing else, as where
+    // another engine uses this one only to find its pairs, there is nothing to search for.
+    broadphase_->m_deferedcollide = broadphase_->m_sets[0].m_leaves + broadphase_->m_sets[1].m_leaves ==
+                                    boundsTriggers_.size();
+    broadphase_->setAabb(proxy, min, max, dispatcher_.get());
+    broadphase_->m_deferedcollide = false;
 }
 
 void PhysicsWorld::RemoveObject(ColliderState& c) {
+    boundsTriggers_.Remove(c);
     if (!c.inWorld) return;
     dynamics_->removeCollisionObject(c.object.get());
     c.inWorld = false;

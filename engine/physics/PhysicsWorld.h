@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/physics/BoundsTriggerPairs.h"
 #include "engine/physics/CollisionFilter.h"
 #include "engine/physics/ContactEvents.h"
 #include "engine/physics/DynamicsWorld.h"
@@ -82,8 +83,11 @@ public:
     btTransform ShapeTransform(const ColliderState& c) const;
     BodyState* BodyOf(const Rigidbody& rb) const;
     btDiscreteDynamicsWorld& dynamics() { return *dynamics_; }
-    /// The broad phase's pairs of objects whose boxes meet.
+    /// The broad phase's pairs of objects whose boxes meet, but for those of two triggers by bounds.
     const btOverlappingPairCache& pairs() const { return *broadphase_->getOverlappingPairCache(); }
+    const BroadphaseFilter& filter() const { return *filter_; }
+    /// Tells `visitor` each pair of triggers by bounds whose boxes meet.
+    void SearchBoundsTriggers(BoundsTriggerPairs::Visitor& visitor) const { boundsTriggers_.Search(visitor); }
     /// The collider a slot number stands for (contact points carry slots).
     ColliderState* SlotCollider(int slot) const {
         return slot >= 0 && slot < static_cast<int>(slots_.size()) ? slots_[static_cast<size_t>(slot)] : nullptr;
@@ -105,6 +109,8 @@ private:
     void MarkMoved(SimObject& sim) { sim.movedStep = dispatcher_->step; }
     /// Gives the broad phase the box of a static or trigger object that was placed or moved.
     void UpdateBox(ColliderState& c);
+    /// Hands the broad phase a box for a trigger by bounds' proxy.
+    void SetTriggerBox(btBroadphaseProxy* proxy, const btVector3& min, const btVector3& max);
     void UpdateFilterData(ColliderState& c);
     /// Marks the proxy of a trigger by bounds with kBoundsTriggerGroup (and clears the mark of any other).
     void TagProxy(ColliderState& c);
@@ -129,10 +135,12 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<Dispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
-    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<BroadphaseFilter> filter_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<DynamicsWorld> dynamics_;
+    /// Mutable: the search keeps the order of its last sort.
+    mutable BoundsTriggerPairs boundsTriggers_;
 
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<ColliderState>> colliders_;

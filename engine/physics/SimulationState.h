@@ -65,6 +65,7 @@ struct ColliderState {
     /// The broad phase holds a box grown ahead of its motion instead (see PhysicsWorld::UpdateBox).
     btVector3 boundsMin, boundsMax;
     bool boundsKnown = false;
+    int boundsSlot = -1;        ///< its place among the world's triggers by bounds (BoundsTriggerPairs)
     Vector3 objectScale;        ///< the object's lossy scale as last synced
     uint32_t seenChange = 0;    ///< the transform's change count as last synced
     std::vector<LocalPose> chain;  ///< part of a body: local poses from its object up to the body's, as built

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <random>
+
 #include "engine/physics/Physics.h"
 #include "tests/engine_physics/PhysicsScene.h"
 
@@ -252,4 +255,49 @@ TEST_F(TriggerTest, APileUpKeepsAtMostTheBoundOnPairsWithOneWarning) {
     Steps(1);
     EXPECT_EQ(2 * 262144, g_stays) << "each kept pair reported on both sides";
     EXPECT_EQ(1, log.Count("pairs of colliders overlap"));
+}
+
+TEST_F(TriggerTest, TriggersByBoundsReportThePairsWhoseBoxesMeetWhateverTheirSizesAndPlaces) {
+    // Balls of mixed sizes, many of them large, crowded near the origin and in a cluster far off: the pairs
+    // reported must be those whose padded boxes meet (by 0.02 each), as worked out here one pair at a time.
+    struct Ball {
+        std::string name;
+        Vector3 at;
+        float radius;
+        ContactLog* log;
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<Ball> balls;
+    for (int i = 0; i < 300; ++i) {
+        const float radius = i % 5 == 0 ? 1.0f + 3.0f * unit(random) : 0.05f + 0.25f * unit(random);
+        const Vector3 base = i % 10 == 3 ? Vector3{5000, -3000, 200} : Vector3{};
+        const Vector3 at = base + Vector3{12 * unit(random) - 6, 12 * unit(random) - 6, 12 * unit(random) - 6};
+        SceneObject* go = SceneObject::Create("Ball" + std::to_string(i));
+        go->transform()->setPosition(at);
+        auto* sphere = go->AddComponent<SphereCollider>();
+        sphere->setRadius(radius);
+        sphere->setIsTrigger(true);
+        sphere->setTriggerByBounds(true);
+        balls.push_back({go->name(), at, radius, go->AddComponent<ContactLog>()});
+    }
+    Steps(1);
+    int meeting = 0, checked = 0;
+    for (const Ball& a : balls)
+        for (const Ball& b : balls) {
+            if (&a == &b) continue;
+            const float reach = a.radius + b.radius + 0.04f;
+            const Vector3 gap = a.at - b.at;
+            bool meets = true, close = false;
+            for (float d : {gap.x, gap.y, gap.z}) {
+                meets = meets && std::fabs(d) <= reach;
+                close = close || std::fabs(std::fabs(d) - reach) < 0.01f;
+            }
+            if (close) continue;
+            ++checked;
+            meeting += meets;
+            EXPECT_EQ(meets ? 1 : 0, a.log->Count("TriggerEnter", b.name)) << a.name << " and " << b.name;
+        }
+    EXPECT_GT(meeting, 1000);
+    EXPECT_GT(checked, 80000);
 }
