@@ -39,10 +39,6 @@ float Extent(const btVector3& min, const btVector3& max) {
     return std::max(size.x(), std::max(size.y(), size.z()));
 }
 
-bool Meets(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
-    return TestAabbAgainstAabb2(minA, maxA, minB, maxB);
-}
-
 }  // namespace
 
 void BoundsTriggerPairs::Place(ColliderState& c) {
@@ -151,7 +147,7 @@ bool BoundsTriggerPairs::SearchCells(Visitor& visitor) {
     auto meet = [&](const Entry& x, const Entry& y) {
         const Member& a = members_[x.member];
         const Member& b = members_[y.member];
-        return !Meets(a.min, a.max, b.min, b.max) || visitor.Meet(*a.collider, *b.collider);
+        return !TestAabbAgainstAabb2(a.min, a.max, b.min, b.max) || visitor.Meet(*a.collider, *b.collider);
     };
     auto meetCells = [&](const Cell& a, const Cell& b) {
         for (uint32_t i = a.begin; i < a.end; ++i)
@@ -185,7 +181,8 @@ bool BoundsTriggerPairs::SearchLarge(Visitor& visitor) {
         for (size_t j = 0; j < i; ++j) {
             const Member& a = members_[entries_[i].member];
             const Member& b = members_[entries_[j].member];
-            if (Meets(a.min, a.max, b.min, b.max) && !visitor.Meet(*a.collider, *b.collider)) return false;
+            if (TestAabbAgainstAabb2(a.min, a.max, b.min, b.max) && !visitor.Meet(*a.collider, *b.collider))
+                return false;
         }
     return true;
 }

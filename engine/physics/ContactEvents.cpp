@@ -143,6 +143,13 @@ void ContactEvents::ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& orde
     const btOverlappingPairCache& cache = world.pairs();
     const btBroadphasePair* pairs = cache.getOverlappingPairArrayPtr();
     const int count = cache.getNumOverlappingPairs();
+    // A pair's report names its colliders in the order of their ids.
+    auto report = [&](ColliderState* x, ColliderState* y) {
+        const bool flip = y->id < x->id;
+        ColliderState* a = flip ? y : x;
+        ColliderState* b = flip ? x : y;
+        rawTriggers_.push_back({PairKey(a->id, b->id), order++, a, b, false, {}});
+    };
     // The proxies of the pairs lie scattered: fetched a few pairs ahead, they are in cache when their pair comes up.
     constexpr int kAhead = 8;
     for (int i = 0; i < count; ++i) {
@@ -172,34 +179,26 @@ void ContactEvents::ReadBoundsTriggers(const PhysicsWorld& world, uint32_t& orde
             continue;
         EachColliderMeeting(otherSim, firstIsTrigger ? *o1 : *o0, *trigger, trigger->boundsMin,
                             trigger->boundsMax, [&](ColliderState* other) {
-                                if (other == trigger) return;
-                                const bool flip = other->id < trigger->id;
-                                ColliderState* a = flip ? other : trigger;
-                                ColliderState* b = flip ? trigger : other;
-                                rawTriggers_.push_back({PairKey(a->id, b->id), order++, a, b, false, {}});
+                                if (other != trigger) report(trigger, other);
                             });
     }
     // Two triggers by bounds whose boxes meet pair as the broad phase would let them, within what is left of the
     // bound on pairs.
+    using Report = decltype(report);
     struct Pairs final : BoundsTriggerPairs::Visitor {
-        Pairs(ContactEvents& events, const PhysicsWorld& world, uint32_t& order, int room)
-            : events(events), world(world), order(order), room(room) {}
+        Pairs(Report& add, const PhysicsWorld& world, int room) : add(add), world(world), room(room) {}
         bool Meet(ColliderState& a, ColliderState& b) override {
             if (!MayPair(a.sim, b.sim)) return true;
             if (made >= room && world.filter().Full(made)) return false;
             ++made;
-            const bool flip = b.id < a.id;
-            ColliderState* first = flip ? &b : &a;
-            ColliderState* second = flip ? &a : &b;
-            events.rawTriggers_.push_back({PairKey(first->id, second->id), order++, first, second, false, {}});
+            add(&a, &b);
             return true;
         }
-        ContactEvents& events;
+        Report& add;
         const PhysicsWorld& world;
-        uint32_t& order;
         const int room;
         int made = 0;
-    } search(*this, world, order, kMaxOverlappingPairs - count);
+    } search(report, world, kMaxOverlappingPairs - count);
     world.SearchBoundsTriggers(search);
 }
 

@@ -16,6 +16,13 @@ protected:
         go->AddComponent<ContactLog>();
         return go;
     }
+    /// A sphere trigger on a new object `name`, reporting by its bounds or by its shape.
+    SphereCollider* TriggerBall(const std::string& name, bool byBounds = true) {
+        auto* sphere = SceneObject::Create(name)->AddComponent<SphereCollider>();
+        sphere->setIsTrigger(true);
+        sphere->setTriggerByBounds(byBounds);
+        return sphere;
+    }
 };
 
 TEST_F(TriggerTest, KinematicTriggerReportsASleepingBodyEveryStepAndItsExit) {
@@ -158,12 +165,9 @@ TEST_F(TriggerTest, AHandlerMayDestroyEitherSideDuringTheReports) {
 
 TEST_F(TriggerTest, ATriggerByBoundsReportsWhatItsBoxMeetsWithoutTestingTheShapes) {
     // A ball of radius 0.5 and small boxes off its corner: the boxes meet, the shapes do not.
-    auto ball = [](const char* name, Vector3 at, bool byBounds) {
-        SceneObject* go = SceneObject::Create(name);
+    auto ball = [this](const char* name, Vector3 at, bool byBounds) {
+        SceneObject* go = TriggerBall(name, byBounds)->sceneObject();
         go->transform()->setPosition(at);
-        auto* sphere = go->AddComponent<SphereCollider>();
-        sphere->setIsTrigger(true);
-        sphere->setTriggerByBounds(byBounds);
         return go->AddComponent<ContactLog>();
     };
     auto* exact = ball("Exact", {0, 0, 0}, false);
@@ -192,11 +196,8 @@ TEST_F(TriggerTest, ATriggerByBoundsReportsWhatItsBoxMeetsWithoutTestingTheShape
 
 TEST_F(TriggerTest, ATriggerThatStopsReportingByBoundsHasItsShapesTestedAgain) {
     // The shapes overlap: the pair stays through both switches, each of which rebuilds the trigger.
-    SceneObject* ball = SceneObject::Create("Ball");
-    auto* sphere = ball->AddComponent<SphereCollider>();
-    sphere->setIsTrigger(true);
-    sphere->setTriggerByBounds(true);
-    auto* log = ball->AddComponent<ContactLog>();
+    SphereCollider* sphere = TriggerBall("Ball");
+    auto* log = sphere->sceneObject()->AddComponent<ContactLog>();
     StaticBox("Box", {0.5f, 0, 0}, {0.4f, 0.4f, 0.4f});
     Steps(2);
     EXPECT_EQ(log->Count("TriggerEnter", "Box"), 1);
@@ -210,10 +211,8 @@ TEST_F(TriggerTest, ATriggerThatStopsReportingByBoundsHasItsShapesTestedAgain) {
 
 TEST_F(TriggerTest, AMovingTriggerByBoundsReportsWhenItsOwnBoxMeets) {
     // The broad phase holds a box grown ahead of the trigger's motion; reports still follow the trigger's own box.
-    SceneObject* ball = SceneObject::Create("Ball");
-    auto* sphere = ball->AddComponent<SphereCollider>();
-    sphere->setIsTrigger(true);
-    sphere->setTriggerByBounds(true);
+    SphereCollider* sphere = TriggerBall("Ball");
+    SceneObject* ball = sphere->sceneObject();
     auto* log = ball->AddComponent<ContactLog>();
     StaticBox("Box", {0, 0, 0}, {1, 1, 1});
     // Both boxes padded by 0.02: they meet once the centre is within 1.04 of the box's.
@@ -244,11 +243,7 @@ TEST_F(TriggerTest, APileUpKeepsAtMostTheBoundOnPairsWithOneWarning) {
     // 725 triggers at one point meet in 262,450 pairs, just past the bound of 262,144.
     LogCapture log;
     for (int i = 0; i < 725; ++i) {
-        SceneObject* go = SceneObject::Create("Pile");
-        auto* sphere = go->AddComponent<SphereCollider>();
-        sphere->setIsTrigger(true);
-        sphere->setTriggerByBounds(true);
-        go->AddComponent<CountStays>();
+        TriggerBall("Pile")->sceneObject()->AddComponent<CountStays>();
     }
     Steps(2);
     g_stays = 0;
@@ -273,12 +268,10 @@ TEST_F(TriggerTest, TriggersByBoundsReportThePairsWhoseBoxesMeetWhateverTheirSiz
         const float radius = i % 5 == 0 ? 1.0f + 3.0f * unit(random) : 0.05f + 0.25f * unit(random);
         const Vector3 base = i % 10 == 3 ? Vector3{5000, -3000, 200} : Vector3{};
         const Vector3 at = base + Vector3{12 * unit(random) - 6, 12 * unit(random) - 6, 12 * unit(random) - 6};
-        SceneObject* go = SceneObject::Create("Ball" + std::to_string(i));
-        go->transform()->setPosition(at);
-        auto* sphere = go->AddComponent<SphereCollider>();
+        SphereCollider* sphere = TriggerBall("Ball" + std::to_string(i));
         sphere->setRadius(radius);
-        sphere->setIsTrigger(true);
-        sphere->setTriggerByBounds(true);
+        SceneObject* go = sphere->sceneObject();
+        go->transform()->setPosition(at);
         balls.push_back({go->name(), at, radius, go->AddComponent<ContactLog>()});
     }
     Steps(1);
